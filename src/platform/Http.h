@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace platform {
+
+struct HttpRequest {
+    QString method = QStringLiteral("GET");
+    QString url;
+    QByteArray body;
+    QByteArray headerName;  // one header, or none when empty
+    QByteArray headerValue;
+    std::chrono::milliseconds timeout{90'000}; // for the whole exchange
+};
+
+struct HttpResponse {
+    bool completed = false; // false: transport failure (refused, time-out, name, TLS ...)
+    int status = 0;
+    QByteArray body;
+    QString error;          // the client's description of a failure, empty on success
+    bool failed() const { return !completed || status >= 400; }
+};
+
+// Asynchronous on the UI event loop: done runs later, on the same thread, exactly once.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    virtual void send(const HttpRequest &request, std::function<void(const HttpResponse &)> done) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCamillero)
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)
+
+namespace platform {
+
+// Diagnostic lines for the platform log. The application writes to stderr through the Qt logging
+// categories; tests and the scenario runner also keep the lines to look at them.
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void line(const QString &text) = 0;
+    void error(const QString &text) { line(text); }
+};
+
+class QtLog : public Log {
+public:
+    void line(const QString &text) override;
+};
+
+// Keeps every line; forwards to another log when given one.
+class CaptureLog : public Log {
+public:
+    explicit CaptureLog(Log *forward = nullptr) : m_forward(forward) {}
+    void line(const QString &text) override;
+    const QStringList &lines() const { return m_lines; }
+    bool contains(const QString &part) const;
+    int count(const QString &part) const;
+    void clear() { m_lines.clear(); }
+
+private:
+    Log *m_forward;
+    QStringList m_lines;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace platform {
+
+// Whether the device has any network at all (carrier data or local area).
+class Reachability {
+public:
+    virtual ~Reachability() = default;
+    virtual bool reachable() const = 0;
+};
+
+// QNetworkInformation; no backend, or a backend that does not know, counts as reachable.
+class SystemReachability final : public Reachability {
+public:
+    SystemReachability();
+    bool reachable() const override;
+};
+
+// Test double and the scenario runner's "network on|off".
+class SwitchReachability final : public Reachability {
+public:
+    explicit SwitchReachability(bool on = true) : m_on(on) {}
+    bool reachable() const override { return m_on; }
+    void set(bool on) { m_on = on; }
+
+private:
+    bool m_on;
+};
+
+} // namespace platform
