@@ -1,0 +1,30 @@
+#pragma once
+
+// The platform facilities one composition root hands to its controllers. The application fills it
+// with the desktop implementations, tests with doubles.
+
+namespace platform {
+
+class Clock;
+class Scheduler;
+class Log;
+class HttpClient;
+class Reachability;
+class KeyStore;
+class AppCloser;
+class PushClient;
+class WindowFacts;
+
+struct Services {
+    Clock &clock;
+    Scheduler &scheduler;
+    Log &log;
+    HttpClient &http;
+    Reachability &reachability;
+    KeyStore &keys;
+    AppCloser &closer;
+    PushClient *push = nullptr;        // none: no push service on this device
+    WindowFacts *window = nullptr;     // none: tests without a screen
+};
+
+} // namespace platform
