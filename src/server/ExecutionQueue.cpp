@@ -1,0 +1,159 @@
+#include "HttpOutcome.h"
+#include "SessionManagement.h"
+#include "platform/Log.h"
+#include "store/Storage.h"
+
+#include <QUrl>
+
+namespace server {
+
+namespace {
+constexpr platform::Duration pumpInterval{200};
+// A client that never answers must not hold the queue for ever; past its own time-out and this
+// margin the attempt counts as failed and the head is retried.
+constexpr std::chrono::milliseconds watchdogMargin{10'000};
+} // namespace
+
+SessionManagement::SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl)
+    : ServiceUrlSP(withoutTrailingSlash(std::move(serviceUrl))), m_services(services), m_storage(storage),
+      _serialization(storage)
+{
+}
+
+SessionManagement::~SessionManagement()
+{
+    _checkExecutionQueue.stop();
+    m_watchdog.stop();
+}
+
+void SessionManagement::StartExecutionQueue()
+{
+    if (m_started) {
+        m_services.log.line(QStringLiteral("EQ already started"));
+        return;
+    }
+    m_started = true;
+    SERIALIZATION loaded(m_storage);
+    loaded.Load();
+    _serialization.data.clear();
+    _executionQueue.clear();
+    for (const UpdateComponentRef &uc : loaded.data) {
+        // An item found in flight may never have reached the server: it is sent again, in its
+        // place. The service accepts a repeated write.
+        uc->executing = false;
+        _executionQueue.push_back(uc);
+        _serialization.data.push_back(uc);
+    }
+    _serialization.Save();
+    auto watch = m_life.watch();
+    _checkExecutionQueue = m_services.scheduler.repeat(pumpInterval, [this, watch] {
+        if (LifeToken::alive(watch))
+            CheckExecutionQueue();
+    });
+    CheckExecutionQueue();
+}
+
+void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
+{
+    if (!uc) {
+        m_services.log.line(QStringLiteral("EQ ignored an empty write"));
+        return;
+    }
+    uc->executing = false;
+    _serialization.data.push_back(uc);
+    if (!_serialization.Save())
+        m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
+    _executionQueue.push_back(uc);
+    m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
+}
+
+void SessionManagement::CheckExecutionQueue()
+{
+    try {
+        if (_executionQueue.empty())
+            return;
+        const UpdateComponentRef head = _executionQueue.front();
+        if (head->executing)
+            return;
+        head->executing = true;
+        m_services.log.line(QStringLiteral("EQ Process ") + head->call);
+        Save(head);
+    } catch (const std::exception &e) {
+        m_services.log.line(QStringLiteral("EQ check failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SessionManagement::Save(const UpdateComponentRef &uc)
+{
+    platform::HttpRequest request;
+    request.url = ServiceUrlSP + uc->call;
+    request.method = uc->method;
+    m_services.log.line(QStringLiteral("EQ Save call: %1 method: %2 url: %3").arg(uc->call, uc->method, request.url));
+    if (uc->payload.isEmpty())
+        uc->payload = QStringLiteral("{}");
+    request.body = uc->payload.toUtf8();
+    request.headerName = QByteArrayLiteral("Content-Type");
+    request.headerValue = QByteArrayLiteral("application/json");
+    request.timeout = m_timeout;
+
+    const quint64 attempt = ++m_attempt;
+    auto watch = m_life.watch();
+    auto answer = [this, watch, uc, attempt](const platform::HttpResponse &response) {
+        if (LifeToken::alive(watch))
+            finishSend(uc, attempt, response);
+    };
+
+    const QUrl url(request.url, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || request.method.isEmpty()) {
+        platform::HttpResponse refused;
+        refused.error = QStringLiteral("The request cannot be formed: ") + request.method + QLatin1Char(' ') + request.url;
+        answer(refused);
+        return;
+    }
+    m_watchdog.stop();
+    m_watchdog = m_services.scheduler.once(m_timeout + watchdogMargin, [answer] {
+        platform::HttpResponse silent;
+        silent.error = QStringLiteral("No answer from the HTTP client");
+        answer(silent);
+    });
+    try {
+        m_services.http.send(request, answer);
+    } catch (const std::exception &e) {
+        platform::HttpResponse refused;
+        refused.error = QString::fromUtf8(e.what());
+        answer(refused);
+    }
+}
+
+void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response)
+{
+    if (attempt != m_attempt || !uc->executing)
+        return; // a late answer for an attempt already given up
+    m_watchdog.stop();
+    platform::Log &log = m_services.log;
+    if (response.failed()) {
+        const QString error = errorText(response);
+        log.line(QStringLiteral("EQ EXECUTION ERROR : ") + error);
+        uc->executing = false;
+        if (uc->onError)
+            runGuarded(log, QStringLiteral("EQ error callback for ") + uc->call, [&] { uc->onError(error); });
+    } else {
+        const QString body = QString::fromUtf8(response.body);
+        log.line(QStringLiteral("EQ EXECUTION OK : ") + body);
+        if (uc->onOk)
+            runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
+        std::erase(_serialization.data, uc);
+        _serialization.Save();
+        if (!_executionQueue.empty() && _executionQueue.front() == uc)
+            _executionQueue.pop_front();
+        // The next write need not wait for the next tick.
+        auto watch = m_life.watch();
+        m_services.scheduler.soon([this, watch] {
+            if (LifeToken::alive(watch))
+                CheckExecutionQueue();
+        });
+    }
+    log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+}
+
+} // namespace server

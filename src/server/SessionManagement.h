@@ -1,0 +1,101 @@
+#pragma once
+
+#include "LifeToken.h"
+#include "Serialization.h"
+#include "UpdateComponent.h"
+#include "platform/Http.h"
+#include "platform/Registered.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+#include "store/Containers.h"
+
+#include <QString>
+#include <chrono>
+#include <deque>
+
+namespace server {
+
+// Merges downloads into the read buffer, gives the change stamps for the next request, and runs
+// the execution queue: writes persisted first, sent oldest first, one in flight, retried until
+// the server accepts them.
+class SessionManagement : public platform::Registered<SessionManagement> {
+public:
+    using SERIALIZATION = server::SERIALIZATION;
+
+    // serviceUrl: the base URL for writes, without a trailing "/" (one is removed if given).
+    SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl);
+    ~SessionManagement();
+
+    const QString maxNoData = QStringLiteral("2020-01-01T00:00:00.000");
+    QString ServiceUrlSP;
+
+    // The data service owns the read buffer and attaches it when it starts.
+    void attachReadBuffer(store::READ_BUFFER *buffer) { m_buffer = buffer; }
+
+    void updateAccesoriosCuidados(const store::ACCESORIOS_CUIDADOS &infoToUpdate);
+    void updateMediosTransportes(const store::MEDIOS_TRANSPORTES &infoToUpdate);
+    void updatePacientes(const store::PACIENTES &infoToUpdate);
+    void updateSitios(const store::SITIOS &infoToUpdate);
+    void updateMotivos(const store::MOTIVOS &infoToUpdate);
+    void updateTiposAccesoriosCuidados(const store::TIPOS_ACCESORIOS_CUIDADOS &infoToUpdate);
+    void updateTiposSitios(const store::TIPOS_SITIOS &infoToUpdate);
+    void updateTiposUsuariosCamilleros(const store::TIPOS_USUARIOS_CAMILLEROS &infoToUpdate);
+    void updateTraslados(const store::TRASLADOS &infoToUpdate); // replaces the list whole
+    void updateTrasladosAccesoriosCuidados(const store::TRASLADOS_ACCESORIOS_CUIDADOS &infoToUpdate);
+    void updateTrasladosEstados(const store::TRASLADOS_ESTADOS &infoToUpdate);
+    void updateTrasladosTipos(const store::TRASLADOS_TIPOS &infoToUpdate);
+    void updateTrasladosDestinos(const store::TRASLADOS_DESTINOS &infoToUpdate);
+    void updateMensajes(const store::MENSAJES &infoToUpdate);
+    void updateTrasladosObservaciones(const store::TRASLADOS_OBSERVACIONES &infoToUpdate);
+    void updateUsuariosCamilleros(const store::USUARIOS_CAMILLEROS &infoToUpdate);
+
+    QString lastUpdateAccesoriosCuidados() const;
+    QString lastUpdateMediosTransportes() const;
+    QString lastUpdatePacientes() const;
+    QString lastUpdateSitios() const;
+    QString lastUpdateMotivos() const;
+    QString lastUpdateTiposAccesoriosCuidados() const;
+    QString lastUpdateTiposSitios() const;
+    QString lastUpdateTiposUsuariosCamilleros() const;
+    QString lastUpdateTraslados() const;
+    QString lastUpdateTrasladosAccesoriosCuidados() const;
+    QString lastUpdateTrasladosEstados() const;
+    QString lastUpdateMensajes() const;
+    QString lastUpdateTrasladosObservaciones() const;
+    QString lastUpdateUsuariosCamilleros() const;
+
+    // The write is on disk before this returns.
+    void AddToExecutionQueue(UpdateComponentRef uc);
+    SERIALIZATION &getSerialization() { return _serialization; }
+    // Reloads the persisted writes and starts the pump; once per process.
+    void StartExecutionQueue();
+
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+private:
+    template <class C>
+    void mergeInto(C store::READ_BUFFER::*list, const C &incoming);
+    template <class C, class Stamp>
+    QString stampOf(C store::READ_BUFFER::*list, Stamp field) const;
+
+    void CheckExecutionQueue();
+    void Save(const UpdateComponentRef &uc); // the send routine of one item
+    void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
+
+    platform::Services &m_services;
+    store::Storage &m_storage;
+    store::READ_BUFFER *m_buffer = nullptr;
+
+    // Only the event loop's thread touches the queue, so a plain deque keeps the order.
+    std::deque<UpdateComponentRef> _executionQueue;
+    platform::TimerHandle _checkExecutionQueue;
+    SERIALIZATION _serialization;
+
+    std::chrono::milliseconds m_timeout{90'000};
+    quint64 m_attempt = 0; // the send in flight; an answer for an older one is ignored
+    platform::TimerHandle m_watchdog;
+    bool m_started = false;
+    LifeToken m_life;
+};
+
+} // namespace server
