@@ -6,6 +6,7 @@
 #include <compare>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace records {
 
@@ -43,6 +44,7 @@ public:
     // Parses the wire form; an offset is converted to local time (kind Local). Returns nothing on
     // malformed text.
     static std::optional<DateTime> fromIso(QStringView text);
+    static std::optional<DateTime> fromIso(std::string_view utf8);
     // Change stamp "yyyy-MM-ddTHH:mm:ss.fff", fraction cut, never rounded; no zone.
     QString toStamp() const;
     // "dd/MM", "HH:mm" and the like, culture independent.

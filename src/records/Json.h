@@ -1,0 +1,69 @@
+#pragma once
+
+// The JSON form of every record, driven by its field list: compact objects with every key in
+// declared order on writing; keys matched without regard to case on reading, unknown keys
+// ignored, and any value that does not convert failing the whole text with an error that names
+// the key.
+
+#include "JsonFields.h"
+
+#include <optional>
+
+namespace records::json {
+
+template <class R>
+QByteArray write(const R &record)
+{
+    detail::Writer w;
+    detail::writeRecord(record, w);
+    return w.take();
+}
+
+template <class R>
+QByteArray writeList(const RefList<R> &list)
+{
+    detail::Writer w;
+    detail::FieldOps<RefList<R>>::write(w, nullptr, list);
+    return w.take();
+}
+
+// The list container's form: {"data":[...]}.
+template <class R>
+QByteArray writeData(const RefList<R> &list)
+{
+    detail::Writer w;
+    w.beginObject();
+    detail::FieldOps<RefList<R>>::write(w, "data", list);
+    w.endObject();
+    return w.take();
+}
+
+template <class R>
+std::optional<R> read(const QByteArray &text, QString *error = nullptr)
+{
+    R record;
+    if (!detail::parse(text, detail::Top::Object, &record, &detail::tableOf<R>(), {}, error))
+        return std::nullopt;
+    return record;
+}
+
+template <class R>
+std::optional<RefList<R>> readList(const QByteArray &text, QString *error = nullptr)
+{
+    RefList<R> list;
+    if (!detail::parse(text, detail::Top::List, nullptr, nullptr, detail::listTarget(list), error))
+        return std::nullopt;
+    return list;
+}
+
+// From {"data":[...]}; a missing "data" gives an empty list.
+template <class R>
+std::optional<RefList<R>> readData(const QByteArray &text, QString *error = nullptr)
+{
+    auto envelope = read<detail::DataEnvelope<R>>(text, error);
+    if (!envelope)
+        return std::nullopt;
+    return std::move(envelope->data);
+}
+
+} // namespace records::json
