@@ -30,6 +30,8 @@ public:
     platform::Log &log() const { return m_log; }
 
 private:
+    void syncFolder() const;
+
     QString m_dataDir;
     platform::Cipher m_cipher;
     platform::Log &m_log;

@@ -1,0 +1,222 @@
+#pragma once
+
+// The private byte form of the cache files: a header (magic, format version, a fingerprint of the
+// record type's fields), the records field by field (date-times as ticks and kind), and a digest
+// of everything before it, so damaged, truncated or foreign files are told apart from good ones.
+// Passwords are sealed with the key store's key; in memory they are plain.
+
+#include "platform/KeyStore.h"
+#include "records/Records.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <type_traits>
+
+namespace store::cache {
+
+struct Writer {
+    QDataStream &out;
+    const platform::Cipher &cipher;
+};
+
+struct Reader {
+    QDataStream &in;
+    const platform::Cipher &cipher;
+    QString error; // set by the first failure
+};
+
+void put(Writer &w, qint32 v);
+void put(Writer &w, bool v);
+void put(Writer &w, const records::Text &v);
+void put(Writer &w, const records::OptInt &v);
+void put(Writer &w, const records::DateTime &v);
+void put(Writer &w, const records::OptDateTime &v);
+void putSealed(Writer &w, const records::Text &v);
+bool get(Reader &r, qint32 &v);
+bool get(Reader &r, bool &v);
+bool get(Reader &r, records::Text &v);
+bool get(Reader &r, records::OptInt &v);
+bool get(Reader &r, records::DateTime &v);
+bool get(Reader &r, records::OptDateTime &v);
+bool getSealed(Reader &r, records::Text &v);
+bool getPresence(Reader &r, bool &present);
+
+// Fields kept sealed on disk.
+template <class R, class T>
+bool isSealed(const records::Field<R, T> &f)
+{
+    if constexpr (std::is_same_v<R, records::UsuarioCamillero> && std::is_same_v<T, records::Text>)
+        return f.member == &records::UsuarioCamillero::password;
+    else
+        return false;
+}
+
+template <class R>
+void putRecord(Writer &w, const R &record);
+template <class R>
+bool getRecord(Reader &r, R &record);
+
+template <class U>
+void put(Writer &w, const records::Ref<U> &v)
+{
+    put(w, bool(v));
+    if (v)
+        putRecord(w, *v);
+}
+
+template <class U>
+bool get(Reader &r, records::Ref<U> &v)
+{
+    bool present = false;
+    if (!getPresence(r, present))
+        return false;
+    v.reset();
+    if (!present)
+        return true;
+    v = std::make_shared<U>();
+    return getRecord(r, *v);
+}
+
+template <class R>
+void putRecord(Writer &w, const R &record)
+{
+    records::forEachField<R>([&](const auto &f) {
+        if (isSealed(f)) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(record.*(f.member))>, records::Text>)
+                putSealed(w, record.*(f.member));
+        } else {
+            put(w, record.*(f.member));
+        }
+    });
+}
+
+template <class R>
+bool getRecord(Reader &r, R &record)
+{
+    bool ok = true;
+    records::forEachField<R>([&](const auto &f) {
+        if (!ok)
+            return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(record.*(f.member))>, records::Text>)
+            ok = isSealed(f) ? getSealed(r, record.*(f.member)) : get(r, record.*(f.member));
+        else
+            ok = get(r, record.*(f.member));
+    });
+    return ok;
+}
+
+// A fingerprint of the field names and types: a file written for another shape of the record is
+// foreign, not misread.
+template <class R>
+void describe(QByteArray &out);
+
+template <class T>
+void describeType(QByteArray &out)
+{
+    using namespace records;
+    if constexpr (std::is_same_v<T, qint32>) out += 'i';
+    else if constexpr (std::is_same_v<T, bool>) out += 'b';
+    else if constexpr (std::is_same_v<T, Text>) out += 't';
+    else if constexpr (std::is_same_v<T, OptInt>) out += "?i";
+    else if constexpr (std::is_same_v<T, DateTime>) out += 'd';
+    else if constexpr (std::is_same_v<T, OptDateTime>) out += "?d";
+    else { out += "r("; describe<typename T::element_type>(out); out += ')'; }
+}
+
+template <class R>
+void describe(QByteArray &out)
+{
+    records::forEachField<R>([&](const auto &f) {
+        out += f.name;
+        out += isSealed(f) ? "=s" : "=";
+        describeType<std::decay_t<decltype(std::declval<R &>().*(f.member))>>(out);
+        out += ';';
+    });
+}
+
+template <class R>
+quint64 schemaOf()
+{
+    static const quint64 schema = [] {
+        QByteArray text;
+        describe<R>(text);
+        quint64 h = 14'695'981'039'346'656'037ull; // FNV-1a
+        for (char c : text)
+            h = (h ^ quint8(c)) * 1'099'511'628'211ull;
+        return h;
+    }();
+    return schema;
+}
+
+// Frame: header before the body, digest after it. open() checks both and leaves the stream on
+// the body.
+void writeHeader(QDataStream &out, quint64 schema);
+QByteArray seal(QByteArray bytes); // appends the digest
+bool openFrame(const QByteArray &bytes, QByteArray &body, quint64 schema, QString *why);
+bool finished(Reader &r, QString *why); // the stream ended cleanly, exactly at its end
+
+template <class R>
+QByteArray encodeList(const records::RefList<R> &list, const platform::Cipher &cipher)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    writeHeader(out, schemaOf<R>());
+    Writer w{out, cipher};
+    out << quint32(list.size());
+    for (const auto &record : list)
+        putRecord(w, *record);
+    return seal(std::move(bytes));
+}
+
+template <class R>
+std::optional<records::RefList<R>> decodeList(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
+{
+    QByteArray body;
+    if (!openFrame(bytes, body, schemaOf<R>(), why))
+        return std::nullopt;
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_4);
+    Reader r{in, cipher, {}};
+    quint32 count = 0;
+    in >> count;
+    records::RefList<R> list;
+    list.reserve(std::min<qsizetype>(count, body.size()));
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        auto record = std::make_shared<R>();
+        if (!getRecord(r, *record))
+            break;
+        list.push_back(std::move(record));
+    }
+    if (!finished(r, why))
+        return std::nullopt;
+    return list;
+}
+
+template <class R>
+QByteArray encodeRecord(const R &record, const platform::Cipher &cipher)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    writeHeader(out, schemaOf<R>());
+    Writer w{out, cipher};
+    putRecord(w, record);
+    return seal(std::move(bytes));
+}
+
+template <class R>
+std::optional<R> decodeRecord(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
+{
+    QByteArray body;
+    if (!openFrame(bytes, body, schemaOf<R>(), why))
+        return std::nullopt;
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_4);
+    Reader r{in, cipher, {}};
+    R record;
+    getRecord(r, record);
+    if (!finished(r, why))
+        return std::nullopt;
+    return record;
+}
+
+} // namespace store::cache

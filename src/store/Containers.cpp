@@ -1,0 +1,136 @@
+#include "Containers.h"
+
+#include "CacheCodec.h"
+#include "Storage.h"
+
+namespace store {
+
+template <class T>
+void ListContainer<T>::Save()
+{
+    if (!m_storage || !m_fileName)
+        return;
+    // A failed write keeps the previous file; Storage logs it.
+    m_storage->replace(QLatin1String(m_fileName), cache::encodeList(data, m_storage->cipher()));
+}
+
+template <class T>
+void ListContainer<T>::Load()
+{
+    data = {};
+    if (!m_storage || !m_fileName)
+        return;
+    const QString fileName = QLatin1String(m_fileName);
+    const auto bytes = m_storage->read(fileName);
+    if (!bytes)
+        return;
+    QString why;
+    auto list = cache::decodeList<T>(*bytes, m_storage->cipher(), &why);
+    if (!list) {
+        // Kept for a look later, never silently overwritten by the next save.
+        m_storage->setAside(fileName, why);
+        return;
+    }
+    data = std::move(*list);
+}
+
+template class ListContainer<records::AccesorioCuidado>;
+template class ListContainer<records::MedioTransporte>;
+template class ListContainer<records::Paciente>;
+template class ListContainer<records::Sitio>;
+template class ListContainer<records::TipoAccesorioCuidado>;
+template class ListContainer<records::TipoSitio>;
+template class ListContainer<records::TipoUsuarioCamillero>;
+template class ListContainer<records::UsuarioCamillero>;
+template class ListContainer<records::Traslado>;
+template class ListContainer<records::TrasladoTipo>;
+template class ListContainer<records::TrasladoDestino>;
+template class ListContainer<records::TrasladoEstado>;
+template class ListContainer<records::TrasladoObservacion>;
+template class ListContainer<records::TrasladoAccesorioCuidado>;
+template class ListContainer<records::Mensaje>;
+template class ListContainer<records::Motivo>;
+
+READ_BUFFER::READ_BUFFER(Storage *storage)
+    : AccesoriosCuidados(storage), MediosTransportes(storage), Pacientes(storage), Sitios(storage),
+      TiposAccesoriosCuidados(storage), TiposSitios(storage), TiposUsuariosCamilleros(storage),
+      UsuariosCamilleros(storage), Traslados(storage), TrasladosTipos(storage), TrasladosDestinos(storage),
+      TrasladosEstados(storage), TrasladosObservaciones(storage), TrasladosAccesoriosCuidados(storage),
+      Mensajes(storage), Motivos(storage), m_storage(storage)
+{
+}
+
+namespace {
+
+template <class C>
+void loadFresh(C &field, Storage *storage)
+{
+    field = C(storage);
+    field.Load();
+}
+
+} // namespace
+
+void READ_BUFFER::Load()
+{
+    loadFresh(AccesoriosCuidados, m_storage);
+    loadFresh(MediosTransportes, m_storage);
+    loadFresh(Pacientes, m_storage);
+    loadFresh(Sitios, m_storage);
+    loadFresh(Motivos, m_storage);
+    loadFresh(TiposAccesoriosCuidados, m_storage);
+    loadFresh(TiposSitios, m_storage);
+    loadFresh(TiposUsuariosCamilleros, m_storage);
+    loadFresh(UsuariosCamilleros, m_storage);
+    loadFresh(Traslados, m_storage);
+    loadFresh(TrasladosTipos, m_storage);
+    loadFresh(TrasladosEstados, m_storage);
+    loadFresh(TrasladosObservaciones, m_storage);
+    loadFresh(TrasladosAccesoriosCuidados, m_storage);
+    loadFresh(Mensajes, m_storage);
+    loadFresh(TrasladosDestinos, m_storage);
+}
+
+void READ_BUFFER::Save()
+{
+    AccesoriosCuidados.Save();
+    MediosTransportes.Save();
+    Sitios.Save();
+    TiposAccesoriosCuidados.Save();
+    TiposSitios.Save();
+    TiposUsuariosCamilleros.Save();
+    UsuariosCamilleros.Save();
+    TrasladosEstados.Save();
+    TrasladosTipos.Save();
+    Motivos.Save();
+}
+
+namespace {
+constexpr auto RegistroFile = "/registrodispositivo.dat";
+}
+
+void REGISTRO::Save()
+{
+    if (m_storage)
+        m_storage->replace(QLatin1String(RegistroFile), cache::encodeRecord(data, m_storage->cipher()));
+}
+
+void REGISTRO::Load()
+{
+    // Defaults: not synchronised, nobody remembered.
+    data = records::RegistroDispositivo{};
+    if (!m_storage)
+        return;
+    const auto bytes = m_storage->read(QLatin1String(RegistroFile));
+    if (!bytes)
+        return;
+    QString why;
+    auto registro = cache::decodeRecord<records::RegistroDispositivo>(*bytes, m_storage->cipher(), &why);
+    if (!registro) {
+        m_storage->setAside(QLatin1String(RegistroFile), why);
+        return;
+    }
+    data = std::move(*registro);
+}
+
+} // namespace store

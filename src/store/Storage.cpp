@@ -1,0 +1,101 @@
+#include "Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+Storage::Storage(QString dataDir, platform::KeyStore &keys, platform::Log &log)
+    : m_dataDir(std::move(dataDir)), m_cipher(keys.key()), m_log(log)
+{
+    while (m_dataDir.size() > 1 && m_dataDir.endsWith(u'/'))
+        m_dataDir.chop(1);
+    if (!QDir(m_dataDir).exists()) {
+        if (QDir().mkpath(m_dataDir))
+            QFile::setPermissions(m_dataDir, OwnerOnly | QFileDevice::ExeOwner);
+        else
+            m_log.error(QStringLiteral("data folder %1 could not be created").arg(m_dataDir));
+    }
+}
+
+QString Storage::path(const QString &fileName) const
+{
+    return m_dataDir + fileName;
+}
+
+bool Storage::replace(const QString &fileName, const QByteArray &bytes)
+{
+    const QString target = path(fileName);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, file.errorString()));
+        return false;
+    }
+    // Private before the first byte lands, whatever the umask.
+    ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
+    // QSaveFile flushes and renames; the explicit fsync makes a full disk fail here, before the
+    // rename, instead of after it.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0 || !file.commit()) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(strerror(errno));
+        file.cancelWriting();
+        m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, why));
+        return false;
+    }
+    syncFolder();
+    return true;
+}
+
+std::optional<QByteArray> Storage::read(const QString &fileName) const
+{
+    QFile file(path(fileName));
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_log.error(QStringLiteral("%1 could not be opened (%2)").arg(file.fileName(), file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_log.error(QStringLiteral("%1 could not be read (%2)").arg(file.fileName(), file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void Storage::setAside(const QString &fileName, const QString &why)
+{
+    const QString from = path(fileName);
+    const QString to = from + QStringLiteral(".corrupt");
+    QFile::remove(to);
+    if (!QFile::rename(from, to)) {
+        m_log.error(QStringLiteral("%1 could not be read (%2); moving it aside to %3 failed").arg(from, why, to));
+        return;
+    }
+    syncFolder();
+    m_log.error(QStringLiteral("%1 could not be read (%2); moved aside to %3").arg(from, why, to));
+}
+
+void Storage::syncFolder() const
+{
+    // The rename itself is only durable once the folder's entry is on disk.
+    const int fd = ::open(QFile::encodeName(m_dataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        m_log.error(QStringLiteral("data folder %1 could not be synced (%2)").arg(m_dataDir, QString::fromLocal8Bit(strerror(errno))));
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace store
