@@ -1,0 +1,69 @@
+#include "AppHost.h"
+
+#include "Environment.h"
+#include "ScenarioRunner.h"
+#include "Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace app {
+
+AppHost::AppHost(Options options) : m_options(std::move(options))
+{
+    const bool scripted = !m_options.script.isEmpty();
+    m_env = std::make_unique<Environment>(scripted, m_options.demo);
+    QString readUrl = m_options.readUrl, writeUrl = m_options.writeUrl, dataDir = m_options.dataDir;
+    if (m_options.demo) {
+        if (readUrl.isEmpty())
+            readUrl = m_env->demoUrl;
+        if (writeUrl.isEmpty())
+            writeUrl = m_env->demoUrl;
+        if (dataDir.isEmpty())
+            dataDir = m_env->demoDir + QStringLiteral("/device");
+    }
+    m_settings = loadSettings(m_options.settingsFile, readUrl, writeUrl, dataDir);
+    QDir().mkpath(m_settings.dataDir);
+}
+
+AppHost::~AppHost()
+{
+    m_session.reset();
+}
+
+void AppHost::startSession()
+{
+    m_session = std::make_unique<Session>(*m_env, m_settings, m_options.window);
+}
+
+void AppHost::endSession()
+{
+    m_session.reset();
+}
+
+int AppHost::run()
+{
+    if (m_options.script.isEmpty()) {
+        startSession();
+        return QGuiApplication::exec();
+    }
+    QFile file(m_options.script);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s:0: cannot read the scenario file\n", qPrintable(m_options.script));
+        return 1;
+    }
+    ScenarioError error;
+    const auto script = parseScenario(m_options.script, QString::fromUtf8(file.readAll()), &error);
+    if (!script) {
+        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(m_options.script), error.line, qPrintable(error.message));
+        return 1;
+    }
+    startSession();
+    ScenarioRunner runner(*this, *script);
+    runner.start();
+    return QGuiApplication::exec();
+}
+
+} // namespace app

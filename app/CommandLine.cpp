@@ -1,0 +1,59 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <cstring>
+
+namespace app {
+
+bool wantsScript(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--script") == 0 || std::strncmp(argv[i], "--script=", 9) == 0)
+            return true;
+    return false;
+}
+
+ParsedOptions parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Camilleros: patient transfers for stretcher-bearers"));
+    parser.addHelpOption();
+    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Settings file."), QStringLiteral("FILE"));
+    const QCommandLineOption readUrl(QStringLiteral("read-url"), QStringLiteral("Base URL for reads."), QStringLiteral("URL"));
+    const QCommandLineOption writeUrl(QStringLiteral("write-url"), QStringLiteral("Base URL for queued writes."), QStringLiteral("URL"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Private data directory."), QStringLiteral("DIR"));
+    const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Play a scenario and exit."), QStringLiteral("FILE"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run on the embedded demo hospital service."));
+    const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window size in logical pixels."), QStringLiteral("WxH"));
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, window});
+
+    ParsedOptions result;
+    if (!parser.parse(arguments)) {
+        result.message = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        result.message = parser.helpText();
+        return result;
+    }
+    Options o;
+    o.settingsFile = parser.value(settings);
+    o.readUrl = parser.value(readUrl);
+    o.writeUrl = parser.value(writeUrl);
+    o.dataDir = parser.value(dataDir);
+    o.script = parser.value(script);
+    o.demo = parser.isSet(demo);
+    if (parser.isSet(window)) {
+        const QStringList wh = parser.value(window).split(u'x');
+        const int w = wh.value(0).toInt(), h = wh.value(1).toInt();
+        if (wh.size() != 2 || w < 200 || h < 200) {
+            result.message = QStringLiteral("--window needs WxH, e.g. 360x640");
+            return result;
+        }
+        o.window = QSize(w, h);
+    }
+    result.options = o;
+    return result;
+}
+
+} // namespace app

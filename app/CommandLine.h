@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace app {
+
+struct Options {
+    QString settingsFile;   // --settings FILE (default: the platform's settings file)
+    QString readUrl;        // --read-url
+    QString writeUrl;       // --write-url
+    QString dataDir;        // --data-dir
+    QString script;         // --script FILE
+    bool demo = false;      // --demo: embedded reference service
+    QSize window{360, 640}; // --window WxH, logical pixels
+};
+
+bool wantsScript(int argc, char **argv);
+
+struct ParsedOptions {
+    std::optional<Options> options;
+    QString message;
+    explicit operator bool() const { return options.has_value(); }
+    const Options &operator*() const { return *options; }
+    const QString &error() const { return message; }
+};
+ParsedOptions parseCommandLine(const QStringList &arguments);
+
+} // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+
+// What outlives one run of the application inside this process: the log the runner reads, the
+// network switch, the push and window doubles the runner drives, the embedded demo service.
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Reachability.h"
+
+#include <QString>
+#include <memory>
+
+namespace service {
+class Server;
+}
+namespace platform {
+class PushClient;
+class WindowFacts;
+class AppCloser;
+}
+
+namespace app {
+
+// The device's reachability, unless the scenario runner switched the network off.
+class NetworkSwitch final : public platform::Reachability {
+public:
+    bool reachable() const override { return m_on && m_system.reachable(); }
+    void set(bool on) { m_on = on; }
+
+private:
+    platform::SystemReachability m_system;
+    bool m_on = true;
+};
+
+struct Environment {
+    Environment(bool scripted, bool demo);
+    ~Environment();
+
+    platform::QtLog qtLog;
+    platform::CaptureLog log{&qtLog};
+    platform::SystemClock clock;
+    NetworkSwitch network;
+    std::unique_ptr<platform::AppCloser> closer;
+    std::unique_ptr<platform::PushClient> push;
+    std::unique_ptr<platform::WindowFacts> window;
+
+    // --demo: the reference hospital service on a free loopback port, on a fresh database.
+    std::unique_ptr<service::Server> demoService;
+    QString demoUrl;
+    QString demoDir;
+};
+
+} // namespace app

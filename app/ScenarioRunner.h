@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ScenarioScript.h"
+
+#include <QObject>
+#include <QTimer>
+#include <optional>
+
+namespace app {
+
+class AppHost;
+
+// Plays a scenario against the running application, one step after the other on the event loop,
+// and ends the process with 0 when every step held, 1 otherwise ("FILE:LINE: why").
+class ScenarioRunner : public QObject {
+    Q_OBJECT
+public:
+    ScenarioRunner(AppHost &host, ScenarioScript script);
+    void start();
+
+private:
+    void runNext();
+    void finish(int code, const QString &why = {});
+    void pollUntil();
+    std::optional<QString> runStep(const ScenarioStep &step);
+    std::optional<QString> expect(const QStringList &words, const QList<bool> &quoted);
+
+    AppHost &m_host;
+    ScenarioScript m_script;
+    size_t m_index = 0;
+    QTimer m_timer;
+    qint64 m_untilDeadline = 0;
+};
+
+} // namespace app

@@ -1,0 +1,206 @@
+#include "ScenarioScript.h"
+
+namespace app {
+namespace {
+
+bool splitWords(const QString &text, QStringList &words, QList<bool> &quoted, QString *why)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        if (text[i] == u'"') {
+            QString word;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const QChar c = text[i++];
+                if (c == u'"') {
+                    closed = true;
+                    break;
+                }
+                if (c == u'\\' && i < n) {
+                    const QChar e = text[i++];
+                    if (e == u'n')
+                        word += u'\n';
+                    else if (e == u'"' || e == u'\\')
+                        word += e;
+                    else {
+                        *why = QStringLiteral("unknown escape \\%1").arg(e);
+                        return false;
+                    }
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) {
+                *why = QStringLiteral("unterminated text");
+                return false;
+            }
+            if (i < n && !text[i].isSpace()) {
+                *why = QStringLiteral("a text must be followed by a blank");
+                return false;
+            }
+            words << word;
+            quoted << true;
+        } else {
+            const int start = i;
+            while (i < n && !text[i].isSpace())
+                ++i;
+            words << text.mid(start, i - start);
+            quoted << false;
+        }
+    }
+    return true;
+}
+
+bool isNumber(const QString &w, bool allowFraction)
+{
+    bool ok = false;
+    if (allowFraction)
+        w.toDouble(&ok);
+    else
+        w.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, const QList<bool> &q)
+{
+    auto count = [&](int n) -> std::optional<QString> {
+        if (w.size() != n)
+            return QStringLiteral("%1 takes %2 argument(s), got %3").arg(cmd).arg(n).arg(w.size());
+        return std::nullopt;
+    };
+    auto text = [&](int i) { return i < w.size() && q[i]; };
+    auto plain = [&](int i) { return i < w.size() && !q[i]; };
+
+    if (cmd == u"click") {
+        if (auto e = count(1)) return e;
+        return plain(0) ? std::nullopt : std::optional<QString>(QStringLiteral("click needs a path"));
+    }
+    if (cmd == u"press") {
+        if (w.isEmpty() || w.size() > 2 || !plain(0) || !w[0].contains(u'.'))
+            return QStringLiteral("press needs Controller.handler [ARG]");
+        return std::nullopt;
+    }
+    if (cmd == u"type") {
+        if (auto e = count(2)) return e;
+        return plain(0) && text(1) ? std::nullopt : std::optional<QString>(QStringLiteral("type needs PATH \"text\""));
+    }
+    if (cmd == u"select") {
+        if (auto e = count(2)) return e;
+        return plain(0) && isNumber(w[1], false) ? std::nullopt
+                                                 : std::optional<QString>(QStringLiteral("select needs PATH N"));
+    }
+    if (cmd == u"toggle") {
+        if (auto e = count(2)) return e;
+        return plain(0) && (w[1] == u"on" || w[1] == u"off")
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("toggle needs PATH on|off"));
+    }
+    if (cmd == u"scan") {
+        if (auto e = count(1)) return e;
+        return text(0) ? std::nullopt : std::optional<QString>(QStringLiteral("scan needs \"text\""));
+    }
+    if (cmd == u"push") {
+        if (auto e = count(2)) return e;
+        return text(0) && text(1) ? std::nullopt
+                                  : std::optional<QString>(QStringLiteral("push needs \"title\" \"body\""));
+    }
+    if (cmd == u"push-data")
+        return count(0);
+    if (cmd == u"keyboard") {
+        if (auto e = count(1)) return e;
+        return isNumber(w[0], false) && w[0].toInt() >= 0
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("keyboard needs a height in pixels"));
+    }
+    if (cmd == u"network") {
+        if (auto e = count(1)) return e;
+        return w[0] == u"on" || w[0] == u"off" ? std::nullopt
+                                               : std::optional<QString>(QStringLiteral("network needs on|off"));
+    }
+    if (cmd == u"wait") {
+        if (auto e = count(1)) return e;
+        return isNumber(w[0], true) && w[0].toDouble() >= 0
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("wait needs SECONDS"));
+    }
+    if (cmd == u"until") {
+        if (w.size() < 2 || !isNumber(w[0], true) || q[0] || w[1] != u"expect")
+            return QStringLiteral("until needs SECONDS expect ...");
+        return checkStepShape(w[1], w.mid(2), q.mid(2));
+    }
+    if (cmd == u"expect") {
+        if (w.isEmpty())
+            return QStringLiteral("expect needs a subject");
+        if (w[0] == u"closed" && !q[0])
+            return w.size() == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("expect closed takes nothing"));
+        if ((w[0] == u"menu" || w[0] == u"log") && !q[0])
+            return w.size() == 2 && q[1] ? std::nullopt
+                                         : std::optional<QString>(QStringLiteral("expect %1 needs \"text\"").arg(w[0]));
+        if (w.size() < 2 || q[0])
+            return QStringLiteral("expect PATH needs a check");
+        const QString &check = w[1];
+        const int rest = w.size() - 2;
+        if (check == u"text" || check == u"contains")
+            return rest == 1 && q[2] ? std::nullopt
+                                     : std::optional<QString>(QStringLiteral("expect PATH %1 needs \"text\"").arg(check));
+        if (check == u"shown" || check == u"hidden" || check == u"interactable" || check == u"disabled"
+            || check == u"on" || check == u"off")
+            return rest == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 takes nothing").arg(check));
+        if (check == u"options") {
+            for (int i = 2; i < w.size(); ++i)
+                if (!q[i])
+                    return QStringLiteral("expect PATH options takes texts");
+            return std::nullopt;
+        }
+        if (check == u"selected" || check == u"count")
+            return rest == 1 && isNumber(w[2], false)
+                       ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 needs N").arg(check));
+        return QStringLiteral("unknown check \"%1\"").arg(check);
+    }
+    if (cmd == u"restart")
+        return count(0);
+    if (cmd == u"screenshot") {
+        if (auto e = count(1)) return e;
+        return w[0].endsWith(u".png", Qt::CaseInsensitive)
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("screenshot needs FILE.png"));
+    }
+    return QStringLiteral("unknown step \"%1\"").arg(cmd);
+}
+
+std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error)
+{
+    ScenarioScript script;
+    script.file = file;
+    const QStringList lines = content.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        ScenarioStep step;
+        step.line = i + 1;
+        QString why;
+        if (!splitWords(line, step.words, step.quoted, &why)) {
+            *error = {step.line, why};
+            return std::nullopt;
+        }
+        if (step.quoted.first()) {
+            *error = {step.line, QStringLiteral("a step begins with its command word")};
+            return std::nullopt;
+        }
+        step.command = step.words.takeFirst();
+        step.quoted.removeFirst();
+        if (auto bad = checkStepShape(step.command, step.words, step.quoted)) {
+            *error = {step.line, *bad};
+            return std::nullopt;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+} // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+// One step of a scenario file: its command word and arguments, texts unquoted and unescaped.
+struct ScenarioStep {
+    int line = 0;
+    QString command;        // "click", "expect", "until" ...
+    QStringList words;      // the remaining words in order
+    QList<bool> quoted;     // per word: written as a quoted text
+};
+
+struct ScenarioScript {
+    QString file;
+    std::vector<ScenarioStep> steps;
+};
+
+struct ScenarioError {
+    int line = 0;
+    QString message;
+};
+
+// Reads a scenario: one step per line, blank lines and lines beginning with # ignored, words
+// separated by blanks, texts in double quotes with \" \\ and \n escapes. Checks every step's shape
+// so a mistyped line fails before anything runs.
+std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error);
+
+// The shape check alone, also used for the step inside "until".
+std::optional<QString> checkStepShape(const QString &command, const QStringList &words, const QList<bool> &quoted);
+
+} // namespace app
