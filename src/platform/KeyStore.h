@@ -13,14 +13,23 @@ public:
     virtual QByteArray key() = 0; // 32 bytes
 };
 
-// Desktop key store: the key lives in "<dataDir>/device.key", created once with 0600 permissions.
+class Log;
+
+// Desktop key store: the key lives in "<dataDir>/device.key", 32 random bytes created once with
+// 0600 permissions and reused afterwards. A key file of another size is logged and replaced; what
+// was sealed under the old key then reads as damaged.
 class FileKeyStore final : public KeyStore {
 public:
-    explicit FileKeyStore(QString dataDir);
+    explicit FileKeyStore(QString dataDir, Log *log = nullptr);
     QByteArray key() override;
+    QString keyPath() const;
 
 private:
+    QByteArray loadOrCreate();
+    void report(const QString &text) const;
+
     QString m_dataDir;
+    Log *m_log;
     QByteArray m_key;
 };
 

@@ -3,21 +3,27 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
-// A stoppable handle of a timer. Copies share the timer; an empty handle stops nothing.
+// A stoppable handle of a timer. Copies share the timer; an empty handle stops nothing. A stopped
+// task never runs again, and a one-shot task's handle goes inactive when it runs.
 class TimerHandle {
 public:
     struct State {
         bool active = true;
+        std::function<void()> onStop; // lets a scheduler release its timer at once
     };
     TimerHandle() = default;
     explicit TimerHandle(std::shared_ptr<State> state) : m_state(std::move(state)) {}
     void stop()
     {
-        if (m_state)
-            m_state->active = false;
+        if (!m_state || !m_state->active)
+            return;
+        m_state->active = false;
+        if (auto release = std::exchange(m_state->onStop, nullptr))
+            release();
     }
     bool active() const { return m_state && m_state->active; }
 

@@ -1,0 +1,30 @@
+#include "platform/Log.h"
+
+Q_LOGGING_CATEGORY(lcCamillero, "camillero")
+Q_LOGGING_CATEGORY(lcHttp, "camillero.http")
+
+namespace platform {
+
+void QtLog::line(const QString &text)
+{
+    qCInfo(lcCamillero).noquote() << text;
+}
+
+void CaptureLog::line(const QString &text)
+{
+    m_lines.append(text);
+    if (m_forward)
+        m_forward->line(text);
+}
+
+bool CaptureLog::contains(const QString &part) const
+{
+    return count(part) > 0;
+}
+
+int CaptureLog::count(const QString &part) const
+{
+    return int(std::count_if(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) { return l.contains(part); }));
+}
+
+} // namespace platform
