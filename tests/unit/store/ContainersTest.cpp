@@ -1,0 +1,179 @@
+#include "RecordsTestSupport.h"
+#include "StoreTestSupport.h"
+#include "records/SameRecord.h"
+#include "store/Containers.h"
+
+#include <gtest/gtest.h>
+
+using namespace store;
+using records::fixtures::filledRecord;
+using store::fixtures::DataFolder;
+
+namespace {
+
+template <class C>
+records::RefList<typename C::Record> sampleList()
+{
+    using R = typename C::Record;
+    return {std::make_shared<R>(filledRecord<R>(1)), std::make_shared<R>(), std::make_shared<R>(filledRecord<R>(2))};
+}
+
+template <class R>
+bool sameLists(const records::RefList<R> &a, const records::RefList<R> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!records::sameRecord(*a[i], *b[i]))
+            return false;
+    }
+    return true;
+}
+
+template <class F>
+void forEachList(READ_BUFFER &b, F &&f)
+{
+    f(b.AccesoriosCuidados), f(b.MediosTransportes), f(b.Pacientes), f(b.Sitios), f(b.TiposAccesoriosCuidados),
+        f(b.TiposSitios), f(b.TiposUsuariosCamilleros), f(b.UsuariosCamilleros), f(b.Traslados), f(b.TrasladosTipos),
+        f(b.TrasladosDestinos), f(b.TrasladosEstados), f(b.TrasladosObservaciones), f(b.TrasladosAccesoriosCuidados),
+        f(b.Mensajes), f(b.Motivos);
+}
+
+template <class C>
+class Container : public ::testing::Test {};
+using AllContainers = ::testing::Types<ACCESORIOS_CUIDADOS, MEDIOS_TRANSPORTES, PACIENTES, SITIOS,
+                                       TIPOS_ACCESORIOS_CUIDADOS, TIPOS_SITIOS, TIPOS_USUARIOS_CAMILLEROS,
+                                       USUARIOS_CAMILLEROS, TRASLADOS, TRASLADOS_TIPOS, TRASLADOS_DESTINOS,
+                                       TRASLADOS_ESTADOS, TRASLADOS_OBSERVACIONES, TRASLADOS_ACCESORIOS_CUIDADOS,
+                                       MENSAJES, MOTIVOS>;
+TYPED_TEST_SUITE(Container, AllContainers);
+
+TYPED_TEST(Container, KeepsItsListInItsFileOrOnlyInMemory)
+{
+    DataFolder folder;
+    TypeParam saved(folder.storage.get());
+    saved.data = sampleList<TypeParam>();
+    saved.Save();
+
+    TypeParam loaded(folder.storage.get());
+    loaded.data = sampleList<TypeParam>();
+    loaded.Load();
+    if (!saved.hasFile()) {
+        EXPECT_TRUE(folder.files().isEmpty());
+        EXPECT_TRUE(loaded.data.empty());
+        return;
+    }
+    EXPECT_EQ(folder.files(), QStringList{QString::fromLatin1(saved.fileName() + 1)});
+    EXPECT_TRUE(sameLists(loaded.data, saved.data));
+
+    // An empty list is a file that loads as an empty list.
+    saved.data.clear();
+    saved.Save();
+    loaded.data = sampleList<TypeParam>();
+    loaded.Load();
+    EXPECT_TRUE(loaded.data.empty());
+    EXPECT_EQ(folder.files().size(), 1);
+    EXPECT_TRUE(folder.log.lines().isEmpty());
+}
+
+TYPED_TEST(Container, WithoutStorageSavesAndLoadsNothing)
+{
+    TypeParam envelope;
+    envelope.data = sampleList<TypeParam>();
+    envelope.Save();
+    envelope.Load();
+    EXPECT_TRUE(envelope.data.empty());
+}
+
+TEST(ReadBuffer, FirstRunGivesSixteenEmptyListsAndDefaultRegistration)
+{
+    DataFolder folder;
+    READ_BUFFER buffer(folder.storage.get());
+    buffer.Load();
+    int lists = 0;
+    forEachList(buffer, [&](auto &c) { lists += c.data.empty(); });
+    EXPECT_EQ(lists, 16);
+
+    REGISTRO registro(folder.storage.get());
+    registro.data.Recordar = true;
+    registro.Load();
+    EXPECT_FALSE(registro.data.Sincronizado);
+    EXPECT_FALSE(registro.data.Recordar);
+    EXPECT_FALSE(registro.data.Usuario);
+    EXPECT_TRUE(folder.files().isEmpty());
+}
+
+TEST(ReadBuffer, NextRunStartsFromTheTenReferenceFilesAndEmptyMemoryLists)
+{
+    DataFolder folder;
+    READ_BUFFER before(folder.storage.get());
+    before.Load();
+    forEachList(before, [](auto &c) { c.data = sampleList<std::decay_t<decltype(c)>>(); });
+    before.Save();
+    EXPECT_EQ(folder.files(), (QStringList{"accesorioscuidados.dat", "mediostransportes.dat", "motivos.dat", "sitios.dat",
+                                           "tiposaccesorioscuidados.dat", "tipossitios.dat", "tiposusuarioscamilleros.dat",
+                                           "trasladosestados.dat", "trasladostipos.dat", "usuarioscamilleros.dat"}));
+
+    READ_BUFFER after(folder.storage.get());
+    after.Load();
+    int kept = 0, empty = 0;
+    forEachList(after, [&](auto &c) {
+        if (c.hasFile())
+            kept += sameLists(c.data, sampleList<std::decay_t<decltype(c)>>());
+        else
+            empty += c.data.empty();
+    });
+    EXPECT_EQ(kept, 10);
+    EXPECT_EQ(empty, 6);
+}
+
+TEST(Registration, RemembersTheWholeUserWhileThePasswordStaysSealedOnDisk)
+{
+    const QString password = QStringLiteral("Clave-Secreta-ñ-123");
+    DataFolder folder;
+    USUARIOS_CAMILLEROS users(folder.storage.get());
+    users.data = {std::make_shared<records::UsuarioCamillero>(filledRecord<records::UsuarioCamillero>(1))};
+    users.data[0]->password = password;
+    users.data[0]->legajo = QString(""); // empty, not none
+    users.Save();
+    REGISTRO saved(folder.storage.get());
+    saved.data.Sincronizado = true;
+    saved.data.Recordar = true;
+    saved.data.Usuario = users.data[0];
+    saved.Save();
+
+    const auto utf16 = [](const QString &text, QDataStream::ByteOrder order) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(order);
+        out << text;
+        return bytes.mid(4); // without the length
+    };
+    for (const char *file : {"/usuarioscamilleros.dat", "/registrodispositivo.dat"}) {
+        const QByteArray bytes = folder.bytes(file);
+        EXPECT_FALSE(bytes.contains(password.toUtf8())) << file;
+        EXPECT_FALSE(bytes.contains(utf16(password, QDataStream::BigEndian))) << file;
+        EXPECT_FALSE(bytes.contains(utf16(password, QDataStream::LittleEndian))) << file;
+        EXPECT_TRUE(bytes.contains(utf16(*users.data[0]->usuario, QDataStream::BigEndian))) << "the search is blind";
+    }
+
+    REGISTRO loaded(folder.storage.get());
+    loaded.Load();
+    EXPECT_TRUE(loaded.data.Sincronizado && loaded.data.Recordar);
+    ASSERT_TRUE(loaded.data.Usuario);
+    EXPECT_TRUE(records::sameRecord(*loaded.data.Usuario, *users.data[0]));
+    EXPECT_EQ(loaded.data.Usuario->password, password);
+    EXPECT_EQ(loaded.data.Usuario->legajo, QString(""));
+    EXPECT_TRUE(loaded.data.Usuario->legajo.has_value());
+
+    USUARIOS_CAMILLEROS usersAgain(folder.storage.get());
+    usersAgain.Load();
+    EXPECT_TRUE(sameLists(usersAgain.data, users.data));
+
+    saved.data.Usuario.reset();
+    saved.Save();
+    loaded.Load();
+    EXPECT_FALSE(loaded.data.Usuario);
+}
+
+} // namespace

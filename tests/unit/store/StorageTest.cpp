@@ -1,0 +1,68 @@
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using store::fixtures::DataFolder;
+
+namespace {
+
+// Makes every write past the given size fail, as a full disk would; root is not exempt.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+TEST(Storage, ReplacesWholeFilesPrivatelyAndLeavesNoTemporaries)
+{
+    DataFolder folder;
+    EXPECT_FALSE(folder.storage->read("/a.dat"));
+    ASSERT_TRUE(folder.storage->replace("/a.dat", "first content, longer"));
+    ASSERT_TRUE(folder.storage->replace("/a.dat", "second"));
+    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("second"));
+    EXPECT_EQ(QFile::permissions(folder.path("/a.dat")) & 0x0077, 0); // nothing for group or others
+    EXPECT_EQ(folder.files(), QStringList{"a.dat"});
+    EXPECT_EQ(folder.path("/a.dat"), folder.dir.path() + "/data/a.dat");
+    EXPECT_TRUE(folder.log.lines().isEmpty());
+}
+
+TEST(Storage, AFailedReplaceKeepsThePreviousFileAndLogs)
+{
+    DataFolder folder;
+    ASSERT_TRUE(folder.storage->replace("/a.dat", "previous"));
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(folder.storage->replace("/a.dat", QByteArray(4096, 'x')));
+    }
+    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("previous"));
+    EXPECT_EQ(folder.files(), QStringList{"a.dat"});
+    EXPECT_TRUE(folder.log.contains(folder.path("/a.dat") + " could not be written"));
+    EXPECT_TRUE(folder.log.contains("the previous file is kept"));
+}
+
+TEST(Storage, SetsDamagedFilesAsideReplacingAnOlderCopy)
+{
+    DataFolder folder;
+    folder.write("/a.dat.corrupt", "older damage");
+    folder.write("/a.dat", "new damage");
+    folder.storage->setAside("/a.dat", "garbled");
+    EXPECT_EQ(folder.files(), QStringList{"a.dat.corrupt"});
+    EXPECT_EQ(folder.bytes("/a.dat.corrupt"), "new damage");
+    const QString file = folder.path("/a.dat");
+    EXPECT_EQ(folder.log.lines(), QStringList{file + " could not be read (garbled); moved aside to " + file + ".corrupt"});
+}
+
+} // namespace
