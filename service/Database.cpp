@@ -1,0 +1,124 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+namespace service {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *db, const std::string &what)
+{
+    throw SqlError(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
+}
+
+} // namespace
+
+Statement::Statement(sqlite3 *db, const std::string &sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+        fail(db, "prepare failed for \"" + sql + "\"");
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const SqlValue &value)
+{
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(value)) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else if (const auto *number = std::get_if<qint64>(&value)) {
+        rc = sqlite3_bind_int64(m_stmt, index, *number);
+    } else {
+        const QByteArray utf8 = std::get<QString>(value).toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        fail(m_db, "bind failed");
+}
+
+void Statement::bindAll(const SqlParams &params)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+        bind(int(i) + 1, params[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(m_db, "step failed");
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column));
+}
+
+Database::Database(const QString &path)
+{
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw SqlError("cannot open database " + file.toStdString() + ": " + why);
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+}
+
+Database::~Database()
+{
+    sqlite3_close(m_db);
+}
+
+void Database::exec(const std::string &sql, const SqlParams &params)
+{
+    auto guard = lock();
+    Statement statement(m_db, sql);
+    statement.bindAll(params);
+    while (statement.step()) {
+    }
+}
+
+qint64 Database::scalar(const std::string &sql, const SqlParams &params, qint64 fallback)
+{
+    auto guard = lock();
+    Statement statement(m_db, sql);
+    statement.bindAll(params);
+    if (!statement.step() || statement.isNull(0))
+        return fallback;
+    return statement.integer(0);
+}
+
+Statement Database::prepare(const std::string &sql)
+{
+    return Statement(m_db, sql);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+} // namespace service

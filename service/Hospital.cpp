@@ -1,0 +1,184 @@
+#include "Hospital.h"
+
+#include "Seed.h"
+
+#include "records/Codes.h"
+
+#include <QDebug>
+
+namespace service {
+
+using namespace records;
+
+namespace {
+
+// A bearer's current transfer: ?1 the bearer, ?2 the oldest schedule a closed one may have.
+// Closed kinds are the completed ones and the server-only 9 and 13.
+std::string current(const std::string &alias)
+{
+    return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (8, 9, 10, 11, 13) OR " + alias
+           + ".fechaHora > ?2)";
+}
+const std::string currentTraslado = current("t");
+
+} // namespace
+
+qint64 afterOrAll(const std::optional<DateTime> &stamp)
+{
+    return stamp ? StampClock::afterStamp(*stamp) : 0;
+}
+
+Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now) : m_db(dbPath), m_clock(std::move(now))
+{
+    createSchema();
+    if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") == 0) {
+        qInfo().noquote() << "new database" << dbPath << "- seeding the demo hospital";
+        m_db.transaction([&] { seedDemoHospital(*this); });
+    }
+    absorbStoredStamps();
+}
+
+void Hospital::createSchema()
+{
+    auto guard = m_db.lock();
+    createTable<AccesorioCuidado>(m_db);
+    createTable<MedioTransporte>(m_db);
+    createTable<Sitio>(m_db);
+    createTable<Motivo>(m_db);
+    createTable<TipoAccesorioCuidado>(m_db);
+    createTable<TipoSitio>(m_db);
+    createTable<TipoUsuarioCamillero>(m_db);
+    createTable<TrasladoEstado>(m_db);
+    createTable<TrasladoTipo>(m_db);
+    createTable<UsuarioCamillero>(m_db);
+    createTable<Traslado>(m_db);
+    createTable<Paciente>(m_db);
+    createTable<TrasladoDestino>(m_db);
+    createTable<TrasladoAccesorioCuidado>(m_db);
+    createTable<TrasladoObservacion>(m_db);
+    createTable<TrasladoPausa>(m_db);
+    createTable<Mensaje>(m_db);
+    createTable<UsuarioCamilleroObservacion>(m_db);
+    // A transfer taken away from a bearer must still make that bearer's next read see a change.
+    m_db.exec("CREATE TABLE IF NOT EXISTS Reasignaciones (idTraslado INTEGER NOT NULL, "
+              "idUsuarioCamillero INTEGER NOT NULL, fecha INTEGER NOT NULL)");
+    m_db.exec("CREATE INDEX IF NOT EXISTS TrasladosPorCamillero ON Traslados (idUsuarioCamillero)");
+    m_db.exec("CREATE INDEX IF NOT EXISTS MensajesPorFecha ON Mensajes (fechaHora)");
+}
+
+void Hospital::absorbStoredStamps()
+{
+    static const char *const stamped[][2] = {
+        {"AccesoriosCuidados", "fechaModificacion"}, {"MediosTransportes", "fechaModificacion"},
+        {"Sitios", "fechaModificacion"}, {"Motivos", "fechaModificacion"},
+        {"TiposAccesoriosCuidados", "fechaModificacion"}, {"TiposSitios", "fechaModificacion"},
+        {"TiposUsuariosCamilleros", "fechaModificacion"}, {"TrasladosEstados", "fechaModificacion"},
+        {"UsuariosCamilleros", "fechaModificacion"}, {"Traslados", "fechaModificacion"},
+        {"Pacientes", "modificado"}, {"TrasladosAccesoriosCuidados", "fechaModificacion"},
+        {"TrasladosObservaciones", "fechaModificacion"}, {"Mensajes", "fechaHora"},
+        {"Reasignaciones", "fecha"},
+    };
+    auto guard = m_db.lock();
+    for (const auto &[table, column] : stamped) {
+        const qint64 newest = m_db.scalar(std::string("SELECT MAX(") + column + ") FROM " + table);
+        m_clock.absorb(DateTime(newest, DateTime::Kind::Unspecified));
+    }
+}
+
+SqlParams Hospital::bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter) const
+{
+    const qint64 closedSince = m_clock.now().ticks() - 2 * DateTime::TicksPerDay;
+    SqlParams params{qint64(bearer), closedSince, trasladoAfter};
+    if (ownAfter)
+        params.push_back(*ownAfter);
+    return params;
+}
+
+// Because a non-empty answer replaces every transfer the device holds, the answer is all of the
+// bearer's current transfers as soon as any of them (or one taken away) changed, else nothing.
+RefList<Traslado> Hospital::traslados(qint32 bearer, const std::optional<DateTime> &stamp)
+{
+    auto guard = m_db.lock();
+    const SqlParams params = bearerParams(bearer, afterOrAll(stamp));
+    const bool changed = m_db.scalar("SELECT EXISTS (SELECT 1 FROM Traslados t WHERE " + currentTraslado
+                                         + " AND t.fechaModificacion >= ?3) OR EXISTS (SELECT 1 FROM Reasignaciones "
+                                           "WHERE idUsuarioCamillero = ?1 AND fecha >= ?3)",
+                                     params);
+    if (!changed)
+        return {};
+    return selectRecords<Traslado>(m_db, "WHERE " + current("r") + " ORDER BY r.fechaHora, r.idTraslado",
+                                   {params[0], params[1]});
+}
+
+// The bearer's other lists answer the rows of transfers changed after the transfer stamp, and
+// rows themselves changed after their own stamp; the device merges them by key, so a repeat
+// costs nothing while a missing row would never come back.
+RefList<Paciente> Hospital::pacientes(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
+                                      const std::optional<DateTime> &stamp)
+{
+    return selectRecords<Paciente>(m_db,
+                                   "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.numeroAdmision = r.numeroAdmision AND "
+                                       + currentTraslado
+                                       + " AND (t.fechaModificacion >= ?3 OR r.modificado >= ?4)) ORDER BY r.numeroAdmision",
+                                   bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+}
+
+RefList<TrasladoAccesorioCuidado> Hospital::accesorios(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
+                                                       const std::optional<DateTime> &stamp)
+{
+    return selectRecords<TrasladoAccesorioCuidado>(
+        m_db,
+        "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND " + currentTraslado
+            + " AND (t.fechaModificacion >= ?3 OR r.fechaModificacion >= ?4)) ORDER BY r.idTrasladoAccesorioCuidado",
+        bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+}
+
+// Destinations carry no stamp of their own: the console's changes to them move the transfer's.
+RefList<TrasladoDestino> Hospital::destinos(qint32 bearer, const std::optional<DateTime> &trasladoStamp)
+{
+    return selectRecords<TrasladoDestino>(m_db,
+                                          "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND "
+                                              + currentTraslado
+                                              + " AND t.fechaModificacion >= ?3) ORDER BY r.idTraslado, r.orden, r.id",
+                                          bearerParams(bearer, afterOrAll(trasladoStamp)));
+}
+
+RefList<TrasladoObservacion> Hospital::observaciones(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
+                                                     const std::optional<DateTime> &stamp)
+{
+    return selectRecords<TrasladoObservacion>(
+        m_db,
+        "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND " + currentTraslado
+            + " AND (t.fechaModificacion >= ?3 OR r.fechaModificacion >= ?4)) ORDER BY r.idTrasladoObservacion",
+        bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+}
+
+RefList<Mensaje> Hospital::mensajes(qint32 user, const std::optional<DateTime> &stamp)
+{
+    return selectRecords<Mensaje>(m_db,
+                                  "WHERE (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora >= ?2 "
+                                  "ORDER BY r.fechaHora, r.id",
+                                  {qint64(user), afterOrAll(stamp)});
+}
+
+Ref<UsuarioCamillero> Hospital::usuario(qint32 id)
+{
+    return selectOne<UsuarioCamillero>(m_db, "WHERE r.idUsuario = ?1", {qint64(id)});
+}
+
+Ref<Traslado> Hospital::traslado(qint32 id)
+{
+    return selectOne<Traslado>(m_db, "WHERE r.idTraslado = ?1", {qint64(id)});
+}
+
+Ref<TrasladoPausa> Hospital::pausa(qint32 idTraslado)
+{
+    return selectOne<TrasladoPausa>(m_db, "WHERE r.idTraslado = ?1 ORDER BY r.id DESC", {qint64(idTraslado)});
+}
+
+RefList<UsuarioCamilleroObservacion> Hospital::eventos(qint32 user)
+{
+    return selectRecords<UsuarioCamilleroObservacion>(m_db, "WHERE r.idUsuario = ?1 ORDER BY r.id", {qint64(user)});
+}
+
+} // namespace service

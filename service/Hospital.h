@@ -1,0 +1,93 @@
+#pragma once
+
+// The hospital's data as the REST contract and the console see it: reads by change stamp,
+// the bearer's own lists, and the writes. Thread-safe: every operation holds the database lock.
+
+#include "Database.h"
+#include "RecordTable.h"
+#include "StampClock.h"
+
+#include <optional>
+#include <vector>
+
+namespace service {
+
+class Hospital {
+public:
+    // Opens (and when new, creates and seeds) the database file.
+    Hospital(const QString &dbPath, StampClock::NowFunction now = {});
+
+    Database &database() { return m_db; }
+    StampClock &clock() { return m_clock; }
+
+    // Catalogue lists: rows whose stamp field is after `stamp` (all when none).
+    template <class R>
+    records::RefList<R> changedSince(const std::optional<records::DateTime> &stamp, const char *stampField = "fechaModificacion")
+    {
+        const std::string key = table_detail::keyName<R>();
+        if (!stamp)
+            return selectRecords<R>(m_db, "ORDER BY r." + key);
+        return selectRecords<R>(m_db, std::string("WHERE r.") + stampField + " >= ?1 ORDER BY r." + key,
+                                {StampClock::afterStamp(*stamp)});
+    }
+
+    // The bearer's lists. A bearer's current transfers are those not closed, and closed ones
+    // scheduled within the last 2 days.
+    records::RefList<records::Traslado> traslados(qint32 bearer, const std::optional<records::DateTime> &stamp);
+    records::RefList<records::Paciente> pacientes(qint32 bearer, const std::optional<records::DateTime> &trasladoStamp,
+                                                  const std::optional<records::DateTime> &stamp);
+    records::RefList<records::TrasladoAccesorioCuidado>
+    accesorios(qint32 bearer, const std::optional<records::DateTime> &trasladoStamp,
+               const std::optional<records::DateTime> &stamp);
+    records::RefList<records::TrasladoDestino> destinos(qint32 bearer, const std::optional<records::DateTime> &trasladoStamp);
+    records::RefList<records::TrasladoObservacion>
+    observaciones(qint32 bearer, const std::optional<records::DateTime> &trasladoStamp,
+                  const std::optional<records::DateTime> &stamp);
+    records::RefList<records::Mensaje> mensajes(qint32 user, const std::optional<records::DateTime> &stamp);
+    records::Ref<records::UsuarioCamillero> usuario(qint32 id);
+    records::Ref<records::Traslado> traslado(qint32 id);
+    records::Ref<records::TrasladoPausa> pausa(qint32 idTraslado);
+
+    // Writes from the bearer's device; nothing (null) when the record they name is unknown.
+    records::Ref<records::Traslado> writeEstado(qint32 id, const records::Traslado &received);
+    records::Ref<records::Traslado> writeDestinoActual(qint32 id, const records::Traslado &received);
+    records::Ref<records::UsuarioCamillero> writeUsuario(qint32 id, const records::UsuarioCamillero &received);
+    records::Ref<records::Mensaje> markMensaje(const records::Mensaje &received);
+    // New records: a repeat of one already stored gives the stored one back.
+    records::TrasladoObservacion addObservacion(records::TrasladoObservacion observacion);
+    records::TrasladoPausa addPausa(records::TrasladoPausa pausa);
+    records::UsuarioCamilleroObservacion addEvento(records::UsuarioCamilleroObservacion evento);
+    records::Mensaje addMensaje(records::Mensaje mensaje);
+
+    // Console side.
+    records::Traslado saveTraslado(records::Traslado traslado); // new when idTraslado is 0
+    void setDestinos(qint32 idTraslado, const std::vector<qint32> &sitios);
+    void setAccesorios(qint32 idTraslado, const std::vector<qint32> &accesorios);
+    void touchTraslado(qint32 idTraslado);
+    records::UsuarioCamillero saveUsuario(records::UsuarioCamillero usuario);
+    template <class R>
+    R saveCatalogue(R record)
+    {
+        auto guard = m_db.lock();
+        if constexpr (requires { record.fechaModificacion = m_clock.next(); })
+            record.fechaModificacion = m_clock.next();
+        if constexpr (requires { record.modificado = m_clock.next(); })
+            record.modificado = m_clock.next();
+        saveRecord(m_db, record);
+        return record;
+    }
+    records::RefList<records::UsuarioCamilleroObservacion> eventos(qint32 user);
+
+private:
+    void createSchema();
+    void absorbStoredStamps();
+    SqlParams bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter = std::nullopt) const;
+
+    Database m_db;
+    StampClock m_clock;
+};
+
+// The first tick after a stamp, or 0 (everything) when no stamp was given.
+qint64 afterOrAll(const std::optional<records::DateTime> &stamp);
+
+} // namespace service

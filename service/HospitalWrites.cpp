@@ -1,0 +1,208 @@
+#include "Hospital.h"
+
+#include <algorithm>
+
+namespace service {
+
+using namespace records;
+
+// A transfer's console fields (bearer, schedule, patient, sites, type, note) stay the console's:
+// the device's full record only moves the progress it owns, the state and the current site.
+// The stamp moves past the device's own stamp too, so its next read brings the list back
+// (with any console change that was made meanwhile) instead of skipping over it.
+Ref<Traslado> Hospital::writeEstado(qint32 id, const Traslado &received)
+{
+    auto guard = m_db.lock();
+    auto stored = traslado(id);
+    if (!stored)
+        return nullptr;
+    stored->idEstado = received.idEstado;
+    stored->idSitioActual = received.idSitioActual;
+    stored->fechaModificacion = m_clock.next(received.fechaModificacion);
+    saveRecord(m_db, *stored);
+    return stored;
+}
+
+Ref<Traslado> Hospital::writeDestinoActual(qint32 id, const Traslado &received)
+{
+    auto guard = m_db.lock();
+    auto stored = traslado(id);
+    if (!stored)
+        return nullptr;
+    stored->idSitioActual = received.idSitioActual;
+    stored->fechaModificacion = m_clock.next();
+    saveRecord(m_db, *stored);
+    return stored;
+}
+
+// Only the status the device owns; the login data and the password stay as the console set them.
+Ref<UsuarioCamillero> Hospital::writeUsuario(qint32 id, const UsuarioCamillero &received)
+{
+    auto guard = m_db.lock();
+    auto stored = usuario(id);
+    if (!stored)
+        return nullptr;
+    stored->activo = received.activo;
+    stored->turnoActivo = received.turnoActivo;
+    stored->pushNotificationID = received.pushNotificationID;
+    if (received.fechaUltimoLogin)
+        stored->fechaUltimoLogin = received.fechaUltimoLogin;
+    stored->fechaModificacion = m_clock.next();
+    saveRecord(m_db, *stored);
+    return stored;
+}
+
+// A read mark leaves fechaHora alone: it is the list's stamp, and moving it would show the
+// message again as a new bubble.
+Ref<Mensaje> Hospital::markMensaje(const Mensaje &received)
+{
+    auto guard = m_db.lock();
+    auto stored = selectOne<Mensaje>(m_db, "WHERE r.id = ?1", {qint64(received.id)});
+    if (!stored)
+        return nullptr;
+    stored->leido = received.leido;
+    saveRecord(m_db, *stored);
+    return stored;
+}
+
+TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
+{
+    auto guard = m_db.lock();
+    auto same = selectOne<TrasladoObservacion>(
+        m_db,
+        "WHERE r.idTraslado = ?1 AND r.idUsuario = ?2 AND r.idTipoObservacion = ?3 AND r.fechaHora = ?4 AND "
+        "r.observacion IS ?5",
+        {qint64(observacion.idTraslado), qint64(observacion.idUsuario), qint64(observacion.idTipoObservacion),
+         observacion.fechaHora.ticks(), table_detail::toSql(observacion.observacion)});
+    if (same)
+        return *same;
+    observacion.idTrasladoObservacion = 0;
+    observacion.fechaModificacion = m_clock.next();
+    if (observacion.fechaCreacion == DateTime())
+        observacion.fechaCreacion = observacion.fechaModificacion;
+    saveRecord(m_db, observacion);
+    return observacion;
+}
+
+// Only the last pause of a transfer matters: it holds the state to restore.
+TrasladoPausa Hospital::addPausa(TrasladoPausa pausa)
+{
+    auto guard = m_db.lock();
+    m_db.exec("DELETE FROM TrasladosPausados WHERE idTraslado = ?1", {qint64(pausa.idTraslado)});
+    pausa.id = 0;
+    saveRecord(m_db, pausa);
+    return pausa;
+}
+
+UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion evento)
+{
+    auto guard = m_db.lock();
+    auto same = selectOne<UsuarioCamilleroObservacion>(
+        m_db, "WHERE r.idUsuario = ?1 AND r.fechaHora = ?2 AND r.evento IS ?3 AND r.observacion IS ?4",
+        {qint64(evento.idUsuario), evento.fechaHora.ticks(), table_detail::toSql(evento.evento),
+         table_detail::toSql(evento.observacion)});
+    if (same)
+        return *same;
+    evento.id = 0;
+    saveRecord(m_db, evento);
+    return evento;
+}
+
+// fechaHora stays as sent (it is the message list's stamp); later console messages are stamped
+// after it, so a device whose clock runs ahead does not skip them.
+Mensaje Hospital::addMensaje(Mensaje mensaje)
+{
+    auto guard = m_db.lock();
+    auto same = selectOne<Mensaje>(
+        m_db, "WHERE r.idUsuarioOrigen = ?1 AND r.idUsuarioDestino = ?2 AND r.fechaHora = ?3 AND r.mensaje IS ?4",
+        {qint64(mensaje.idUsuarioOrigen), qint64(mensaje.idUsuarioDestino), mensaje.fechaHora.ticks(),
+         table_detail::toSql(mensaje.mensaje)});
+    if (same)
+        return *same;
+    m_clock.absorb(mensaje.fechaHora);
+    mensaje.id = 0;
+    saveRecord(m_db, mensaje);
+    return mensaje;
+}
+
+Traslado Hospital::saveTraslado(Traslado traslado)
+{
+    auto guard = m_db.lock();
+    traslado.fechaModificacion = m_clock.next();
+    if (auto before = traslado.idTraslado ? this->traslado(traslado.idTraslado) : nullptr) {
+        traslado.fechaCreacion = before->fechaCreacion;
+        if (before->idUsuarioCamillero != traslado.idUsuarioCamillero)
+            m_db.exec("INSERT INTO Reasignaciones (idTraslado, idUsuarioCamillero, fecha) VALUES (?1, ?2, ?3)",
+                      {qint64(traslado.idTraslado), qint64(before->idUsuarioCamillero),
+                       traslado.fechaModificacion.ticks()});
+    } else if (traslado.fechaCreacion == DateTime()) {
+        traslado.fechaCreacion = traslado.fechaModificacion;
+    }
+    saveRecord(m_db, traslado);
+    return traslado;
+}
+
+// Rows that stay keep their ids, so a device that merges by key does not end up with both the
+// old and the new row for the same destination.
+void Hospital::setDestinos(qint32 idTraslado, const std::vector<qint32> &sitios)
+{
+    auto guard = m_db.lock();
+    auto rows = selectRecords<TrasladoDestino>(m_db, "WHERE r.idTraslado = ?1 ORDER BY r.orden", {qint64(idTraslado)});
+    std::vector<Ref<TrasladoDestino>> kept;
+    for (size_t i = 0; i < sitios.size(); ++i) {
+        auto found = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r && r->idDestino == sitios[i]; });
+        Ref<TrasladoDestino> row = found != rows.end() ? *found : std::make_shared<TrasladoDestino>();
+        if (found != rows.end())
+            found->reset();
+        row->idTraslado = idTraslado;
+        row->idDestino = sitios[i];
+        row->orden = qint32(i) + 1;
+        saveRecord(m_db, *row);
+    }
+    for (const auto &gone : rows)
+        if (gone)
+            m_db.exec("DELETE FROM TrasladosDestinos WHERE id = ?1", {qint64(gone->id)});
+    touchTraslado(idTraslado);
+}
+
+void Hospital::setAccesorios(qint32 idTraslado, const std::vector<qint32> &accesorios)
+{
+    auto guard = m_db.lock();
+    auto rows = selectRecords<TrasladoAccesorioCuidado>(m_db, "WHERE r.idTraslado = ?1", {qint64(idTraslado)});
+    for (qint32 accesorio : accesorios) {
+        auto found = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto &r) { return r && r->idAccesorioCuidado == accesorio; });
+        if (found != rows.end()) {
+            found->reset();
+            continue;
+        }
+        TrasladoAccesorioCuidado row;
+        row.idTraslado = idTraslado;
+        row.idAccesorioCuidado = accesorio;
+        row.fechaCreacion = row.fechaModificacion = m_clock.next();
+        saveRecord(m_db, row);
+    }
+    for (const auto &gone : rows)
+        if (gone)
+            m_db.exec("DELETE FROM TrasladosAccesoriosCuidados WHERE idTrasladoAccesorioCuidado = ?1",
+                      {qint64(gone->idTrasladoAccesorioCuidado)});
+    touchTraslado(idTraslado);
+}
+
+void Hospital::touchTraslado(qint32 idTraslado)
+{
+    m_db.exec("UPDATE Traslados SET fechaModificacion = ?1 WHERE idTraslado = ?2",
+              {m_clock.next().ticks(), qint64(idTraslado)});
+}
+
+UsuarioCamillero Hospital::saveUsuario(UsuarioCamillero usuario)
+{
+    auto guard = m_db.lock();
+    usuario.fechaModificacion = m_clock.next();
+    if (!usuario.fechaCreacion)
+        usuario.fechaCreacion = usuario.fechaModificacion;
+    saveRecord(m_db, usuario);
+    return usuario;
+}
+
+} // namespace service

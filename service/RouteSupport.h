@@ -1,0 +1,66 @@
+#pragma once
+
+// Small helpers shared by the route files: query values, record bodies and answers.
+
+#include "records/Json.h"
+
+#include <httplib.h>
+
+#include <QDebug>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace service {
+
+using Handler = httplib::Server::Handler;
+// Wraps a handler of the REST contract with the request log and the injected faults.
+using Guard = std::function<Handler(Handler)>;
+
+void replyJson(httplib::Response &res, const QByteArray &json, int status = 200);
+void replyText(httplib::Response &res, int status, const std::string &text);
+
+// A change stamp from the query; none when the key is absent (the caller answers everything).
+// False when the value is not a date-time: the request is answered 400.
+bool stampParam(const httplib::Request &req, const char *key, std::optional<records::DateTime> &stamp,
+                httplib::Response &res);
+// A decimal 32-bit id from the query or from a path match; false (and 400/404 set) otherwise.
+bool idParam(const httplib::Request &req, const char *key, qint32 &id, httplib::Response &res);
+bool pathId(const httplib::Request &req, int match, qint32 &id, httplib::Response &res);
+
+// True when the body is a JSON object holding each of the keys (any letter case).
+bool hasKeys(const std::string &body, const std::vector<const char *> &keys, std::string *missing);
+
+// The body read as one record; answers 400 with a short reason when it is not that record's JSON.
+template <class R>
+std::optional<R> readBody(const httplib::Request &req, httplib::Response &res,
+                          const std::vector<const char *> &required = {})
+{
+    QString error;
+    std::string missing;
+    auto record = records::json::read<R>(QByteArray::fromStdString(req.body), &error);
+    if (record && !hasKeys(req.body, required, &missing))
+        error = QStringLiteral("missing key %1").arg(QString::fromStdString(missing));
+    if (!record || !error.isEmpty()) {
+        qWarning().noquote() << req.method.c_str() << req.path.c_str() << "refused: body is not the record:" << error;
+        replyText(res, 400, "invalid body: " + error.toStdString());
+        return std::nullopt;
+    }
+    return record;
+}
+
+template <class R>
+void replyRecord(httplib::Response &res, const records::Ref<R> &record, const char *missingText)
+{
+    if (!record)
+        return replyText(res, 404, missingText);
+    replyJson(res, records::json::write(*record));
+}
+
+class Hospital;
+void addCatalogueRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
+void addBearerRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
+void addWriteRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
+
+} // namespace service

@@ -1,0 +1,158 @@
+#include "Server.h"
+
+#include "AdminRoutes.h"
+#include "Faults.h"
+#include "Hospital.h"
+#include "HttpServer.h"
+#include "RequestLog.h"
+#include "RouteSupport.h"
+
+#include <condition_variable>
+#include <thread>
+
+namespace service {
+
+struct Server::Impl {
+    QString dbPath;
+    StampClock::NowFunction now;
+    std::unique_ptr<Hospital> hospital;
+    RequestLog log;
+    Faults faults;
+    std::unique_ptr<HttpServer> http;
+    std::thread listener;
+    int port = -1;
+
+    // Held answers wait here, so that a stop does not wait for them to run out.
+    std::mutex delayMutex;
+    std::condition_variable delayWake;
+    bool stopping = false;
+
+    Handler guard(Handler inner);
+    void holdAnswer(int ms);
+};
+
+void Server::Impl::holdAnswer(int ms)
+{
+    std::unique_lock lock(delayMutex);
+    delayWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+}
+
+// Every request of the contract is logged as it arrived, then meets the injected faults.
+Handler Server::Impl::guard(Handler inner)
+{
+    return [this, inner = std::move(inner)](const httplib::Request &req, httplib::Response &res) {
+        log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
+        const Faults::Decision fault = faults.next();
+        if (fault.delayMs > 0)
+            holdAnswer(fault.delayMs);
+        switch (fault.action) {
+        case Faults::Action::Drop:
+            HttpServer::dropCurrentConnection();
+            return;
+        case Faults::Action::Status:
+            return replyText(res, fault.status, "injected fault");
+        case Faults::Action::DropAfter:
+            inner(req, res);
+            HttpServer::dropCurrentConnection();
+            return;
+        case Faults::Action::Answer:
+            return inner(req, res);
+        }
+    };
+}
+
+Server::Server(QString dbPath, std::function<records::DateTime()> now) : d(std::make_unique<Impl>())
+{
+    d->dbPath = std::move(dbPath);
+    d->now = std::move(now);
+}
+
+Server::~Server()
+{
+    stop();
+}
+
+int Server::start(const QString &host, int port)
+{
+    if (d->http)
+        return d->port;
+    try {
+        if (!d->hospital)
+            d->hospital = std::make_unique<Hospital>(d->dbPath, d->now);
+    } catch (const std::exception &e) {
+        qCritical().noquote() << "camillero-service: cannot use the database:" << e.what();
+        return -1;
+    }
+    auto http = std::make_unique<HttpServer>();
+    Hospital &hospital = *d->hospital;
+    const Guard guard = [impl = d.get()](Handler h) { return impl->guard(std::move(h)); };
+    addCatalogueRoutes(*http, hospital, guard);
+    addBearerRoutes(*http, hospital, guard);
+    addWriteRoutes(*http, hospital, guard);
+    addAdminRoutes(*http, hospital, d->log, d->faults);
+    // Requests nobody answers are logged too: a wrong path is worth seeing in a test.
+    http->set_error_handler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
+        if (res.status == 404 && req.path.rfind("/admin/", 0) != 0 && res.body.empty()) {
+            impl->log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
+            replyText(res, 404, "no such path");
+        }
+    });
+    http->set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) {
+        std::string why = "unknown error";
+        try {
+            std::rethrow_exception(ep);
+        } catch (const std::exception &e) {
+            why = e.what();
+        } catch (...) {
+        }
+        qWarning().noquote() << req.method.c_str() << req.path.c_str() << "failed:" << why.c_str();
+        replyText(res, 500, "internal error");
+    });
+    http->set_keep_alive_max_count(100);
+
+    const std::string address = host.toStdString();
+    const int bound = port == 0 ? http->bind_to_any_port(address) : (http->bind_to_port(address, port) ? port : -1);
+    if (bound <= 0) {
+        qCritical().noquote() << "camillero-service: cannot listen on" << host << port;
+        return -1;
+    }
+    {
+        std::lock_guard lock(d->delayMutex);
+        d->stopping = false;
+    }
+    d->http = std::move(http);
+    d->port = bound;
+    d->listener = std::thread([server = d->http.get()] { server->listen_after_bind(); });
+    // httplib's stop() only acts on a running listener: wait the moment it takes to begin.
+    while (!d->http->is_running() && d->listener.joinable())
+        std::this_thread::yield();
+    return bound;
+}
+
+void Server::stop()
+{
+    if (!d->http)
+        return;
+    {
+        std::lock_guard lock(d->delayMutex);
+        d->stopping = true;
+    }
+    d->delayWake.notify_all();
+    d->http->stop();
+    if (d->listener.joinable())
+        d->listener.join();
+    d->http.reset();
+    d->port = -1;
+}
+
+bool Server::isRunning() const
+{
+    return d->http != nullptr;
+}
+
+int Server::port() const
+{
+    return d->port;
+}
+
+} // namespace service

@@ -1,0 +1,42 @@
+#pragma once
+
+// The reference hospital service: the REST contract of the stretcher-bearer application plus
+// the console's "/admin/" interface, over a SQLite file that is created and seeded with a demo
+// hospital when it is new. The listener runs on its own threads, so the app can embed it:
+//
+//     service::Server server(dbPath);
+//     int port = server.start("127.0.0.1", 0);   // 0: any free port
+//     ...
+//     server.stop();
+
+#include "records/DateTime.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace service {
+
+class Server {
+public:
+    // `now` is the service's local time (tests pin it); by default the system clock.
+    explicit Server(QString dbPath, std::function<records::DateTime()> now = {});
+    ~Server();
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Opens the database and starts answering; returns the bound port, or -1 when the database
+    // cannot be opened or the address cannot be bound (the reason is logged). A stopped server
+    // may be started again (same database, request log and faults).
+    int start(const QString &host = QStringLiteral("127.0.0.1"), int port = 0);
+    void stop();
+    bool isRunning() const;
+    int port() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace service

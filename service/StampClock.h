@@ -1,0 +1,38 @@
+#pragma once
+
+// The service's local time and its change stamps. Stamps are whole milliseconds (the precision
+// of the stamps that clients send back) and strictly increasing, so a change is always "after"
+// every stamp a client could hold when the change was made, even when a device's clock runs
+// ahead of ours.
+
+#include "records/DateTime.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace service {
+
+class StampClock {
+public:
+    using NowFunction = std::function<records::DateTime()>;
+
+    explicit StampClock(NowFunction now = {}); // default: the system's local wall-clock time
+
+    records::DateTime now() const;
+    // A new stamp: after every stamp issued or absorbed so far, and after `after` when given.
+    records::DateTime next(std::optional<records::DateTime> after = std::nullopt);
+    // Later stamps will come after this value (a stamp received from a client, a stored row).
+    void absorb(const records::DateTime &seen);
+
+    static constexpr qint64 TicksPerMs = records::DateTime::TicksPerSecond / 1000;
+    // The first tick that counts as "changed after" a stamp: stamps are compared to the millisecond.
+    static qint64 afterStamp(const records::DateTime &stamp);
+
+private:
+    NowFunction m_now;
+    mutable std::mutex m_mutex;
+    qint64 m_last = 0;
+};
+
+} // namespace service

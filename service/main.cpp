@@ -1,0 +1,52 @@
+// camillero-service --db PATH [--port N] [--host ADDR]
+#include "Server.h"
+
+#include <QCoreApplication>
+#include <QCommandLineParser>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+int main(int argc, char **argv)
+{
+    // SIGINT and SIGTERM are taken by sigwait below; block them before any thread starts.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("camillero-service"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reference hospital REST service for the stretcher-bearer app"));
+    parser.addHelpOption();
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file (created and seeded when missing)."),
+                                QStringLiteral("PATH"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to bind."), QStringLiteral("ADDR"),
+                                  QStringLiteral("127.0.0.1"));
+    parser.addOptions({db, port, host});
+    parser.process(app);
+
+    bool portOk = false;
+    const int requestedPort = parser.value(port).toInt(&portOk);
+    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535) {
+        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR]\n");
+        return 2;
+    }
+
+    service::Server server(parser.value(db));
+    const int bound = server.start(parser.value(host), requestedPort);
+    if (bound <= 0)
+        return 1;
+    std::printf("listening on http://%s:%d\n", qPrintable(parser.value(host)), bound);
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
