@@ -12,16 +12,16 @@ using namespace records;
 
 namespace {
 
-// A bearer's current transfer: ?1 the bearer, ?2 the oldest schedule a closed one may have.
+const std::string currentTraslado = Hospital::currentClause("t");
+
+} // namespace
+
 // Closed kinds are the completed ones and the server-only 9 and 13.
-std::string current(const std::string &alias)
+std::string Hospital::currentClause(const std::string &alias)
 {
     return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (8, 9, 10, 11, 13) OR " + alias
            + ".fechaHora > ?2)";
 }
-const std::string currentTraslado = current("t");
-
-} // namespace
 
 qint64 afterOrAll(const std::optional<DateTime> &stamp)
 {
@@ -59,9 +59,6 @@ void Hospital::createSchema()
     createTable<TrasladoPausa>(m_db);
     createTable<Mensaje>(m_db);
     createTable<UsuarioCamilleroObservacion>(m_db);
-    // A transfer taken away from a bearer must still make that bearer's next read see a change.
-    m_db.exec("CREATE TABLE IF NOT EXISTS Reasignaciones (idTraslado INTEGER NOT NULL, "
-              "idUsuarioCamillero INTEGER NOT NULL, fecha INTEGER NOT NULL)");
     m_db.exec("CREATE INDEX IF NOT EXISTS TrasladosPorCamillero ON Traslados (idUsuarioCamillero)");
     m_db.exec("CREATE INDEX IF NOT EXISTS MensajesPorFecha ON Mensajes (fechaHora)");
 }
@@ -76,7 +73,6 @@ void Hospital::absorbStoredStamps()
         {"UsuariosCamilleros", "fechaModificacion"}, {"Traslados", "fechaModificacion"},
         {"Pacientes", "modificado"}, {"TrasladosAccesoriosCuidados", "fechaModificacion"},
         {"TrasladosObservaciones", "fechaModificacion"}, {"Mensajes", "fechaHora"},
-        {"Reasignaciones", "fecha"},
     };
     auto guard = m_db.lock();
     for (const auto &[table, column] : stamped) {
@@ -95,18 +91,17 @@ SqlParams Hospital::bearerParams(qint32 bearer, qint64 trasladoAfter, std::optio
 }
 
 // Because a non-empty answer replaces every transfer the device holds, the answer is all of the
-// bearer's current transfers as soon as any of them (or one taken away) changed, else nothing.
+// bearer's current transfers as soon as any of them changed, else nothing.
 RefList<Traslado> Hospital::traslados(qint32 bearer, const std::optional<DateTime> &stamp)
 {
     auto guard = m_db.lock();
     const SqlParams params = bearerParams(bearer, afterOrAll(stamp));
     const bool changed = m_db.scalar("SELECT EXISTS (SELECT 1 FROM Traslados t WHERE " + currentTraslado
-                                         + " AND t.fechaModificacion >= ?3) OR EXISTS (SELECT 1 FROM Reasignaciones "
-                                           "WHERE idUsuarioCamillero = ?1 AND fecha >= ?3)",
+                                         + " AND t.fechaModificacion >= ?3)",
                                      params);
     if (!changed)
         return {};
-    return selectRecords<Traslado>(m_db, "WHERE " + current("r") + " ORDER BY r.fechaHora, r.idTraslado",
+    return selectRecords<Traslado>(m_db, "WHERE " + currentClause("r") + " ORDER BY r.fechaHora, r.idTraslado",
                                    {params[0], params[1]});
 }
 

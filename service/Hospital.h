@@ -78,10 +78,14 @@ public:
     }
     records::RefList<records::UsuarioCamilleroObservacion> eventos(qint32 user);
 
+    // SQL condition for a current transfer of table alias `alias`: ?1 the bearer, ?2 the oldest
+    // schedule a closed transfer may have to still count.
+    static std::string currentClause(const std::string &alias);
+    SqlParams bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter = std::nullopt) const;
+
 private:
     void createSchema();
     void absorbStoredStamps();
-    SqlParams bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter = std::nullopt) const;
 
     Database m_db;
     StampClock m_clock;

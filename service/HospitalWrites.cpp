@@ -131,10 +131,12 @@ Traslado Hospital::saveTraslado(Traslado traslado)
     traslado.fechaModificacion = m_clock.next();
     if (auto before = traslado.idTraslado ? this->traslado(traslado.idTraslado) : nullptr) {
         traslado.fechaCreacion = before->fechaCreacion;
-        if (before->idUsuarioCamillero != traslado.idUsuarioCamillero)
-            m_db.exec("INSERT INTO Reasignaciones (idTraslado, idUsuarioCamillero, fecha) VALUES (?1, ?2, ?3)",
-                      {qint64(traslado.idTraslado), qint64(before->idUsuarioCamillero),
-                       traslado.fechaModificacion.ticks()});
+        // The previous bearer's device only drops the transfer when its list comes again, and
+        // it only comes when one of its transfers changed: move the ones left.
+        if (before->idUsuarioCamillero != traslado.idUsuarioCamillero) {
+            SqlParams params = bearerParams(before->idUsuarioCamillero, traslado.fechaModificacion.ticks());
+            m_db.exec("UPDATE Traslados SET fechaModificacion = ?3 WHERE " + currentClause("Traslados"), params);
+        }
     } else if (traslado.fechaCreacion == DateTime()) {
         traslado.fechaCreacion = traslado.fechaModificacion;
     }

@@ -1,0 +1,69 @@
+#pragma once
+
+// A reference service on loopback over a fresh demo database, with the service's clock pinned,
+// and an HTTP client for it. For integration tests of the service and of its clients.
+
+#include "service/Server.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+
+namespace testsupport {
+
+class ServiceHarness {
+public:
+    // 6 May 2024, 10:00:00 local wall time: the demo transfers are placed around it.
+    static records::DateTime pinnedNow() { return records::DateTime::fromParts(2024, 5, 6, 10, 0, 0); }
+
+    ServiceHarness()
+        : m_ticks(pinnedNow().ticks()),
+          m_server(m_dir.filePath(QStringLiteral("hospital.db")),
+                   [this] { return records::DateTime(m_ticks.load(), records::DateTime::Kind::Unspecified); })
+    {
+        m_port = m_server.start(QStringLiteral("127.0.0.1"), 0);
+        EXPECT_GT(m_port, 0);
+        m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
+    }
+
+    int port() const { return m_port; }
+    service::Server &server() { return m_server; }
+    httplib::Client &client() { return *m_client; }
+    void advanceSeconds(double seconds)
+    {
+        m_ticks += qint64(seconds * records::DateTime::TicksPerSecond);
+    }
+
+    // The body of a GET that must answer 200, parsed.
+    nlohmann::json get(const std::string &path)
+    {
+        auto res = m_client->Get(path.c_str());
+        EXPECT_TRUE(res) << path;
+        if (!res)
+            return nullptr;
+        EXPECT_EQ(res->status, 200) << path << ": " << res->body;
+        return nlohmann::json::parse(res->body, nullptr, false);
+    }
+    // Status of a write (0 when no answer came).
+    int send(const std::string &method, const std::string &path, const std::string &body)
+    {
+        httplib::Result res = method == "PUT"    ? m_client->Put(path.c_str(), body, "application/json")
+                              : method == "POST" ? m_client->Post(path.c_str(), body, "application/json")
+                                                 : m_client->Delete(path.c_str());
+        return res ? res->status : 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::atomic<qint64> m_ticks;
+    service::Server m_server;
+    int m_port = -1;
+    std::unique_ptr<httplib::Client> m_client;
+};
+
+} // namespace testsupport
