@@ -84,34 +84,54 @@ public:
     qint32 mensajesRecibidos() const { return _mensajesRecibidos; }
 
 private:
-    struct CatalogueStep;
+    // A response handler merges what it could read and starts what follows; false (with the
+    // reason) when the body is not the expected JSON, which ends the chain like a failed read.
+    using Handler = bool (GenericDataManagement::*)(const QString &response, QString *why);
+    struct CatalogueStep {
+        const char *path;
+        QString (server::SessionManagement::*stamp)() const; // none: no query
+        Handler handler;
+    };
     static const CatalogueStep kCatalogue[];
 
     void LoadReadDataQuiet();
-    void startCatalogueStep(int step);
-    bool onUsuariosCamillerosOk(const QString &response);
+    void startCatalogueStep(size_t step);
+    bool onAccesoriosCuidadosOk(const QString &response, QString *why);
+    bool onMediosTransportesOk(const QString &response, QString *why);
+    bool onSitiosOk(const QString &response, QString *why);
+    bool onMotivosOk(const QString &response, QString *why);
+    bool onTiposAccesoriosCuidadosOk(const QString &response, QString *why);
+    bool onTiposSitiosOk(const QString &response, QString *why);
+    bool onTiposUsuariosCamillerosOk(const QString &response, QString *why);
+    bool onTrasladosEstadosOk(const QString &response, QString *why);
+    bool onTrasladosTiposOk(const QString &response, QString *why);
+    bool onUsuariosCamillerosOk(const QString &response, QString *why);
     void onErrorGenerico(const QString &error);
     template <class C>
-    bool mergeCatalogue(const QString &path, const QString &response, void (server::SessionManagement::*merge)(const C &));
+    bool mergeCatalogue(const QString &response, QString *why, void (server::SessionManagement::*merge)(const C &));
 
-    bool onTrasladosPacientesOk(const QString &response);
-    bool onTrasladosOk(const QString &response);
-    bool onTrasladosAccesoriosCuidadosOk(const QString &response);
-    bool onTrasladosDestinosOk(const QString &response);
-    bool onTrasladosObservacionesOk(const QString &response);
-    bool onUsuarioSimpleOk(const QString &response);
-    void onMensajesOk(const QString &response);
-    void onTrasladoPausaOk(const QString &response, bool demora);
+    bool onTrasladosPacientesOk(const QString &response, QString *why);
+    bool onTrasladosOk(const QString &response, QString *why);
+    bool onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why);
+    bool onTrasladosDestinosOk(const QString &response, QString *why);
+    bool onTrasladosObservacionesOk(const QString &response, QString *why);
+    bool onUsuarioSimpleOk(const QString &response, QString *why);
+    void rebuildOrRefreshCatalogue();
+
+    bool onMensajesOk(const QString &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);
-    void endTransferChain();
-    // A read whose handler reports an unreadable body ends there; the handler has logged why.
-    void get(const QString &path, std::function<bool(const QString &)> handler, TextCallback onError = {});
+    bool onTrasladoPausaOk(const QString &response, QString *why, bool demora);
+
+    // One read through DataManagement; an unreadable body is logged with the path and then goes
+    // to onError when there is one.
+    void get(const QString &path, std::function<bool(const QString &, QString *)> handler, TextCallback onError = {});
+    // The current bearer's id as text; none (logged) when nobody is logged in.
     std::optional<QString> bearerId(const char *what);
+    server::SessionManagement *session(const char *what);
 
     void queue(const QString &call, const char *method, const QByteArray &payload);
     records::DateTime now() const;
     void showLoading(bool shown);
-    void logUnreadable(const QString &path, const QString &why);
 
     platform::Services &m_services;
     store::Storage &m_storage;

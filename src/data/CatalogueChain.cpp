@@ -1,0 +1,160 @@
+// The catalogue chain: the ten reference lists, one request at a time, each asking only for what
+// changed since the newest stamp held when that request starts.
+
+#include "GenericDataManagement.h"
+
+#include "platform/Log.h"
+#include "records/Json.h"
+#include "server/SessionManagement.h"
+
+namespace data {
+
+using SM = server::SessionManagement;
+using GDM = GenericDataManagement;
+
+const GDM::CatalogueStep GDM::kCatalogue[] = {
+    {"/AccesoriosCuidados?fechaModificacion=", &SM::lastUpdateAccesoriosCuidados, &GDM::onAccesoriosCuidadosOk},
+    {"/MediosTransportes?fechaModificacion=", &SM::lastUpdateMediosTransportes, &GDM::onMediosTransportesOk},
+    {"/Sitios?fechaModificacion=", &SM::lastUpdateSitios, &GDM::onSitiosOk},
+    {"/Motivos?fechaModificacion=", &SM::lastUpdateMotivos, &GDM::onMotivosOk},
+    {"/TiposAccesoriosCuidados?fechaModificacion=", &SM::lastUpdateTiposAccesoriosCuidados,
+     &GDM::onTiposAccesoriosCuidadosOk},
+    {"/TiposSitios?fechaModificacion=", &SM::lastUpdateTiposSitios, &GDM::onTiposSitiosOk},
+    {"/TiposUsuariosCamilleros?fechaModificacion=", &SM::lastUpdateTiposUsuariosCamilleros,
+     &GDM::onTiposUsuariosCamillerosOk},
+    {"/TrasladosEstados?fechaModificacion=", &SM::lastUpdateTrasladosEstados, &GDM::onTrasladosEstadosOk},
+    {"/TrasladosTipos", nullptr, &GDM::onTrasladosTiposOk},
+    {"/UsuariosCamilleros?fechaModificacion=", &SM::lastUpdateUsuariosCamilleros, &GDM::onUsuariosCamillerosOk},
+};
+
+void GDM::LoadReadData(Action action)
+{
+    _isQuiet = false;
+    _action = std::move(action);
+    showLoading(true);
+    startCatalogueStep(0);
+}
+
+void GDM::LoadReadDataQuiet()
+{
+    _isQuiet = true;
+    startCatalogueStep(0);
+}
+
+void GDM::startCatalogueStep(size_t step)
+{
+    auto *sm = session("the catalogue");
+    const CatalogueStep &s = kCatalogue[step];
+    QString path = QLatin1String(s.path);
+    if (s.stamp && sm)
+        path += (sm->*s.stamp)();
+    const bool quiet = _isQuiet; // fixed when the step starts
+    const Handler handler = s.handler;
+    const size_t next = step + 1;
+    auto onOk = [this, handler, next](const QString &response, QString *why) {
+        if (!(this->*handler)(response, why))
+            return false;
+        if (next < std::size(kCatalogue))
+            startCatalogueStep(next);
+        return true;
+    };
+    TextCallback onError;
+    if (!quiet)
+        onError = [this](const QString &error) { onErrorGenerico(error); };
+    get(path, std::move(onOk), std::move(onError));
+}
+
+template <class C>
+bool GDM::mergeCatalogue(const QString &response, QString *why, void (SM::*merge)(const C &))
+{
+    auto list = records::json::readList<typename C::Record>(response.toUtf8(), why);
+    if (!list)
+        return false;
+    C incoming;
+    incoming.data = std::move(*list);
+    if (auto *sm = session("a merge"))
+        (sm->*merge)(incoming);
+    return true;
+}
+
+bool GDM::onAccesoriosCuidadosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::ACCESORIOS_CUIDADOS>(response, why, &SM::updateAccesoriosCuidados);
+}
+
+bool GDM::onMediosTransportesOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::MEDIOS_TRANSPORTES>(response, why, &SM::updateMediosTransportes);
+}
+
+bool GDM::onSitiosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::SITIOS>(response, why, &SM::updateSitios);
+}
+
+bool GDM::onMotivosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::MOTIVOS>(response, why, &SM::updateMotivos);
+}
+
+bool GDM::onTiposAccesoriosCuidadosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::TIPOS_ACCESORIOS_CUIDADOS>(response, why, &SM::updateTiposAccesoriosCuidados);
+}
+
+bool GDM::onTiposSitiosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::TIPOS_SITIOS>(response, why, &SM::updateTiposSitios);
+}
+
+bool GDM::onTiposUsuariosCamillerosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::TIPOS_USUARIOS_CAMILLEROS>(response, why, &SM::updateTiposUsuariosCamilleros);
+}
+
+bool GDM::onTrasladosEstadosOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::TRASLADOS_ESTADOS>(response, why, &SM::updateTrasladosEstados);
+}
+
+bool GDM::onTrasladosTiposOk(const QString &response, QString *why)
+{
+    return mergeCatalogue<store::TRASLADOS_TIPOS>(response, why, &SM::updateTrasladosTipos);
+}
+
+bool GDM::onUsuariosCamillerosOk(const QString &response, QString *why)
+{
+    if (!mergeCatalogue<store::USUARIOS_CAMILLEROS>(response, why, &SM::updateUsuariosCamilleros))
+        return false;
+    if (!_isQuiet) {
+        store::REGISTRO registro(&m_storage);
+        registro.Load();
+        registro.data.Sincronizado = true;
+        registro.Save();
+        showLoading(false);
+        if (auto action = _action)
+            action();
+    }
+    // The stored action may itself have switched the service to quiet mode.
+    if (_isQuiet && _forceRefresh) {
+        _forceRefresh = false;
+        if (auto *board = BoardCalls::current())
+            board->populateGrid();
+    }
+    return true;
+}
+
+void GDM::onErrorGenerico(const QString &)
+{
+    store::REGISTRO registro(&m_storage);
+    registro.Load();
+    showLoading(false);
+    if (registro.data.Sincronizado) {
+        if (auto action = _action)
+            action();
+    } else if (auto *dialogs = DialogCalls::current()) {
+        dialogs->showDialogErrorConexion();
+    }
+}
+
+} // namespace data

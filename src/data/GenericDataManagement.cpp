@@ -1,0 +1,110 @@
+#include "GenericDataManagement.h"
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "server/DataManagement.h"
+#include "server/SessionManagement.h"
+
+namespace data {
+
+GenericDataManagement::GenericDataManagement(platform::Services &services, store::Storage &storage)
+    : m_services(services), m_storage(storage), _READ_BUFFER(std::make_unique<store::READ_BUFFER>(&storage))
+{
+}
+
+GenericDataManagement::~GenericDataManagement()
+{
+    // The merges must not reach a buffer that is gone.
+    if (auto *sm = server::SessionManagement::Instance())
+        sm->attachReadBuffer(nullptr);
+}
+
+void GenericDataManagement::start()
+{
+    auto buffer = std::make_unique<store::READ_BUFFER>(&m_storage);
+    buffer->Load();
+    _READ_BUFFER = std::move(buffer);
+    if (auto *sm = session("the read buffer"))
+        sm->attachReadBuffer(_READ_BUFFER.get());
+}
+
+void GenericDataManagement::bindLoadingPanel(std::function<void(bool shown)> show)
+{
+    m_loadingPanel = std::move(show);
+    if (m_loadingPanel)
+        m_loadingPanel(m_loadingShown);
+}
+
+void GenericDataManagement::showLoading(bool shown)
+{
+    m_loadingShown = shown;
+    if (m_loadingPanel)
+        m_loadingPanel(shown);
+}
+
+void GenericDataManagement::get(const QString &path, std::function<bool(const QString &, QString *)> handler,
+                                TextCallback onError)
+{
+    auto *dm = server::DataManagement::Instance();
+    if (!dm) {
+        m_services.log.line(QStringLiteral("ERROR: no read routine for ") + path);
+        if (onError)
+            onError(QStringLiteral("no read routine"));
+        return;
+    }
+    auto watch = m_life.watch();
+    auto onComplete = [this, watch, path, handler = std::move(handler), onError](const QString &response) {
+        if (!server::LifeToken::alive(watch))
+            return;
+        QString why;
+        if (handler(response, &why))
+            return;
+        m_services.log.line(QStringLiteral("ERROR: unreadable answer from %1: %2").arg(path, why));
+        if (onError)
+            onError(why);
+    };
+    TextCallback guardedError;
+    if (onError)
+        guardedError = [watch, onError](const QString &error) {
+            if (server::LifeToken::alive(watch))
+                onError(error);
+        };
+    dm->GetData(path, std::move(onComplete), std::move(guardedError));
+}
+
+std::optional<QString> GenericDataManagement::bearerId(const char *what)
+{
+    auto *login = LoginCalls::current();
+    auto user = login ? login->getLogin() : nullptr;
+    if (!user) {
+        m_services.log.line(QStringLiteral("No user logged in: %1 not requested").arg(QLatin1String(what)));
+        return std::nullopt;
+    }
+    return QString::number(user->idUsuario);
+}
+
+server::SessionManagement *GenericDataManagement::session(const char *what)
+{
+    auto *sm = server::SessionManagement::Instance();
+    if (!sm)
+        m_services.log.line(QStringLiteral("ERROR: no SessionManagement for %1").arg(QLatin1String(what)));
+    return sm;
+}
+
+void GenericDataManagement::queue(const QString &call, const char *method, const QByteArray &payload)
+{
+    auto uc = std::make_shared<server::UpdateComponent>();
+    uc->call = call;
+    uc->method = QLatin1String(method);
+    uc->payload = QString::fromUtf8(payload);
+    uc->confirmed = false;
+    if (auto *sm = session("a write"))
+        sm->AddToExecutionQueue(std::move(uc));
+}
+
+records::DateTime GenericDataManagement::now() const
+{
+    return records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local);
+}
+
+} // namespace data

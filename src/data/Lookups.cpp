@@ -1,0 +1,83 @@
+// Single-record lookups and the offline login check, all answered from the read buffer.
+
+#include "GenericDataManagement.h"
+
+#include "records/Json.h"
+
+namespace data {
+
+using GDM = GenericDataManagement;
+using namespace records;
+
+Ref<Paciente> GDM::getPacienteByCodigo(const Text &codigo)
+{
+    return m_indexes.pacientes.find(_READ_BUFFER->Pacientes.data, codigo);
+}
+
+Ref<Sitio> GDM::getSitiosByID(qint32 idSitio)
+{
+    return m_indexes.sitios.find(_READ_BUFFER->Sitios.data, idSitio);
+}
+
+Ref<MedioTransporte> GDM::getMedioTransporteByID(qint32 idMedioTransporte)
+{
+    return m_indexes.mediosTransportes.find(_READ_BUFFER->MediosTransportes.data, idMedioTransporte);
+}
+
+Ref<AccesorioCuidado> GDM::getAccesorioCuidadoByID(qint32 idAccesorioCuidado)
+{
+    return m_indexes.accesoriosCuidados.find(_READ_BUFFER->AccesoriosCuidados.data, idAccesorioCuidado);
+}
+
+Ref<TrasladoDestino> GDM::getTrasladoDestinoByID(qint32 idTrasladoDestino)
+{
+    return m_indexes.trasladosDestinos.find(_READ_BUFFER->TrasladosDestinos.data, idTrasladoDestino);
+}
+
+Ref<TrasladoTipo> GDM::getTrasladoTipoById(qint32 idTipo)
+{
+    return m_indexes.trasladosTipos.find(_READ_BUFFER->TrasladosTipos.data, idTipo);
+}
+
+Ref<TrasladoEstado> GDM::getEstadoByID(qint32 idEstado)
+{
+    return m_indexes.trasladosEstados.find(_READ_BUFFER->TrasladosEstados.data, idEstado);
+}
+
+Ref<UsuarioCamillero> GDM::getUsuarioCamilleroByID(qint32 idUsuarioCamillero)
+{
+    return m_indexes.usuariosCamilleros.find(_READ_BUFFER->UsuariosCamilleros.data, idUsuarioCamillero);
+}
+
+Ref<Traslado> GDM::getTrasladoById(qint32 idTraslado)
+{
+    return m_indexes.traslados.find(_READ_BUFFER->Traslados.data, idTraslado);
+}
+
+namespace {
+
+bool sameFolded(const Text &held, const QString &given)
+{
+    return held && held->trimmed().toLower() == given;
+}
+
+} // namespace
+
+void GDM::login(const QString &login, const QString &password, const TextCallback &onOk)
+{
+    const QString user = login.trimmed().toLower();
+    const QString pass = password.trimmed().toLower();
+    RefList<UsuarioCamillero> found;
+    for (const auto &u : _READ_BUFFER->UsuariosCamilleros.data) {
+        if (!u || !sameFolded(u->usuario, user) || !sameFolded(u->password, pass))
+            continue;
+        // Only a stretcher-bearer may log in; the first match decides.
+        if (u->idTipoUsuario == 2)
+            found.push_back(u);
+        break;
+    }
+    if (onOk)
+        onOk(QString::fromUtf8(json::writeData(found)));
+}
+
+} // namespace data

@@ -1,0 +1,197 @@
+// The transfer chain: what belongs to the logged-in bearer, read only while no write of theirs is
+// waiting in the execution queue, so a download never undoes a change the server has not seen.
+
+#include "GenericDataManagement.h"
+
+#include "platform/Log.h"
+#include "records/Json.h"
+#include "server/SessionManagement.h"
+
+namespace data {
+
+using GDM = GenericDataManagement;
+
+namespace {
+
+template <class R>
+std::optional<records::RefList<R>> readArray(const QString &response, QString *why)
+{
+    return records::json::readList<R>(response.toUtf8(), why);
+}
+
+} // namespace
+
+void GDM::LoadTraslados()
+{
+    LoadMensajes();
+    auto *sm = session("the transfers");
+    if (!sm || !sm->getSerialization().data.empty())
+        return;
+    _isQuiet = true;
+    _ultimaFechaTraslados = sm->lastUpdateTraslados();
+    const auto id = bearerId("the transfers");
+    if (!id)
+        return;
+    get(QStringLiteral("/Pacientes?idUsuario=") + *id + QStringLiteral("&fechaModificacionTraslado=")
+            + _ultimaFechaTraslados + QStringLiteral("&fechaModificacion=") + sm->lastUpdatePacientes(),
+        [this](const QString &r, QString *why) { return onTrasladosPacientesOk(r, why); });
+}
+
+bool GDM::onTrasladosPacientesOk(const QString &response, QString *why)
+{
+    auto list = readArray<records::Paciente>(response, why);
+    if (!list)
+        return false;
+    auto *sm = session("the patients");
+    if (!sm)
+        return true;
+    if (!list->empty()) {
+        store::PACIENTES incoming;
+        incoming.data = std::move(*list);
+        sm->updatePacientes(incoming);
+    }
+    const auto id = bearerId("the transfers");
+    if (!id)
+        return true;
+    get(QStringLiteral("/Traslados?idUsuario=%1&fechaModificacion=%2").arg(*id, _ultimaFechaTraslados),
+        [this](const QString &r, QString *why) { return onTrasladosOk(r, why); });
+    return true;
+}
+
+bool GDM::onTrasladosOk(const QString &response, QString *why)
+{
+    auto list = readArray<records::Traslado>(response, why);
+    if (!list)
+        return false;
+    _forceRefresh = false;
+    auto *sm = session("the transfers");
+    if (list->empty() || !sm)
+        return true;
+    store::TRASLADOS incoming;
+    incoming.data = *list;
+    sm->updateTraslados(incoming);
+    for (const auto &t : *list) {
+        const bool unknown = !getSitiosByID(t->idSitioOrigen)
+            || (t->idSitioActual && !getSitiosByID(*t->idSitioActual))
+            || (t->idMedioTransporte && !getMedioTransporteByID(*t->idMedioTransporte))
+            || !getEstadoByID(t->idEstado)
+            || (t->idTipoTraslado && !getTrasladoTipoById(*t->idTipoTraslado))
+            || (t->numeroAdmision && !getPacienteByCodigo(t->numeroAdmision));
+        if (unknown) {
+            _forceRefresh = true;
+            break;
+        }
+    }
+    const auto id = bearerId("the transfer accessories");
+    if (!id)
+        return true;
+    get(QStringLiteral("/TrasladosAccesoriosCuidados?idUsuario=") + *id
+            + QStringLiteral("&fechaModificacionTraslado=") + _ultimaFechaTraslados
+            + QStringLiteral("&fechaModificacion=") + sm->lastUpdateTrasladosAccesoriosCuidados(),
+        [this](const QString &r, QString *why) { return onTrasladosAccesoriosCuidadosOk(r, why); });
+    return true;
+}
+
+bool GDM::onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why)
+{
+    auto list = readArray<records::TrasladoAccesorioCuidado>(response, why);
+    if (!list)
+        return false;
+    auto *sm = session("the transfer accessories");
+    if (!sm)
+        return true;
+    if (!list->empty()) {
+        store::TRASLADOS_ACCESORIOS_CUIDADOS incoming;
+        incoming.data = *list;
+        sm->updateTrasladosAccesoriosCuidados(incoming);
+        for (const auto &a : *list)
+            if (!getAccesorioCuidadoByID(a->idAccesorioCuidado)) {
+                _forceRefresh = true;
+                break;
+            }
+    }
+    const auto id = bearerId("the destinations");
+    if (!id)
+        return true;
+    get(QStringLiteral("/TrasladosDestinos?idUsuario=") + *id + QStringLiteral("&fechaModificacion=")
+            + _ultimaFechaTraslados,
+        [this](const QString &r, QString *why) { return onTrasladosDestinosOk(r, why); });
+    return true;
+}
+
+bool GDM::onTrasladosDestinosOk(const QString &response, QString *why)
+{
+    auto list = readArray<records::TrasladoDestino>(response, why);
+    if (!list)
+        return false;
+    auto *sm = session("the destinations");
+    if (!sm)
+        return true;
+    const bool some = !list->empty();
+    if (some) {
+        store::TRASLADOS_DESTINOS incoming;
+        incoming.data = *list;
+        sm->updateTrasladosDestinos(incoming);
+        for (const auto &d : *list)
+            if (!getTrasladoDestinoByID(d->id) || !getSitiosByID(d->idDestino)) {
+                _forceRefresh = true;
+                break;
+            }
+    }
+    // With no destination news the observations are asked against the transfers just merged.
+    const QString trasladosStamp = some ? _ultimaFechaTraslados : sm->lastUpdateTraslados();
+    const auto id = bearerId("the observations");
+    if (!id)
+        return true;
+    get(QStringLiteral("/TrasladosObservaciones?idUsuario=") + *id + QStringLiteral("&fechaModificacionTraslado=")
+            + trasladosStamp + QStringLiteral("&fechaModificacion=") + sm->lastUpdateTrasladosObservaciones(),
+        [this](const QString &r, QString *why) { return onTrasladosObservacionesOk(r, why); });
+    return true;
+}
+
+bool GDM::onTrasladosObservacionesOk(const QString &response, QString *why)
+{
+    auto list = readArray<records::TrasladoObservacion>(response, why);
+    if (!list)
+        return false;
+    if (!list->empty()) {
+        store::TRASLADOS_OBSERVACIONES incoming;
+        incoming.data = std::move(*list);
+        if (auto *sm = session("the observations"))
+            sm->updateTrasladosObservaciones(incoming);
+    }
+    auto *board = BoardCalls::current();
+    if (!board || !board->trasladoEnCurso()) {
+        if (const auto id = bearerId("the bearer's status"))
+            get(QStringLiteral("/UsuariosCamilleros/simple/%1").arg(*id),
+                [this](const QString &r, QString *why) { return onUsuarioSimpleOk(r, why); });
+    }
+    rebuildOrRefreshCatalogue();
+    return true;
+}
+
+bool GDM::onUsuarioSimpleOk(const QString &response, QString *why)
+{
+    auto user = records::json::read<records::UsuarioCamillero>(response.toUtf8(), why);
+    if (!user)
+        return false;
+    if (!user->activo && !user->turnoActivo) {
+        if (auto *board = BoardCalls::current())
+            board->logout();
+        if (auto *dialogs = DialogCalls::current())
+            dialogs->ShowDesconectado({});
+        return true;
+    }
+    rebuildOrRefreshCatalogue();
+    return true;
+}
+
+void GDM::rebuildOrRefreshCatalogue()
+{
+    if (_forceRefresh)
+        LoadReadDataQuiet();
+    else if (auto *board = BoardCalls::current())
+        board->populateGrid();
+}
+
+} // namespace data
