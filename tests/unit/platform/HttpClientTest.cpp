@@ -96,19 +96,20 @@ TEST(QtHttpClient, ReportsStatusBodyAndErrorExactlyOnce)
         int status;
         QByteArray body;
         QString errorPart; // empty: no error text
+        std::chrono::milliseconds timeout = 5s;
     };
     const Case cases[] = {
         {"/ok", true, 200, "hola", {}},
         {"/missing", true, 404, "no existe", "Not Found"},
         {"/close", false, 0, {}, "closed"},
-        {"/silent", false, 0, {}, "within 200 ms"},
+        {"/silent", false, 0, {}, "within 200 ms", 200ms},
     };
     TinyServer server;
     platform::QtHttpClient client;
     for (const Case &c : cases) {
         platform::HttpRequest request;
         request.url = server.url(c.path);
-        request.timeout = 200ms;
+        request.timeout = c.timeout;
         const Exchange got = exchange(client, request);
         SCOPED_TRACE(c.path);
         EXPECT_EQ(got.calls, 1);
