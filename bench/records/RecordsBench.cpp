@@ -103,8 +103,10 @@ void registerList(const char *name, C store::READ_BUFFER::*member)
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("json_write/" + label).c_str(), [member](benchmark::State &state) {
         const auto &list = (catalogue().buffer.*member).data;
+        qint64 bytes = 0;
         for (auto _ : state)
-            benchmark::DoNotOptimize(json::writeList(list));
+            bytes += json::writeList(list).size();
+        state.SetBytesProcessed(bytes);
     })->Unit(benchmark::kMillisecond);
 }
 
