@@ -53,12 +53,12 @@ public:
 
     QString error;
 
-    bool null() { return scalar({}); }
-    bool boolean(bool b) { return scalar({Scalar::Bool, b}); }
-    bool number_integer(json::number_integer_t v) { return scalar({Scalar::Int, false, v}); }
-    bool number_unsigned(json::number_unsigned_t v) { return scalar({Scalar::UInt, false, 0, v}); }
-    bool number_float(json::number_float_t, const json::string_t &s) { return scalar({Scalar::Float, false, 0, 0, s}); }
-    bool string(json::string_t &s) { return scalar({Scalar::String, false, 0, 0, s}); }
+    bool null() { return scalar(make(Scalar::Null)); }
+    bool boolean(bool b) { return scalar(make(Scalar::Bool, b)); }
+    bool number_integer(json::number_integer_t v) { return scalar(make(Scalar::Int, false, v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return scalar(make(Scalar::UInt, false, 0, v)); }
+    bool number_float(json::number_float_t, const json::string_t &s) { return scalar(make(Scalar::Float, false, 0, 0, s)); }
+    bool string(json::string_t &s) { return scalar(make(Scalar::String, false, 0, 0, s)); }
     bool binary(json::binary_t &) { return failTop(QStringLiteral("binary data")); }
 
     bool key(json::string_t &k)
@@ -144,6 +144,11 @@ public:
     }
 
 private:
+    static Scalar make(Scalar::Type type, bool b = false, qint64 i = 0, quint64 u = 0, std::string_view s = {})
+    {
+        return {type, b, i, u, s};
+    }
+
     bool scalar(const Scalar &v)
     {
         if (m_stack.empty())
