@@ -1,0 +1,77 @@
+#include "ui/kit/Button.h"
+
+#include "ui/kit/Image.h"
+#include "ui/kit/Label.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcKit)
+
+namespace kit {
+
+Button::Button(const QString &name) : Element(name) {}
+
+void Button::setInteractable(bool interactable)
+{
+    if (interactable == m_interactable)
+        return;
+    m_interactable = interactable;
+    emit interactableChanged();
+}
+
+void Button::bind(const QString &handler, Action action, const QString &argument)
+{
+    m_handler = handler;
+    m_argument = argument;
+    m_action = std::move(action);
+    emit bindingChanged();
+}
+
+bool Button::isBoundTo(const QString &handler, const QString &argument) const
+{
+    return m_handler == handler && m_argument == argument;
+}
+
+bool Button::click()
+{
+    if (!m_interactable || !shownInTree()) {
+        qCDebug(lcKit) << "press on" << path() << "ignored: not interactable or not shown";
+        return false;
+    }
+    // The action may rebuild the tree this button lives in; keep our own copy alive while it runs.
+    Action action = m_action;
+    emit clicked();
+    if (action)
+        action();
+    return true;
+}
+
+Label *Button::caption() const
+{
+    return get<Label>(u"Text");
+}
+
+Image *Button::background() const
+{
+    return get<Image>(u"Image");
+}
+
+void Button::setCaption(const QString &text)
+{
+    Label *label = caption();
+    if (!label)
+        label = add<Label>(QStringLiteral("Text"));
+    label->setText(text);
+}
+
+QObject *Button::captionObject() const
+{
+    return caption();
+}
+
+QObject *Button::backgroundObject() const
+{
+    return background();
+}
+
+} // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/kit/Element.h"
+
+#include <QHash>
+#include <functional>
+
+namespace kit {
+
+class ContainerModel;
+
+// A parent of instances made from named element templates, in order (cards, chat bubbles).
+// Each instance is a Panel named after its template; in paths it is named by its position from 0.
+class Container : public Element {
+    Q_OBJECT
+    Q_PROPERTY(QObject *model READ modelObject CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY elementsChanged)
+
+public:
+    // Fills a fresh instance with the template's elements.
+    using Template = std::function<void(Element &instance)>;
+
+    explicit Container(const QString &name);
+    ~Container() override;
+    QString kind() const override { return QStringLiteral("Container"); }
+
+    void setTemplate(const QString &templateName, Template build);
+    bool hasTemplate(const QString &templateName) const { return m_templates.contains(templateName); }
+
+    // Appends a new instance as the last child; nullptr (and a log line) for an unknown template.
+    Element *add(const QString &templateName);
+    int count() const { return int(children().size()); }
+    Element *at(int position) const;
+    int positionOf(const Element *instance) const;
+    // Destroys instances; views see the rows go before the objects do.
+    void removeAt(int position);
+    void remove(Element *instance) { removeAt(positionOf(instance)); }
+    void clear();
+    // The first instance whose tag is `tag`, or nullptr.
+    Element *firstTagged(const QString &tag) const;
+
+    ContainerModel *model() const { return m_model; }
+    QString segmentOf(const Element *child) const override;
+
+protected:
+    Element *findSegment(QStringView segment) const override;
+
+private:
+    QObject *modelObject() const;
+    void renumberFrom(int position);
+
+    QHash<QString, Template> m_templates;
+    ContainerModel *m_model;
+};
+
+} // namespace kit

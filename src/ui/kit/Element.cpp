@@ -1,0 +1,142 @@
+#include "ui/kit/Element.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcKit, "camillero.kit")
+
+namespace kit {
+
+Element::Element(const QString &name) : m_name(name)
+{
+    setObjectName(name);
+}
+
+Element::~Element()
+{
+    // Children go first, while this object is still whole, so none reaches back into a half-gone parent.
+    std::vector<Element *> children = std::move(m_children);
+    m_children.clear();
+    for (Element *c : children) {
+        c->m_parent = nullptr;
+        delete c;
+    }
+    if (m_parent)
+        m_parent->forget(this);
+}
+
+QString Element::path() const
+{
+    if (!m_parent)
+        return m_name;
+    return m_parent->path() + QLatin1Char('/') + m_parent->segmentOf(this);
+}
+
+QString Element::segmentOf(const Element *child) const
+{
+    return child->name();
+}
+
+void Element::setTag(const QString &tag)
+{
+    if (tag == m_tag)
+        return;
+    m_tag = tag;
+    emit tagChanged();
+}
+
+void Element::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+    // Below a hidden ancestor the subtree stays hidden either way.
+    if (!m_parent || m_parent->shownInTree())
+        announceTreeVisibility();
+}
+
+bool Element::shownInTree() const
+{
+    for (const Element *e = this; e; e = e->m_parent)
+        if (!e->m_shown)
+            return false;
+    return true;
+}
+
+void Element::announceTreeVisibility()
+{
+    visit([](Element *e) { emit e->shownInTreeChanged(); });
+}
+
+QList<QObject *> Element::elementObjects() const
+{
+    return QList<QObject *>(m_children.begin(), m_children.end());
+}
+
+Element *Element::find(QStringView path) const
+{
+    const Element *at = this;
+    for (QStringView segment : path.tokenize(u'/', Qt::SkipEmptyParts)) {
+        at = at->findSegment(segment);
+        if (!at)
+            return nullptr;
+    }
+    return const_cast<Element *>(at);
+}
+
+Element *Element::findSegment(QStringView segment) const
+{
+    for (Element *c : m_children)
+        if (c->m_name == segment)
+            return c;
+    return nullptr;
+}
+
+void Element::adopt(Element *element)
+{
+    if (!element || element == this)
+        return;
+    if (element->m_parent)
+        element->m_parent->forget(element);
+    if (findSegment(element->m_name))
+        qCDebug(lcKit) << "second child named" << element->m_name << "under" << path() << "; the first wins in paths";
+    element->m_parent = this;
+    element->setParent(this);
+    m_children.push_back(element);
+    element->announcePathChange();
+    emit elementsChanged();
+}
+
+void Element::destroyChild(Element *element)
+{
+    if (element && element->m_parent == this)
+        delete element; // its destructor takes it out of m_children
+}
+
+Element *Element::release(Element *element)
+{
+    if (!element || element->m_parent != this)
+        return nullptr;
+    forget(element);
+    element->m_parent = nullptr;
+    element->setParent(nullptr);
+    element->announcePathChange();
+    return element;
+}
+
+void Element::forget(Element *element)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), element);
+    if (it == m_children.end())
+        return;
+    m_children.erase(it);
+    emit elementsChanged();
+}
+
+void Element::announcePathChange()
+{
+    visit([](Element *e) { emit e->pathChanged(); });
+}
+
+} // namespace kit

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+// One named thing of the screen layout. Controllers own a tree of these, named as the layout names
+// them, and show, hide and fill them; QML only draws them. Children are kept in creation order and
+// are owned by their parent (also as QObject children, so QML never takes them over).
+class Element : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QString path READ path NOTIFY pathChanged)
+    Q_PROPERTY(QString tag READ tag WRITE setTag NOTIFY tagChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(bool shownInTree READ shownInTree NOTIFY shownInTreeChanged)
+    Q_PROPERTY(QList<QObject *> elements READ elementObjects NOTIFY elementsChanged)
+
+public:
+    explicit Element(const QString &name);
+    ~Element() override;
+
+    QString name() const { return m_name; }
+    virtual QString kind() const { return QStringLiteral("Element"); }
+    // "Root/pnlX/lblY"; an instance of a container is named by its position there.
+    QString path() const;
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag);
+
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+    void show() { setShown(true); }
+    void hide() { setShown(false); }
+    bool shownInTree() const;
+
+    Element *parentElement() const { return m_parent; }
+    const std::vector<Element *> &children() const { return m_children; }
+    QList<QObject *> elementObjects() const;
+    // The segment that names this element inside its parent's path.
+    virtual QString segmentOf(const Element *child) const;
+
+    // "a/b/c" below this element; a number inside a container picks an instance by position.
+    Element *find(QStringView path) const;
+    Q_INVOKABLE kit::Element *child(const QString &path) const { return find(path); }
+    template <class T>
+    T *get(QStringView path) const { return qobject_cast<T *>(find(path)); }
+
+    template <class T, class... Args>
+    T *add(const QString &name, Args &&...args)
+    {
+        auto *element = new T(name, std::forward<Args>(args)...);
+        adopt(element);
+        return element;
+    }
+    // Takes ownership of an element made elsewhere; it becomes the last child.
+    void adopt(Element *element);
+    // Destroys one child (and its subtree).
+    void destroyChild(Element *element);
+    // Takes a child out of the tree without destroying it; the caller owns it then.
+    Element *release(Element *element);
+    // Tells bindings of this subtree that their paths changed (after a move or a renumbering).
+    void announcePathChange();
+
+    // Every element of the subtree, this one first, depth first in child order.
+    template <class F>
+    void visit(F &&f)
+    {
+        f(this);
+        for (Element *c : m_children)
+            c->visit(f);
+    }
+
+signals:
+    void pathChanged();
+    void tagChanged();
+    void shownChanged();
+    void shownInTreeChanged();
+    void elementsChanged();
+
+protected:
+    virtual Element *findSegment(QStringView segment) const;
+
+private:
+    void forget(Element *element);
+    void announceTreeVisibility();
+
+    QString m_name;
+    QString m_tag;
+    bool m_shown = true;
+    Element *m_parent = nullptr;
+    std::vector<Element *> m_children;
+};
+
+} // namespace kit

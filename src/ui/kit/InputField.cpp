@@ -1,0 +1,68 @@
+#include "ui/kit/InputField.h"
+
+namespace kit {
+
+InputField::InputField(const QString &name) : Element(name) {}
+
+void InputField::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit textChanged();
+}
+
+void InputField::edit(const QString &text)
+{
+    if (text == m_text)
+        return;
+    setText(text);
+    emit edited(text);
+}
+
+void InputField::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    emit focusedChanged();
+}
+
+void InputField::submit()
+{
+    emit submitted(m_text);
+}
+
+void InputField::setPassword(bool password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void InputField::setPlaceholder(const QString &placeholder)
+{
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = placeholder;
+    emit placeholderChanged();
+}
+
+void InputField::setInteractable(bool interactable)
+{
+    if (interactable == m_interactable)
+        return;
+    m_interactable = interactable;
+    emit interactableChanged();
+}
+
+void InputField::setScreenRect(const QRectF &rect)
+{
+    if (rect == m_screenRect)
+        return;
+    m_screenRect = rect;
+    emit screenRectChanged();
+}
+
+} // namespace kit

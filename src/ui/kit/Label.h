@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/kit/Element.h"
+
+#include <QColor>
+
+namespace kit {
+
+// A text label. It keeps the text exactly as the system set it, with the system's own markup;
+// richText is that text translated once for drawing.
+class Label : public Element {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString richText READ richText NOTIFY textChanged)
+    Q_PROPERTY(QString plainText READ plainText NOTIFY textChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(bool hasColor READ hasColor NOTIFY colorChanged)
+
+public:
+    explicit Label(const QString &name, const QString &text = {});
+    QString kind() const override { return QStringLiteral("Label"); }
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QString richText() const { return m_richText; }
+    QString plainText() const;
+
+    // Invalid until a colour is set: QML then keeps its own default.
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    bool hasColor() const { return m_color.isValid(); }
+
+signals:
+    void textChanged();
+    void colorChanged();
+
+private:
+    QString m_text;
+    QString m_richText;
+    QColor m_color;
+};
+
+} // namespace kit
