@@ -70,11 +70,18 @@ void saveTransfer(Hospital &h, Traslado base, const httplib::Request &req, httpl
     replyJson(res, transferDetail(h, saved.idTraslado), id ? 200 : 201);
 }
 
+// The console never needs a bearer's password back.
 QByteArray withoutPasswords(RefList<UsuarioCamillero> users)
 {
     for (auto &u : users)
         u->password.reset();
     return json::writeList(users);
+}
+
+QByteArray withoutPassword(UsuarioCamillero user)
+{
+    user.password.reset();
+    return json::write(user);
 }
 
 template <class R>
@@ -172,7 +179,7 @@ void addPeopleRoutes(httplib::Server &server, Hospital &h)
         if (!user)
             return replyText(res, 400, "invalid user: " + error.toStdString());
         user->idUsuario = id;
-        replyJson(res, withoutPasswords({std::make_shared<UsuarioCamillero>(h.saveUsuario(*user))}), id ? 200 : 201);
+        replyJson(res, withoutPassword(h.saveUsuario(*user)), id ? 200 : 201);
     };
     server.Post("/admin/usuarios", [saveUser](const httplib::Request &req, httplib::Response &res) {
         saveUser(UsuarioCamillero(), req, res);

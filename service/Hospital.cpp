@@ -4,7 +4,7 @@
 
 #include "records/Codes.h"
 
-#include <QDebug>
+#include "ServiceLog.h"
 
 namespace service {
 
@@ -19,7 +19,11 @@ const std::string currentTraslado = Hospital::currentClause("t");
 // Closed kinds are the completed ones and the server-only 9 and 13.
 std::string Hospital::currentClause(const std::string &alias)
 {
-    return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (8, 9, 10, 11, 13) OR " + alias
+    using namespace records::codes;
+    static const std::string closed = std::to_string(EstadoFinalizado) + ", " + std::to_string(EstadoServidor9) + ", "
+                                      + std::to_string(EstadoCancelado) + ", " + std::to_string(EstadoServidor11) + ", "
+                                      + std::to_string(EstadoServidor13);
+    return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (" + closed + ") OR " + alias
            + ".fechaHora > ?2)";
 }
 
@@ -32,7 +36,7 @@ Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now) : m_db(db
 {
     createSchema();
     if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") == 0) {
-        qInfo().noquote() << "new database" << dbPath << "- seeding the demo hospital";
+        qCInfo(lcService).noquote() << "new database" << dbPath << "- seeding the demo hospital";
         m_db.transaction([&] { seedDemoHospital(*this); });
     }
     absorbStoredStamps();

@@ -73,6 +73,9 @@ public:
             record.fechaModificacion = m_clock.next();
         if constexpr (requires { record.modificado = m_clock.next(); })
             record.modificado = m_clock.next();
+        if constexpr (requires { record.fechaCreacion == records::DateTime(); })
+            if (record.fechaCreacion == records::DateTime())
+                record.fechaCreacion = m_clock.now();
         saveRecord(m_db, record);
         return record;
     }

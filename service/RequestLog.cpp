@@ -44,12 +44,14 @@ void RequestLog::add(const std::string &method, const std::string &target, const
     LoggedRequest entry{method, target, masked(body)};
     std::lock_guard guard(m_mutex);
     m_entries.push_back(std::move(entry));
+    if (m_entries.size() > Capacity)
+        m_entries.pop_front();
 }
 
 std::vector<LoggedRequest> RequestLog::entries() const
 {
     std::lock_guard guard(m_mutex);
-    return m_entries;
+    return {m_entries.begin(), m_entries.end()};
 }
 
 void RequestLog::clear()

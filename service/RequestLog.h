@@ -3,6 +3,7 @@
 // Every request of the REST contract the service received, in arrival order, for tests and the
 // console. Passwords and push tokens in bodies are masked: the log never holds them in full.
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct LoggedRequest {
 
 class RequestLog {
 public:
+    // A service left running for days keeps the newest entries only.
+    static constexpr size_t Capacity = 20000;
+
     void add(const std::string &method, const std::string &target, const std::string &body);
     std::vector<LoggedRequest> entries() const;
     void clear();
@@ -26,7 +30,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<LoggedRequest> m_entries;
+    std::deque<LoggedRequest> m_entries;
 };
 
 } // namespace service

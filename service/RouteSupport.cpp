@@ -31,7 +31,7 @@ bool stampParam(const httplib::Request &req, const char *key, std::optional<reco
     stamp = records::DateTime::fromIso(QString::fromStdString(text));
     if (stamp)
         return true;
-    qWarning().noquote() << req.path.c_str() << "refused: bad" << key << QString::fromStdString(text);
+    qCWarning(lcService).noquote() << req.path.c_str() << "refused: bad" << key << QString::fromStdString(text);
     replyText(res, 400, std::string("invalid ") + key);
     return false;
 }

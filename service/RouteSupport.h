@@ -6,7 +6,7 @@
 
 #include <httplib.h>
 
-#include <QDebug>
+#include "ServiceLog.h"
 
 #include <functional>
 #include <optional>
@@ -43,7 +43,7 @@ std::optional<R> readBody(const httplib::Request &req, httplib::Response &res,
     if (record && !hasKeys(req.body, required, &missing))
         error = QStringLiteral("missing key %1").arg(QString::fromStdString(missing));
     if (!record || !error.isEmpty()) {
-        qWarning().noquote() << req.method.c_str() << req.path.c_str() << "refused: body is not the record:" << error;
+        qCWarning(lcService).noquote() << req.method.c_str() << req.path.c_str() << "refused: body is not the record:" << error;
         replyText(res, 400, "invalid body: " + error.toStdString());
         return std::nullopt;
     }

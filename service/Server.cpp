@@ -6,6 +6,7 @@
 #include "HttpServer.h"
 #include "RequestLog.h"
 #include "RouteSupport.h"
+#include "ServiceLog.h"
 
 #include <condition_variable>
 #include <thread>
@@ -80,7 +81,7 @@ int Server::start(const QString &host, int port)
         if (!d->hospital)
             d->hospital = std::make_unique<Hospital>(d->dbPath, d->now);
     } catch (const std::exception &e) {
-        qCritical().noquote() << "camillero-service: cannot use the database:" << e.what();
+        qCCritical(lcService).noquote() << "cannot use the database:" << e.what();
         return -1;
     }
     auto http = std::make_unique<HttpServer>();
@@ -105,7 +106,7 @@ int Server::start(const QString &host, int port)
             why = e.what();
         } catch (...) {
         }
-        qWarning().noquote() << req.method.c_str() << req.path.c_str() << "failed:" << why.c_str();
+        qCWarning(lcService).noquote() << req.method.c_str() << req.path.c_str() << "failed:" << why.c_str();
         replyText(res, 500, "internal error");
     });
     http->set_keep_alive_max_count(100);
@@ -113,7 +114,7 @@ int Server::start(const QString &host, int port)
     const std::string address = host.toStdString();
     const int bound = port == 0 ? http->bind_to_any_port(address) : (http->bind_to_port(address, port) ? port : -1);
     if (bound <= 0) {
-        qCritical().noquote() << "camillero-service: cannot listen on" << host << port;
+        qCCritical(lcService).noquote() << "cannot listen on" << host << port;
         return -1;
     }
     {

@@ -10,7 +10,10 @@
 
 int main(int argc, char **argv)
 {
-    // SIGINT and SIGTERM are taken by sigwait below; block them before any thread starts.
+    // SIGINT and SIGTERM are taken by sigwait below; block them before any thread starts. A
+    // shell starts background jobs with SIGINT ignored, which would make it lost, not pending.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
