@@ -8,6 +8,7 @@
 #include "platform/Reachability.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace service {
@@ -45,9 +46,13 @@ struct Environment {
     std::unique_ptr<platform::WindowFacts> window;
 
     // --demo: the reference hospital service on a free loopback port, on a fresh database.
+    std::unique_ptr<QTemporaryDir> demoFolder;
     std::unique_ptr<service::Server> demoService;
     QString demoUrl;
     QString demoDir;
+
+private:
+    void startDemoService();
 };
 
 } // namespace app

@@ -1,0 +1,64 @@
+#include "CompositionRoot.h"
+
+#include "data/GenericDataManagement.h"
+#include "platform/Services.h"
+#include "push/PushNotificationManagement.h"
+#include "server/DataManagement.h"
+#include "server/SessionManagement.h"
+#include "server/UbicacionManagement.h"
+#include "server/UtilsManagement.h"
+#include "store/Storage.h"
+#include "ui/board/MenuManagement.h"
+#include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/Registry.h"
+#include "ui/login/LoadingPanelElement.h"
+#include "ui/login/LoginManagement.h"
+#include "ui/scanner/ScanManagement.h"
+#include "ui/steps/PasosManagement.h"
+
+namespace app {
+
+CompositionRoot::CompositionRoot(platform::Services &services, const Settings &settings, kit::Registry &registry)
+{
+    m_storage = std::make_unique<store::Storage>(settings.dataDir, services.keys, services.log);
+    m_dataManagement = std::make_unique<server::DataManagement>(services, settings.readUrl);
+    m_sessionManagement = std::make_unique<server::SessionManagement>(services, *m_storage, settings.writeUrl);
+    m_utilsManagement = std::make_unique<server::UtilsManagement>(services, *m_storage);
+    m_ubicacionManagement = std::make_unique<server::UbicacionManagement>();
+    m_genericDataManagement = std::make_unique<data::GenericDataManagement>(services, *m_storage);
+    m_loadingPanel = std::make_unique<LoadingPanelElement>(registry, *m_genericDataManagement);
+    m_dialogManagement = std::make_unique<DialogManagement>(services, registry);
+    m_loginManagement = std::make_unique<LoginManagement>(services, registry, *m_storage);
+    m_menuManagement = std::make_unique<MenuManagement>(services, registry, *m_storage);
+    m_pasosManagement = std::make_unique<PasosManagement>(services, registry);
+    m_scanManagement = std::make_unique<ScanManagement>(services, registry);
+    m_pushNotificationManagement = std::make_unique<PushNotificationManagement>(services);
+}
+
+CompositionRoot::~CompositionRoot()
+{
+    // Reverse order of creation: the screens go before the services they call.
+    m_pushNotificationManagement.reset();
+    m_scanManagement.reset();
+    m_pasosManagement.reset();
+    m_menuManagement.reset();
+    m_loginManagement.reset();
+    m_dialogManagement.reset();
+    m_loadingPanel.reset();
+    m_genericDataManagement.reset();
+    m_ubicacionManagement.reset();
+    m_utilsManagement.reset();
+    m_sessionManagement.reset();
+    m_dataManagement.reset();
+    m_storage.reset();
+}
+
+void CompositionRoot::start()
+{
+    m_genericDataManagement->start();
+    m_sessionManagement->StartExecutionQueue();
+    m_pushNotificationManagement->start();
+    m_loginManagement->start();
+}
+
+} // namespace app

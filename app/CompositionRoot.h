@@ -1,0 +1,65 @@
+#pragma once
+
+// Builds the long-lived controllers of one run of the application, in their start order, each
+// registering itself as its class's instance; destroying the root leaves nothing behind.
+
+#include "Settings.h"
+
+#include <memory>
+
+namespace platform {
+struct Services;
+}
+namespace store {
+class Storage;
+}
+namespace kit {
+class Registry;
+class Element;
+class Panel;
+}
+namespace server {
+class DataManagement;
+class SessionManagement;
+class UtilsManagement;
+class UbicacionManagement;
+}
+namespace data {
+class GenericDataManagement;
+}
+class LoadingPanelElement;
+class DialogManagement;
+class LoginManagement;
+class MenuManagement;
+class PasosManagement;
+class ScanManagement;
+class PushNotificationManagement;
+
+namespace app {
+
+class CompositionRoot {
+public:
+    CompositionRoot(platform::Services &services, const Settings &settings, kit::Registry &registry);
+    ~CompositionRoot();
+
+    // When the screen starts: the read buffer loads its cache files, the execution queue reloads and
+    // starts its pump, the push controller checks its dependencies, the start-up sequence probes.
+    void start();
+
+private:
+    std::unique_ptr<store::Storage> m_storage;
+    std::unique_ptr<server::DataManagement> m_dataManagement;
+    std::unique_ptr<server::SessionManagement> m_sessionManagement;
+    std::unique_ptr<server::UtilsManagement> m_utilsManagement;
+    std::unique_ptr<server::UbicacionManagement> m_ubicacionManagement;
+    std::unique_ptr<data::GenericDataManagement> m_genericDataManagement;
+    std::unique_ptr<LoadingPanelElement> m_loadingPanel;
+    std::unique_ptr<DialogManagement> m_dialogManagement;
+    std::unique_ptr<LoginManagement> m_loginManagement;
+    std::unique_ptr<MenuManagement> m_menuManagement;
+    std::unique_ptr<PasosManagement> m_pasosManagement;
+    std::unique_ptr<ScanManagement> m_scanManagement;
+    std::unique_ptr<PushNotificationManagement> m_pushNotificationManagement;
+};
+
+} // namespace app

@@ -1,0 +1,52 @@
+#include "Environment.h"
+
+#include "platform/AppCloser.h"
+#include "platform/DesktopPushClient.h"
+#include "platform/FakePushClient.h"
+#include "platform/WindowFacts.h"
+
+#include "service/Server.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace app {
+
+Environment::Environment(bool scripted, bool demo)
+{
+    // A scenario must see the request to close; the window itself quits the loop.
+    closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly
+                                                              : platform::QtAppCloser::Mode::Quit);
+    // Scenarios drive pushes themselves; on a desktop there is no push service.
+    if (scripted)
+        push = std::make_unique<platform::FakePushClient>();
+    else
+        push = std::make_unique<platform::DesktopPushClient>();
+    window = std::make_unique<platform::DesktopWindowFacts>();
+    if (demo)
+        startDemoService();
+}
+
+void Environment::startDemoService()
+{
+    // A fresh demo hospital for every run, in a folder that goes with the process.
+    demoFolder = std::make_unique<QTemporaryDir>();
+    demoDir = demoFolder->path();
+    demoService = std::make_unique<service::Server>(demoDir + QStringLiteral("/hospital.db"));
+    const int port = demoService->start(QStringLiteral("127.0.0.1"), 0);
+    if (port <= 0) {
+        log.line(QStringLiteral("The demo hospital service could not start"));
+        return;
+    }
+    demoUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    log.line(QStringLiteral("Demo hospital service at ") + demoUrl);
+}
+
+Environment::~Environment()
+{
+    if (demoService)
+        demoService->stop();
+}
+
+} // namespace app

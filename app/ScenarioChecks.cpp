@@ -1,0 +1,178 @@
+#include "ScenarioChecks.h"
+
+#include "Environment.h"
+#include "ScreenProbe.h"
+#include "Session.h"
+
+#include "platform/AppCloser.h"
+#include "ui/board/MenuManagement.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Container.h"
+#include "ui/kit/Dropdown.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Registry.h"
+#include "ui/kit/Toggle.h"
+
+#include <QQuickItem>
+
+namespace app {
+namespace {
+
+QString quoted(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + t + u'"';
+}
+
+// The text an element shows: a label's, an input field's, a button's caption.
+std::optional<QString> textOf(const kit::Element *element)
+{
+    if (auto *label = qobject_cast<const kit::Label *>(element))
+        return label->text();
+    if (auto *field = qobject_cast<const kit::InputField *>(element))
+        return field->text();
+    if (auto *button = qobject_cast<const kit::Button *>(element))
+        if (const kit::Label *caption = button->caption())
+            return caption->text();
+    if (auto *list = qobject_cast<const kit::Dropdown *>(element))
+        return list->shownText();
+    return std::nullopt;
+}
+
+std::optional<bool> interactableOf(const kit::Element *element)
+{
+    if (auto *b = qobject_cast<const kit::Button *>(element))
+        return b->interactable();
+    if (auto *f = qobject_cast<const kit::InputField *>(element))
+        return f->interactable();
+    if (auto *d = qobject_cast<const kit::Dropdown *>(element))
+        return d->interactable();
+    if (auto *t = qobject_cast<const kit::Toggle *>(element))
+        return t->interactable();
+    return std::nullopt;
+}
+
+std::optional<QString> checkElement(Session &session, kit::Element *el, const QString &path, const QString &check,
+                                    const QStringList &args)
+{
+    if (check == u"text" || check == u"contains") {
+        const auto text = textOf(el);
+        if (!text)
+            return QStringLiteral("%1 is a %2 and shows no text").arg(path, el->kind());
+        const bool holds = check == u"text" ? *text == args[0] : text->contains(args[0]);
+        if (holds)
+            return std::nullopt;
+        return QStringLiteral("%1 text is %2, expected %3%4")
+            .arg(path, quoted(*text), check == u"contains" ? QStringLiteral("it to contain ") : QString(), quoted(args[0]));
+    }
+    if (check == u"shown") {
+        if (!el->shownInTree())
+            return QStringLiteral("%1 is not shown: %2").arg(path, hiddenReason(el));
+        QQuickItem *item = findDrawnItem(session.window(), path);
+        if (!item)
+            return QStringLiteral("%1 is shown but nothing on screen draws it").arg(path);
+        if (!item->isVisible())
+            return QStringLiteral("%1 is shown but its drawn item is not visible").arg(path);
+        return std::nullopt;
+    }
+    if (check == u"hidden")
+        return el->shownInTree() ? std::optional<QString>(QStringLiteral("%1 is shown").arg(path)) : std::nullopt;
+    if (check == u"interactable" || check == u"disabled") {
+        const auto on = interactableOf(el);
+        if (!on)
+            return QStringLiteral("%1 is a %2, which cannot be pressed").arg(path, el->kind());
+        if (*on == (check == u"interactable"))
+            return std::nullopt;
+        return QStringLiteral("%1 is %2").arg(path, *on ? QStringLiteral("interactable") : QStringLiteral("disabled"));
+    }
+    if (check == u"on" || check == u"off") {
+        auto *toggle = qobject_cast<kit::Toggle *>(el);
+        if (!toggle)
+            return QStringLiteral("%1 is a %2, not a toggle").arg(path, el->kind());
+        if (toggle->isOn() == (check == u"on"))
+            return std::nullopt;
+        return QStringLiteral("%1 is %2").arg(path, toggle->isOn() ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    if (check == u"options" || check == u"selected") {
+        auto *list = qobject_cast<kit::Dropdown *>(el);
+        if (!list)
+            return QStringLiteral("%1 is a %2, not a drop-down").arg(path, el->kind());
+        if (check == u"selected")
+            return list->selectedIndex() == args[0].toInt()
+                       ? std::nullopt
+                       : std::optional<QString>(QStringLiteral("%1 has option %2 selected").arg(path).arg(list->selectedIndex()));
+        if (list->options() == args)
+            return std::nullopt;
+        QStringList shown;
+        for (const QString &o : list->options())
+            shown << quoted(o);
+        return QStringLiteral("%1 options are %2").arg(path, shown.join(u' '));
+    }
+    if (check == u"count") {
+        const int n = int(el->children().size());
+        return n == args[0].toInt() ? std::nullopt
+                                    : std::optional<QString>(QStringLiteral("%1 holds %2 element(s)").arg(path).arg(n));
+    }
+    return QStringLiteral("unknown check %1").arg(check);
+}
+
+} // namespace
+
+QString hiddenReason(const kit::Element *element)
+{
+    if (!element->shown())
+        return QStringLiteral("it is hidden");
+    for (const kit::Element *p = element->parentElement(); p; p = p->parentElement())
+        if (!p->shown())
+            return QStringLiteral("it is inside hidden %1").arg(p->path());
+    return QStringLiteral("it is shown");
+}
+
+std::optional<QString> clickElement(Session &session, const QString &path)
+{
+    kit::Element *el = session.registry().find(path);
+    if (!el)
+        return QStringLiteral("no element %1").arg(path);
+    if (!el->shownInTree())
+        return QStringLiteral("cannot press %1: %2").arg(path, hiddenReason(el));
+    if (const auto on = interactableOf(el); on && !*on)
+        return QStringLiteral("cannot press %1: it is not interactable").arg(path);
+    QQuickItem *item = findDrawnItem(session.window(), path);
+    if (!item)
+        return QStringLiteral("cannot press %1: nothing on screen draws it").arg(path);
+    const QString why = pressItem(session.window(), item);
+    if (!why.isEmpty())
+        return QStringLiteral("cannot press %1: %2").arg(path, why);
+    return std::nullopt;
+}
+
+std::optional<QString> checkExpectation(Session &session, Environment &env, const QStringList &w, const QList<bool> &q)
+{
+    Q_UNUSED(q)
+    if (w[0] == u"closed")
+        return env.closer->closeRequested() ? std::nullopt
+                                            : std::optional<QString>(QStringLiteral("the application has not asked to close"));
+    if (w[0] == u"log") {
+        if (env.log.contains(w[1]))
+            return std::nullopt;
+        const QStringList &lines = env.log.lines();
+        return QStringLiteral("no log line contains %1 (last: %2)")
+            .arg(quoted(w[1]), lines.isEmpty() ? QStringLiteral("none") : quoted(lines.last()));
+    }
+    if (w[0] == u"menu") {
+        auto *menu = MenuManagement::Instance();
+        if (!menu)
+            return QStringLiteral("the board is not built");
+        const QString actual = menu->getMenuActual();
+        return actual == w[1] ? std::nullopt
+                              : std::optional<QString>(QStringLiteral("the menu is %1, expected %2").arg(quoted(actual), quoted(w[1])));
+    }
+    kit::Element *el = session.registry().find(w[0]);
+    if (!el)
+        return QStringLiteral("no element %1").arg(w[0]);
+    return checkElement(session, el, w[0], w[1], w.mid(2));
+}
+
+} // namespace app

@@ -1,0 +1,215 @@
+#include "ScenarioRunner.h"
+
+#include "AppHost.h"
+#include "Environment.h"
+#include "ScenarioChecks.h"
+#include "ScreenProbe.h"
+#include "Session.h"
+
+#include "platform/FakePushClient.h"
+#include "platform/WindowFacts.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Dropdown.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Registry.h"
+#include "ui/kit/Toggle.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+constexpr int PollMs = 25;
+
+QString quote(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + t + u'"';
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(host), m_script(std::move(script))
+{
+    m_timer.setSingleShot(true);
+}
+
+void ScenarioRunner::start()
+{
+    QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+void ScenarioRunner::finish(int code, const QString &why)
+{
+    if (code != 0) {
+        const int line = m_index < m_script.steps.size() ? m_script.steps[m_index].line : 0;
+        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(m_script.file), line, qPrintable(why));
+    } else {
+        std::fprintf(stdout, "%s: %zu steps held\n", qPrintable(m_script.file), m_script.steps.size());
+    }
+    std::fflush(nullptr);
+    m_timer.stop();
+    QCoreApplication::exit(code);
+}
+
+void ScenarioRunner::runNext()
+{
+    if (m_index >= m_script.steps.size()) {
+        finish(0);
+        return;
+    }
+    const ScenarioStep &step = m_script.steps[m_index];
+    if (step.command == u"wait") {
+        m_timer.disconnect();
+        connect(&m_timer, &QTimer::timeout, this, [this] { ++m_index; runNext(); });
+        m_timer.start(int(step.words[0].toDouble() * 1000));
+        return;
+    }
+    if (step.command == u"until") {
+        m_untilDeadline = QDateTime::currentMSecsSinceEpoch() + qint64(step.words[0].toDouble() * 1000);
+        pollUntil();
+        return;
+    }
+    if (auto failure = runStep(step)) {
+        finish(1, *failure);
+        return;
+    }
+    ++m_index;
+    // Let the screen catch up (bindings, layout) before the next step looks at it.
+    QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+void ScenarioRunner::pollUntil()
+{
+    const ScenarioStep &step = m_script.steps[m_index];
+    const auto failure = expect(step.words.mid(2), step.quoted.mid(2));
+    if (!failure) {
+        ++m_index;
+        QTimer::singleShot(0, this, [this] { runNext(); });
+        return;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() >= m_untilDeadline) {
+        finish(1, QStringLiteral("not within %1 s: %2").arg(step.words[0], *failure));
+        return;
+    }
+    m_timer.disconnect();
+    connect(&m_timer, &QTimer::timeout, this, [this] { pollUntil(); });
+    m_timer.start(PollMs);
+}
+
+std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)
+{
+    Session *session = m_host.session();
+    if (!session)
+        return QStringLiteral("the application is not running");
+    return checkExpectation(*session, m_host.environment(), words, quoted);
+}
+
+std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
+{
+    Environment &env = m_host.environment();
+    Session *session = m_host.session();
+    const QString &cmd = step.command;
+    const QStringList &w = step.words;
+
+    if (cmd == u"expect")
+        return expect(w, step.quoted);
+    if (cmd == u"restart") {
+        m_host.endSession();
+        m_host.startSession();
+        return std::nullopt;
+    }
+    if (cmd == u"network") {
+        env.network.set(w[0] == u"on");
+        return std::nullopt;
+    }
+    if (cmd == u"keyboard") {
+        if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
+            facts->setKeyboardHeight(w[0].toInt() > 0 ? std::optional<int>(w[0].toInt()) : std::optional<int>(0));
+        return std::nullopt;
+    }
+    if (cmd == u"push" || cmd == u"push-data") {
+        auto *push = dynamic_cast<platform::FakePushClient *>(env.push.get());
+        if (!push)
+            return QStringLiteral("no push client to deliver to");
+        const bool delivered = cmd == u"push" ? push->deliverNotification(w[0], w[1])
+                                              : push->deliverMessage(platform::PushMessage{std::nullopt, {{QStringLiteral("kind"), QStringLiteral("data")}}});
+        if (!delivered)
+            return QStringLiteral("the application has not registered for push messages");
+        return std::nullopt;
+    }
+    if (!session)
+        return QStringLiteral("the application is not running");
+    if (cmd == u"screenshot") {
+        const QImage image = session->window()->grabWindow();
+        if (image.isNull() || !image.save(w[0]))
+            return QStringLiteral("could not save the screenshot %1").arg(w[0]);
+        return std::nullopt;
+    }
+    if (cmd == u"scan")
+        return session->scan(w[0]);
+
+    kit::Registry &registry = session->registry();
+    if (cmd == u"press") {
+        const QString argument = w.value(1);
+        kit::Button *target = nullptr;
+        QStringList seen;
+        for (kit::Button *b : registry.buttons()) {
+            if (b->handler() != w[0] || (w.size() > 1 && b->argument() != argument))
+                continue;
+            seen << b->path() + (b->shownInTree() ? QString() : QStringLiteral(" (hidden)"))
+                        + (b->interactable() ? QString() : QStringLiteral(" (not interactable)"));
+            if (!target && b->shownInTree())
+                target = b;
+        }
+        if (!target)
+            return QStringLiteral("no button bound to %1%2 is on screen%3")
+                .arg(w[0], w.size() > 1 ? u' ' + argument : QString(),
+                     seen.isEmpty() ? QString() : QStringLiteral("; bound but not shown: ") + seen.join(QStringLiteral(", ")));
+        return clickElement(*session, target->path());
+    }
+
+    const QString path = w[0];
+    if (cmd == u"click")
+        return clickElement(*session, path);
+    kit::Element *element = registry.find(path);
+    if (!element)
+        return QStringLiteral("no element %1").arg(path);
+    if (cmd == u"type") {
+        auto *field = qobject_cast<kit::InputField *>(element);
+        if (!field)
+            return QStringLiteral("%1 is a %2, not an input field").arg(path, element->kind());
+        if (!element->shownInTree())
+            return QStringLiteral("%1 is hidden: %2").arg(path, hiddenReason(element));
+        if (QQuickItem *item = findDrawnItem(session->window(), path))
+            item->forceActiveFocus();
+        field->setFocused(true);
+        field->edit(w[1]);
+        return std::nullopt;
+    }
+    if (cmd == u"select") {
+        auto *list = qobject_cast<kit::Dropdown *>(element);
+        if (!list)
+            return QStringLiteral("%1 is a %2, not a drop-down").arg(path, element->kind());
+        const int n = w[1].toInt();
+        if (n < 0 || n >= list->options().size())
+            return QStringLiteral("%1 has %2 options, no option %3").arg(path).arg(list->options().size()).arg(n);
+        list->choose(n);
+        return std::nullopt;
+    }
+    if (cmd == u"toggle") {
+        auto *toggle = qobject_cast<kit::Toggle *>(element);
+        if (!toggle)
+            return QStringLiteral("%1 is a %2, not a toggle").arg(path, element->kind());
+        toggle->flip(w[1] == u"on");
+        return std::nullopt;
+    }
+    return QStringLiteral("step %1 is not supported").arg(quote(cmd));
+}
+
+} // namespace app

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// What the bearer sees while the application starts, under every other screen.
+Rectangle {
+    color: Palette.primary
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 16
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "\ue53f" // local_hospital
+            font.family: Palette.iconFont
+            font.pixelSize: 72
+            color: Palette.onPrimary
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "Camilleros"
+            font.pixelSize: 32
+            font.bold: true
+            color: Palette.onPrimary
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "Traslados de pacientes"
+            font.pixelSize: 18
+            color: Palette.onPrimary
+        }
+    }
+}

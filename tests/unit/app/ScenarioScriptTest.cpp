@@ -1,0 +1,87 @@
+#include "ScenarioScript.h"
+
+#include <gtest/gtest.h>
+
+using app::parseScenario;
+using app::ScenarioError;
+
+TEST(ScenarioScript, ReadsWordsTextsAndEscapes)
+{
+    ScenarioError error;
+    const auto script = parseScenario("s", "# comment\n\n"
+                                           "type LoginManagement/pnlLogin/txtUsuario \"a \\\"b\\\" \\\\ c\\nd\"\n"
+                                           "  press MenuManagement.onBtnComenzar 0\n"
+                                           "until 5 expect MenuManagement/lblEstadoCamillero text \"DISPONIBLE\"\n",
+                                      &error);
+    ASSERT_TRUE(script) << error.message.toStdString();
+    ASSERT_EQ(script->steps.size(), 3u);
+    const auto &type = script->steps[0];
+    EXPECT_EQ(type.line, 3);
+    EXPECT_EQ(type.command, "type");
+    EXPECT_EQ(type.words, (QStringList{"LoginManagement/pnlLogin/txtUsuario", "a \"b\" \\ c\nd"}));
+    EXPECT_EQ(type.quoted, (QList<bool>{false, true}));
+    EXPECT_EQ(script->steps[1].words, (QStringList{"MenuManagement.onBtnComenzar", "0"}));
+    EXPECT_EQ(script->steps[2].line, 5);
+}
+
+TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
+{
+    const char *lines[] = {
+        "click MenuManagement/pnlContent/0/pnlOrigen/lblOrigen",
+        "press DialogManagement.onBtnOk",
+        "select MenuManagement/pnlCambioOcupado/pnlElementos/Dropdown 2",
+        "toggle DialogManagement/pnlDialogLogout/chkTurno on",
+        "scan \"SIT-0101\"",
+        "push \"Aviso\" \"Traslado nuevo\"",
+        "push-data",
+        "keyboard 700",
+        "network off",
+        "wait 0.5",
+        "expect MenuManagement/lblTitleEncabezado text \"CAMILLEROS\\n<size=26>TRASLADOS ASIGNADOS</size>\"",
+        "expect DialogManagement/pnlDialogSimple/Text contains \"servidor\"",
+        "expect DialogManagement/pnlDialog hidden",
+        "expect MenuManagement/pnlCambioOcupado/pnlElementos/Dropdown options \"Lo escribiré debajo\" \"Almuerzo\"",
+        "expect MenuManagement/pnlCambioOcupado/pnlElementos/Dropdown selected 0",
+        "expect MenuManagement/pnlContent count 3",
+        "expect LoginManagement/pnlLogin/btnLogin interactable",
+        "expect menu \"paso\"",
+        "expect log \"EQ Add item\"",
+        "expect closed",
+        "restart",
+        "screenshot login.png",
+    };
+    for (const char *line : lines) {
+        ScenarioError error;
+        EXPECT_TRUE(parseScenario("s", line, &error)) << line << ": " << error.message.toStdString();
+    }
+}
+
+TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
+{
+    struct Case {
+        const char *line;
+        const char *why;
+    } cases[] = {
+        {"fly MenuManagement", "unknown step"},
+        {"type LoginManagement/pnlLogin/txtUsuario jperez", "type needs"},
+        {"type X \"unterminated", "unterminated"},
+        {"type X \"bad \\q escape\"", "unknown escape"},
+        {"select X two", "select needs"},
+        {"toggle X maybe", "on|off"},
+        {"expect X colour \"red\"", "unknown check"},
+        {"expect X text", "needs \"text\""},
+        {"until soon expect closed", "until needs"},
+        {"until 3 click X", "until needs"},
+        {"until 3 expect X shown extra", "takes nothing"},
+        {"screenshot shot.jpg", "FILE.png"},
+        {"press onBtnOk", "Controller.handler"},
+        {"\"quoted\" first", "command word"},
+    };
+    for (const auto &c : cases) {
+        ScenarioError error;
+        const QString content = QStringLiteral("wait 1\n\n") + QString::fromUtf8(c.line);
+        EXPECT_FALSE(parseScenario("s", content, &error)) << c.line;
+        EXPECT_EQ(error.line, 3) << c.line;
+        EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.why))) << c.line << ": " << error.message.toStdString();
+    }
+}
