@@ -16,34 +16,38 @@ namespace {
 constexpr int formatVersion = 1;
 }
 
-QString SERIALIZATION::sealed(const UpdateComponent &item)
+SERIALIZATION::Encoded SERIALIZATION::encodeItem(const UpdateComponent &item) const
 {
-    auto found = m_sealed.find(&item);
-    if (found != m_sealed.end() && found->second.plain == item.payload)
-        return found->second.text;
-    const QByteArray bytes = m_storage->cipher().seal(item.payload.toUtf8());
-    return QString::fromLatin1(bytes.toBase64());
+    const QByteArray sealed = m_storage->cipher().seal(item.payload.toUtf8()).toBase64();
+    const QJsonObject entry{{QStringLiteral("call"), item.call},
+                            {QStringLiteral("method"), item.method},
+                            {QStringLiteral("payload"), QString::fromLatin1(sealed)},
+                            {QStringLiteral("confirmed"), item.confirmed},
+                            {QStringLiteral("executing"), item.executing}};
+    return {item.call, item.method, item.payload, item.confirmed, item.executing,
+            QJsonDocument(entry).toJson(QJsonDocument::Compact)};
 }
 
 QByteArray SERIALIZATION::encode()
 {
-    std::unordered_map<const UpdateComponent *, Sealed> kept;
+    std::unordered_map<const UpdateComponent *, Encoded> kept;
     kept.reserve(data.size());
-    QJsonArray items;
+    QByteArray out = QByteArrayLiteral("{\"format\":") + QByteArray::number(formatVersion) + QByteArrayLiteral(",\"data\":[");
+    bool first = true;
     for (const UpdateComponentRef &item : data) {
         if (!item)
             continue;
-        const QString text = sealed(*item);
-        kept[item.get()] = Sealed{item->payload, text};
-        items.append(QJsonObject{{QStringLiteral("call"), item->call},
-                                 {QStringLiteral("method"), item->method},
-                                 {QStringLiteral("payload"), text},
-                                 {QStringLiteral("confirmed"), item->confirmed},
-                                 {QStringLiteral("executing"), item->executing}});
+        auto found = m_encoded.find(item.get());
+        Encoded encoded = found != m_encoded.end() && found->second.matches(*item) ? found->second : encodeItem(*item);
+        if (!first)
+            out += ',';
+        first = false;
+        out += encoded.json;
+        kept.emplace(item.get(), std::move(encoded));
     }
-    m_sealed = std::move(kept);
-    const QJsonObject root{{QStringLiteral("format"), formatVersion}, {QStringLiteral("data"), items}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    out += "]}";
+    m_encoded = std::move(kept);
+    return out;
 }
 
 bool SERIALIZATION::Save()
@@ -94,7 +98,7 @@ bool SERIALIZATION::decode(const QByteArray &bytes, std::vector<UpdateComponentR
 void SERIALIZATION::Load()
 {
     data.clear();
-    m_sealed.clear();
+    m_encoded.clear();
     const std::optional<QByteArray> bytes = m_storage->read(fileName);
     if (!bytes) {
         // Nothing at all is the first run; a file that is there but could not be read must not be

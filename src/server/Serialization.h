@@ -32,18 +32,27 @@ public:
     QByteArray encode();
 
 private:
-    bool decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const;
-    QString sealed(const UpdateComponent &item);
-
-    struct Sealed {
-        QString plain;
-        QString text;
+    struct Encoded {
+        QString call;
+        QString method;
+        QString payload;
+        bool confirmed;
+        bool executing;
+        QByteArray json;
+        bool matches(const UpdateComponent &item) const
+        {
+            return confirmed == item.confirmed && executing == item.executing && payload == item.payload &&
+                   call == item.call && method == item.method;
+        }
     };
 
+    bool decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const;
+    Encoded encodeItem(const UpdateComponent &item) const;
+
     store::Storage *m_storage;
-    // Sealing every payload at every save would dominate a long queue's add; an item's sealed
-    // text is reused while its payload is unchanged.
-    std::unordered_map<const UpdateComponent *, Sealed> m_sealed;
+    // Every add rewrites the whole file; sealing and encoding a long queue each time would cost
+    // more than the durable write itself, so an item's entry is reused while it is unchanged.
+    std::unordered_map<const UpdateComponent *, Encoded> m_encoded;
 };
 
 } // namespace server

@@ -1,0 +1,96 @@
+#include "RecordsTestSupport.h"
+#include "ServerRig.h"
+#include "records/Json.h"
+#include "server/SessionManagement.h"
+#include "store/Containers.h"
+
+#include <gtest/gtest.h>
+
+using namespace server;
+using records::DateTime;
+using store::READ_BUFFER;
+
+namespace {
+
+struct Session : server::testing::ServerRig {
+    READ_BUFFER buffer{&storage};
+    SessionManagement session{services, storage, QStringLiteral("http://hospital.test/write")};
+    Session() { session.attachReadBuffer(&buffer); }
+};
+
+struct StampCase {
+    const char *name;
+    std::function<void()> run;
+};
+
+// The newest value wins by date and time alone: the UTC one below is the greatest although,
+// turned into local time, it would not be. Its fraction is cut, never rounded, and no zone is written.
+template <class C, class R, class F>
+StampCase stampOf(const char *name, C READ_BUFFER::*list, QString (SessionManagement::*stamp)() const, F R::*field)
+{
+    return {name, [=] {
+        Session rig;
+        EXPECT_EQ((rig.session.*stamp)(), "2020-01-01T00:00:00.000");
+        const DateTime values[] = {
+            DateTime::fromParts(2023, 3, 5, 16, 0, 0, 0, DateTime::Kind::Local),
+            DateTime::fromParts(2023, 3, 5, 17, 7, 9, 9'876'543, DateTime::Kind::Utc),
+            DateTime::fromParts(2023, 3, 5, 17, 7, 9, 5'000'000, DateTime::Kind::Unspecified),
+        };
+        for (const DateTime &value : values) {
+            auto r = std::make_shared<R>();
+            (*r).*field = value;
+            (rig.buffer.*list).data.push_back(r);
+        }
+        EXPECT_EQ((rig.session.*stamp)(), "2023-03-05T17:07:09.987");
+    }};
+}
+
+const StampCase stampCases[] = {
+    stampOf("AccesoriosCuidados", &READ_BUFFER::AccesoriosCuidados, &SessionManagement::lastUpdateAccesoriosCuidados,
+            &records::AccesorioCuidado::fechaModificacion),
+    stampOf("MediosTransportes", &READ_BUFFER::MediosTransportes, &SessionManagement::lastUpdateMediosTransportes,
+            &records::MedioTransporte::fechaModificacion),
+    stampOf("Pacientes", &READ_BUFFER::Pacientes, &SessionManagement::lastUpdatePacientes, &records::Paciente::modificado),
+    stampOf("Sitios", &READ_BUFFER::Sitios, &SessionManagement::lastUpdateSitios, &records::Sitio::fechaModificacion),
+    stampOf("Motivos", &READ_BUFFER::Motivos, &SessionManagement::lastUpdateMotivos, &records::Motivo::fechaModificacion),
+    stampOf("TiposAccesoriosCuidados", &READ_BUFFER::TiposAccesoriosCuidados,
+            &SessionManagement::lastUpdateTiposAccesoriosCuidados, &records::TipoAccesorioCuidado::fechaModificacion),
+    stampOf("TiposSitios", &READ_BUFFER::TiposSitios, &SessionManagement::lastUpdateTiposSitios,
+            &records::TipoSitio::fechaModificacion),
+    stampOf("TiposUsuariosCamilleros", &READ_BUFFER::TiposUsuariosCamilleros,
+            &SessionManagement::lastUpdateTiposUsuariosCamilleros, &records::TipoUsuarioCamillero::fechaModificacion),
+    stampOf("Traslados", &READ_BUFFER::Traslados, &SessionManagement::lastUpdateTraslados,
+            &records::Traslado::fechaModificacion),
+    stampOf("TrasladosAccesoriosCuidados", &READ_BUFFER::TrasladosAccesoriosCuidados,
+            &SessionManagement::lastUpdateTrasladosAccesoriosCuidados, &records::TrasladoAccesorioCuidado::fechaModificacion),
+    stampOf("TrasladosEstados", &READ_BUFFER::TrasladosEstados, &SessionManagement::lastUpdateTrasladosEstados,
+            &records::TrasladoEstado::fechaModificacion),
+    stampOf("Mensajes", &READ_BUFFER::Mensajes, &SessionManagement::lastUpdateMensajes, &records::Mensaje::fechaHora),
+    stampOf("TrasladosObservaciones", &READ_BUFFER::TrasladosObservaciones,
+            &SessionManagement::lastUpdateTrasladosObservaciones, &records::TrasladoObservacion::fechaModificacion),
+    stampOf("UsuariosCamilleros", &READ_BUFFER::UsuariosCamilleros, &SessionManagement::lastUpdateUsuariosCamilleros,
+            &records::UsuarioCamillero::fechaModificacion),
+};
+
+} // namespace
+
+TEST(Stamp, NewestOfEveryListOrTheEmptyListStamp)
+{
+    for (const StampCase &c : stampCases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+    }
+}
+
+TEST(Stamp, OffsetValueIsWrittenInTheLocalTimeItBecame)
+{
+    records::fixtures::FixedLocalOffset device(-3 * 3600);
+    Session rig;
+    const auto site = records::json::read<records::Sitio>(
+        R"({"idSitio":4,"fechaModificacion":"2023-03-05T14:07:09.9876543+02:00"})");
+    ASSERT_TRUE(site);
+    store::SITIOS download;
+    download.data = {std::make_shared<records::Sitio>(*site)};
+    rig.session.updateSitios(download);
+    EXPECT_EQ(rig.session.lastUpdateSitios(), "2023-03-05T09:07:09.987");
+}
