@@ -1,0 +1,223 @@
+#include "ui/dialogs/DialogManagement.h"
+
+#include "ui/kit/Animator.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/Toggle.h"
+
+namespace {
+
+// A copy runs, so a callback that opens the same kind of dialog again can replace the stored one
+// while it is still running.
+void run(const DialogManagement::Action &stored)
+{
+    if (auto callback = stored)
+        callback();
+}
+
+} // namespace
+
+void DialogManagement::SetIcon(kit::Panel *panel, DialogIcon icon)
+{
+    const Picture *picture = nullptr;
+    switch (icon) {
+    case DialogIcon::OK: picture = &spriteOk; break;
+    case DialogIcon::CANCEL: picture = &spriteCancel; break;
+    case DialogIcon::WARNING: picture = &spriteWarning; break;
+    case DialogIcon::INFO: picture = &spriteInfo; break;
+    case DialogIcon::QUESTION: picture = &spriteQuestion; break;
+    }
+    auto *image = panel->get<kit::Image>(u"Image");
+    if (!picture || !image)
+        return; // an unknown icon keeps the picture shown before
+    image->setSprite(picture->sprite);
+    image->setColor(picture->tint);
+}
+
+void DialogManagement::fill(kit::Panel *panel, DialogIcon icon, const QString &title, const QString &message)
+{
+    if (auto *label = panel->get<kit::Label>(u"Titulo"))
+        label->setText(title);
+    if (auto *label = panel->get<kit::Label>(u"Text"))
+        label->setText(message);
+    SetIcon(panel, icon);
+}
+
+void DialogManagement::setCaption(kit::Panel *panel, const char *button, const QString &caption)
+{
+    if (auto *b = panel->get<kit::Button>(QString::fromLatin1(button)))
+        b->setCaption(caption);
+}
+
+void DialogManagement::open(kit::Panel *panel)
+{
+    panel->show();
+    pnlDialog->show();
+}
+
+void DialogManagement::close(kit::Panel *panel)
+{
+    panel->hide();
+    pnlDialog->hide();
+}
+
+void DialogManagement::ShowSimpleDialog(DialogIcon icon, const QString &title, const QString &message, Action onOk)
+{
+    fill(pnlDialogSimple, icon, title, message);
+    _onOk = std::move(onOk);
+    open(pnlDialogSimple);
+    if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
+        animator->play(QStringLiteral("DialogSimpleOpen"));
+}
+
+void DialogManagement::ShowYesNoDialog(DialogIcon icon, const QString &title, const QString &message,
+                                       const QString &yesCaption, const QString &noCaption, Action onYes,
+                                       Action onNo)
+{
+    fill(pnlDialogYesNo, icon, title, message);
+    setCaption(pnlDialogYesNo, "btnYes", yesCaption);
+    setCaption(pnlDialogYesNo, "btnNo", noCaption);
+    _onYes = std::move(onYes);
+    _onNo = std::move(onNo);
+    open(pnlDialogYesNo);
+}
+
+void DialogManagement::ShowLogoutDialog(DialogIcon icon, const QString &title, const QString &message,
+                                        const QString &yesCaption, const QString &noCaption, ToggleAction onYes,
+                                        Action onNo)
+{
+    fill(pnlDialogLogout, icon, title, message);
+    setCaption(pnlDialogLogout, "btnYes", yesCaption);
+    setCaption(pnlDialogLogout, "btnNo", noCaption);
+    _onYesLogout = std::move(onYes);
+    _onNo = std::move(onNo);
+    open(pnlDialogLogout);
+}
+
+void DialogManagement::ShowYesNoInvertedDialog(DialogIcon icon, const QString &title, const QString &message,
+                                               const QString &yesCaption, const QString &noCaption, Action onYes,
+                                               Action onNo)
+{
+    fill(pnlDialogYesNoInverted, icon, title, message);
+    setCaption(pnlDialogYesNoInverted, "btnYes", yesCaption);
+    setCaption(pnlDialogYesNoInverted, "btnNo", noCaption);
+    _onYes = std::move(onYes);
+    _onNo = std::move(onNo);
+    open(pnlDialogYesNoInverted);
+}
+
+void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QString &title, const QString &message,
+                                                    const QString &defaultCaption,
+                                                    const QString &alternativeCaption, Action onDefault,
+                                                    Action onAlternative)
+{
+    fill(pnlDialogAlternativeDefault, icon, title, message);
+    setCaption(pnlDialogAlternativeDefault, "btnDefault", defaultCaption);
+    setCaption(pnlDialogAlternativeDefault, "btnAlternative", alternativeCaption);
+    _onDefault = std::move(onDefault);
+    _onAlternative = std::move(onAlternative);
+    open(pnlDialogAlternativeDefault);
+}
+
+void DialogManagement::ShowOptionsDialog(DialogIcon icon, const QString &title, const QString &message,
+                                         const QString &option1Caption, const QString &option2Caption,
+                                         Action onOption1, Action onOption2)
+{
+    fill(pnlDialogOptions, icon, title, message);
+    setCaption(pnlDialogOptions, "btnOption1", option1Caption);
+    setCaption(pnlDialogOptions, "btnOption2", option2Caption);
+    _onOption1 = std::move(onOption1);
+    _onOption2 = std::move(onOption2);
+    open(pnlDialogOptions);
+}
+
+void DialogManagement::ShowDesconectado(Action onDesconectado)
+{
+    _onDesconectado = std::move(onDesconectado);
+    pnlDesconectado->show();
+}
+
+void DialogManagement::showDialogErrorConexion()
+{
+    ShowSimpleDialog(DialogIcon::CANCEL, QStringLiteral("Oops!"),
+                     QStringLiteral("Ha ocurrido un error de comunicación con el servidor."));
+}
+
+void DialogManagement::onBtnOk()
+{
+    run(_onOk);
+    if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
+        animator->play(QStringLiteral("DialogSimpleNone"));
+    close(pnlDialogSimple);
+}
+
+void DialogManagement::onBtnYes()
+{
+    run(_onYes);
+    close(pnlDialogYesNo);
+}
+
+void DialogManagement::onBtnNo()
+{
+    run(_onNo);
+    close(pnlDialogYesNo);
+}
+
+void DialogManagement::onBtnLogoutYes()
+{
+    if (auto callback = _onYesLogout) {
+        auto *toggle = pnlDialogLogout->get<kit::Toggle>(u"chkTurno");
+        callback(toggle && toggle->isOn());
+    }
+    close(pnlDialogLogout);
+}
+
+void DialogManagement::onBtnLogoutNo()
+{
+    run(_onNo);
+    close(pnlDialogLogout);
+}
+
+void DialogManagement::onBtnYesInverted()
+{
+    run(_onYes);
+    close(pnlDialogYesNoInverted);
+}
+
+void DialogManagement::onBtnNoInverted()
+{
+    run(_onNo);
+    close(pnlDialogYesNoInverted);
+}
+
+void DialogManagement::onBtnDefault()
+{
+    run(_onDefault);
+    close(pnlDialogAlternativeDefault);
+}
+
+void DialogManagement::onBtnAlternative()
+{
+    run(_onAlternative);
+    close(pnlDialogAlternativeDefault);
+}
+
+void DialogManagement::onBtnOption1()
+{
+    run(_onOption1);
+    close(pnlDialogOptions);
+}
+
+void DialogManagement::onBtnOption2()
+{
+    run(_onOption2);
+    close(pnlDialogOptions);
+}
+
+void DialogManagement::onBtnDesconectado()
+{
+    run(_onDesconectado);
+    pnlDesconectado->hide();
+}

@@ -1,0 +1,49 @@
+// The start-up panels of the layout, named as the screens and the scenario runner find them.
+
+#include "ui/login/LoginManagement.h"
+
+#include "ui/kit/Button.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/Registry.h"
+#include "ui/login/LayoutScaler.h"
+
+LoginManagement::LoginManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage)
+    : m_services(services), m_registry(registry), m_storage(storage),
+      m_root(std::make_unique<kit::Element>(QStringLiteral("LoginManagement"))),
+      m_mainScreen(std::make_unique<LayoutScaler>(QStringLiteral("MainScreen")))
+{
+    build();
+    m_registry.registerRoot(*m_root);
+    m_registry.registerRoot(*m_mainScreen);
+}
+
+// The roots leave the registry by themselves when they are destroyed.
+LoginManagement::~LoginManagement() = default;
+
+void LoginManagement::build()
+{
+    kit::Element &root = *m_root;
+    pnlSincronizacion = root.add<kit::Panel>(QStringLiteral("pnlSincronizacion"));
+    pnlSincronizacion->hide();
+    pnlSincronizacionQuiet = root.add<kit::Panel>(QStringLiteral("pnlSincronizacionQuiet"));
+    pnlSincronizacionQuiet->hide();
+
+    pnlLogin = root.add<kit::Panel>(QStringLiteral("pnlLogin"));
+    pnlLogin->hide();
+    txtUsuario = pnlLogin->add<kit::InputField>(QStringLiteral("txtUsuario"));
+    txtUsuario->setPlaceholder(QStringLiteral("Usuario"));
+    txtPassword = pnlLogin->add<kit::InputField>(QStringLiteral("txtPassword"));
+    txtPassword->setPlaceholder(QStringLiteral("Contraseña"));
+    txtPassword->setPassword(true);
+    // Enter on the password field logs in, as the button does.
+    QObject::connect(txtPassword, &kit::InputField::submitted, txtPassword, [this] {
+        if (pnlLogin->shownInTree())
+            btnLogin();
+    });
+
+    auto *login = pnlLogin->add<kit::Button>(QStringLiteral("btnLogin"));
+    login->bind(QStringLiteral("LoginManagement.btnLogin"), [this] { btnLogin(); });
+    login->setCaption(QStringLiteral("Ingresar"));
+}

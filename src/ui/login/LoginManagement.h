@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/ScreenCalls.h"
+#include "platform/Registered.h"
+#include "platform/Services.h"
+#include "store/Containers.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace kit {
+class Registry;
+class Element;
+class Panel;
+class InputField;
+} // namespace kit
+namespace store {
+class Storage;
+}
+class LayoutScaler;
+
+// Start-up and login: fits the layout to the screen, checks that the server answers, lets the
+// catalogue chain synchronise, then lets a bearer in (the remembered one after one question, or
+// whoever logs in on the login panel), records the login and opens the board. It also knows who
+// is logged in until the application closes.
+class LoginManagement : public platform::Registered<LoginManagement>, public data::LoginCalls {
+public:
+    LoginManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage);
+    ~LoginManagement() override;
+
+    // When the screen starts: the reference resolution, then the probe.
+    void start();
+
+    // The read buffer's record of the logged-in bearer; none before a login or when that user is
+    // not in the read buffer.
+    records::Ref<records::UsuarioCamillero> getLogin() const override;
+
+    void btnLogin();
+
+    // Steps and callbacks of the start-up.
+    void Connected();
+    void Disconnected();
+    void onDataLoadedConnected();
+    void onSameUserSi();
+    void onSameUserNo();
+    void onLoginOk(const QString &text);
+    void loginIncorrecto();
+    void terminar();
+    void onMenu();
+
+    // 1920x1080 for a 16:9 screen, 2220x1080 for any other shape.
+    static QSize referenceResolutionFor(QSize screen);
+    QSize referenceResolution() const;
+
+    kit::Element *root() const { return m_root.get(); }
+    kit::Panel *pnlSincronizacion = nullptr;
+    kit::Panel *pnlSincronizacionQuiet = nullptr;
+    kit::Panel *pnlLogin = nullptr;
+    kit::InputField *txtUsuario = nullptr;
+    kit::InputField *txtPassword = nullptr;
+
+private:
+    void build();
+    QString pushToken(const QString &current) const;
+    void showLoginPanel();
+
+    // The login result; absent until the first attempt.
+    std::unique_ptr<store::USUARIOS_CAMILLEROS> _login;
+
+    platform::Services &m_services;
+    kit::Registry &m_registry;
+    store::Storage &m_storage;
+    std::unique_ptr<kit::Element> m_root;
+    std::unique_ptr<LayoutScaler> m_mainScreen;
+};
