@@ -1,0 +1,115 @@
+// The board's element tree: the names are the ones the board's code and the scenarios use.
+#include "ui/board/BoardColors.h"
+#include "ui/board/MenuManagement.h"
+
+#include "ui/kit/Button.h"
+#include "ui/kit/Container.h"
+#include "ui/kit/Dropdown.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/ScrollBar.h"
+
+namespace {
+
+// Reasons a bearer gives for going busy; the first asks for the typed text instead.
+const QStringList kMotivosOcupado = {
+    QStringLiteral("Lo escribiré debajo"),      QStringLiteral("Almuerzo"),
+    QStringLiteral("Baño"),                     QStringLiteral("Reunión con supervisor"),
+    QStringLiteral("Limpieza de camilla"),      QStringLiteral("Asistiendo a otro servicio"),
+};
+
+kit::Button *button(kit::Element *parent, const QString &name, const QString &caption = {})
+{
+    auto *b = parent->add<kit::Button>(name);
+    if (!caption.isEmpty())
+        b->setCaption(caption);
+    return b;
+}
+
+// A reason panel's drop-down and free text field, under "pnlElementos".
+void addReasonFields(kit::Panel *panel, const QStringList &options = {})
+{
+    auto *elementos = panel->add<kit::Panel>(QStringLiteral("pnlElementos"));
+    auto *dropdown = elementos->add<kit::Dropdown>(QStringLiteral("Dropdown"));
+    dropdown->setOptions(options);
+    dropdown->refresh();
+    auto *motivo = elementos->add<kit::InputField>(QStringLiteral("txtMotivo"));
+    motivo->setPlaceholder(QStringLiteral("Motivo"));
+}
+
+kit::Panel *hiddenPanel(kit::Element *parent, const QString &name)
+{
+    auto *panel = parent->add<kit::Panel>(name);
+    panel->hide();
+    return panel;
+}
+
+} // namespace
+
+void MenuManagement::build()
+{
+    kit::Element *r = m_root.get();
+    r->hide(); // nobody is logged in yet
+
+    // Header.
+    lblTitleEncabezado = r->add<kit::Label>(QStringLiteral("lblTitleEncabezado"));
+    imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), spriteHome);
+    button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
+
+    // Tabs: each has a background picture the board colours.
+    btnTrasladosA = button(r, QStringLiteral("btnTrasladosA"), QStringLiteral("Activos"));
+    btnTrasladosA->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorSeleccionado);
+    btnTrasladosA->bind(QStringLiteral("MenuManagement.btnTrasladosActivos"), [this] { btnTrasladosActivos(); });
+    btnTrasladosB = button(r, QStringLiteral("btnTrasladosB"), QStringLiteral("Realizados"));
+    btnTrasladosB->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
+    btnTrasladosB->bind(QStringLiteral("MenuManagement.btnTrasladosRealizados"),
+                        [this] { btnTrasladosRealizados(); });
+
+    pnlContent = r->add<kit::Container>(QStringLiteral("pnlContent"));
+
+    // Indicators: each is pressed as a whole.
+    lblEstadoCamillero = r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
+    imgEstadoCamillero = r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QStringLiteral("person"),
+                                            BoardColors::colorLibre);
+    button(r, QStringLiteral("btnEstadoCamillero"))->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { btnEstado(); });
+    lblEstadoTraslado = r->add<kit::Label>(QStringLiteral("lblEstadoTraslado"));
+    imgEstadoTraslado = r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QStringLiteral("transfer"),
+                                           BoardColors::colorSinTraslado);
+    button(r, QStringLiteral("btnEstadoTraslado"))
+        ->bind(QStringLiteral("MenuManagement.btnEstadoTraslado"), [this] { btnEstadoTraslado(); });
+
+    // Footer labels.
+    lblFechaPie = r->add<kit::Label>(QStringLiteral("lblFechaPie"));
+    lblHoraPie = r->add<kit::Label>(QStringLiteral("lblHoraPie"));
+
+    // The board itself, with the footer's chat button and its unread badge.
+    pnlMenu = hiddenPanel(r, QStringLiteral("pnlMenu"));
+    auto *pie = pnlMenu->add<kit::Panel>(QStringLiteral("pnlPie"));
+    auto *chat = button(pie, QStringLiteral("btnChat"));
+    chat->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); });
+    auto *badge = chat->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("badge"), BoardColors::colorOcupado);
+    badge->add<kit::Label>(QStringLiteral("txtCantidad"));
+    badge->hide();
+
+    // Going busy with a reason.
+    pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
+    pnlCambioOcupado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se pone ocupado?"));
+    addReasonFields(pnlCambioOcupado, kMotivosOcupado);
+    button(pnlCambioOcupado, QStringLiteral("btnAceptar"), QStringLiteral("PONERME OCUPADO"))
+        ->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { btnCambioOcupadoOk(); });
+    button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"))
+        ->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { onVolverCambioOcupado(); });
+
+    // Cancel and postpone panels; their detail panel and buttons come with the card actions.
+    pnlCancelar = hiddenPanel(r, QStringLiteral("pnlCancelar"));
+    addReasonFields(pnlCancelar);
+    pnlPausar = hiddenPanel(r, QStringLiteral("pnlPausar"));
+    addReasonFields(pnlPausar);
+
+    // Chat panel and its list.
+    pnlChat = hiddenPanel(r, QStringLiteral("pnlChat"));
+    contenedorMensajes = r->add<kit::Container>(QStringLiteral("contenedorMensajes"));
+    scrollMensajes = r->add<kit::ScrollBar>(QStringLiteral("scrollMensajes"));
+}

@@ -1,0 +1,197 @@
+#include "ui/board/MenuManagement.h"
+
+#include "ui/board/BoardColors.h"
+#include "ui/scanner/ScanManagement.h"
+#include "ui/steps/PasosManagement.h"
+
+#include "data/GenericDataManagement.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Container.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/Registry.h"
+#include "ui/kit/ScrollBar.h"
+
+namespace {
+
+const QString kTitulo = QStringLiteral("CAMILLEROS\n<size=26>TRASLADOS ASIGNADOS</size>");
+const QString kActivos = QStringLiteral("Activos");
+const QString kRealizados = QStringLiteral("Realizados");
+const QString kMenu = QStringLiteral("menu");
+
+// Menu names of the screens above the board: their title button goes back.
+bool showsBack(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("paso"),      QStringLiteral("cancelar"), QStringLiteral("demorar"),
+        QStringLiteral("terminar"),  QStringLiteral("sincodigo"), QStringLiteral("scan"),
+        QStringLiteral("scanmanual"), QStringLiteral("chat"),
+    };
+    return names.contains(name);
+}
+
+} // namespace
+
+MenuManagement::MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage)
+    : m_services(services), m_registry(registry), m_storage(storage),
+      m_root(std::make_unique<kit::Panel>(QStringLiteral("MenuManagement")))
+{
+    build();
+    m_registry.registerRoot(*m_root);
+}
+
+MenuManagement::~MenuManagement()
+{
+    StopRefresh();
+}
+
+kit::Panel *MenuManagement::pnlLogin() const
+{
+    return m_registry.get<kit::Panel>(u"LoginManagement/pnlLogin");
+}
+
+records::Ref<records::UsuarioCamillero> MenuManagement::login() const
+{
+    auto *calls = data::LoginCalls::current();
+    return calls ? calls->getLogin() : nullptr;
+}
+
+void MenuManagement::init()
+{
+    setTitleHome();
+    refrescarDiaYHora();
+    m_root->show();
+    pnlMenu->show();
+    _menuActual = kMenu;
+    _traslados.clear();
+    _trasladoEnCurso.reset();
+    _currentTab = kActivos;
+    setEstadoCamillero(true);
+    setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
+    StartRefresh();
+    btnTrasladosActivos();
+    imgEstadoTraslado->setColor(BoardColors::colorSinTraslado);
+}
+
+void MenuManagement::setTitleHome()
+{
+    lblTitleEncabezado->setText(kTitulo);
+    imgBtnTitle->setSprite(spriteHome);
+}
+
+void MenuManagement::setMenuActual(const QString &name)
+{
+    _menuActual = name;
+    if (name == kMenu) {
+        setTitleHome();
+        btnTrasladosActivos();
+    } else if (showsBack(name)) {
+        imgBtnTitle->setSprite(spriteBack);
+    }
+}
+
+void MenuManagement::onBtnTitle()
+{
+    const QString menu = _menuActual;
+    auto *pasos = PasosManagement::Instance();
+    auto *scan = ScanManagement::Instance();
+    if (menu == kMenu) {
+        onBtnLogout();
+    } else if (menu == u"paso") {
+        if (pasos)
+            pasos->btnVolverClick();
+        setMenuActual(kMenu);
+    } else if (menu == u"cancelar") {
+        if (pasos)
+            pasos->btnVolverCancelarClick();
+    } else if (menu == u"demorar") {
+        if (pasos)
+            pasos->btnVolverClick();
+    } else if (menu == u"terminar") {
+        if (pasos)
+            pasos->btnTerminar();
+    } else if (menu == u"sincodigo") {
+        if (pasos)
+            pasos->btnVolverNoLectura();
+    } else if (menu == u"scan" || menu == u"scanmanual") {
+        if (scan)
+            scan->backManual();
+    } else if (menu == u"chat") {
+        onBtnChatVolver();
+    }
+}
+
+void MenuManagement::selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected)
+{
+    if (auto *image = selected->background())
+        image->setColor(BoardColors::colorSeleccionado);
+    if (auto *image = deselected->background())
+        image->setColor(BoardColors::colorDeseleccionado);
+    _currentTab = tab;
+    populateGrid();
+}
+
+void MenuManagement::btnTrasladosActivos()
+{
+    selectTab(kActivos, btnTrasladosA, btnTrasladosB);
+}
+
+void MenuManagement::btnTrasladosRealizados()
+{
+    selectTab(kRealizados, btnTrasladosB, btnTrasladosA);
+}
+
+void MenuManagement::clearTrasladoEnCurso()
+{
+    _trasladoEnCurso.reset();
+    populateGrid();
+}
+
+// The cards themselves are built from the transfers of the selected tab; until then the rebuild
+// only refreshes the list it stands on.
+void MenuManagement::populateGrid()
+{
+    _trasladoEnCurso.reset();
+    auto *service = data::GenericDataManagement::Instance();
+    _traslados = !service                  ? records::RefList<records::Traslado>{}
+                 : _currentTab == kActivos ? service->getTrasladosActivosByFecha()
+                                           : service->getTrasladosRealizadosByFecha();
+    pnlContent->clear();
+    _go.clear();
+    if (!_trasladoEnCurso)
+        setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
+}
+
+void MenuManagement::onReanudarOk(qint32) {}
+
+void MenuManagement::onBtnChat()
+{
+    if (!_menuActualChat.isEmpty())
+        return; // already open
+    if (auto *service = data::GenericDataManagement::Instance())
+        service->markReadMensajes();
+    _menuActualChat = _menuActual;
+    setMenuActual(QStringLiteral("chat"));
+    pnlChat->show();
+    scrollMensajes->setValue(0);
+}
+
+void MenuManagement::onBtnChatVolver()
+{
+    setMenuActual(_menuActualChat);
+    _menuActualChat.clear();
+    pnlChat->hide();
+}
+
+void MenuManagement::showMensajesRecibidos(qint32 count)
+{
+    auto *badge = pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image");
+    if (!badge)
+        return;
+    badge->setShown(count != 0);
+    if (count != 0) {
+        if (auto *label = badge->get<kit::Label>(u"txtCantidad"))
+            label->setText(QString::number(count));
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "data/ScreenCalls.h"
+#include "platform/Registered.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+#include "records/Records.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace kit {
+class Registry;
+class Element;
+class Panel;
+class Label;
+class Image;
+class Button;
+class Container;
+class ScrollBar;
+} // namespace kit
+
+namespace store {
+class Storage;
+}
+
+// The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
+// cards, the two indicators, the busy panel and the footer, and decides what the title button does
+// from the menu name that every screen sets when it comes to the front.
+class MenuManagement : public platform::Registered<MenuManagement>, public data::BoardCalls {
+public:
+    MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage);
+    ~MenuManagement() override;
+
+    // Shell and tabs.
+    void init();
+    void setMenuActual(const QString &name);
+    QString getMenuActual() const { return _menuActual; }
+    void onBtnTitle();
+    void btnTrasladosActivos();
+    void btnTrasladosRealizados();
+    kit::Panel *getPnlMenu() const { return pnlMenu; }
+    records::Ref<records::Traslado> getTraslado() const { return _trasladoEnCurso; }
+    void clearTrasladoEnCurso();
+    void populateGrid() override;
+
+    // Bearer status, shift end and logout.
+    void setEstadoCamillero(bool estado);
+    void setEstadoTraslado(const QString &estado);
+    void btnEstado();
+    void btnCambioOcupadoOk();
+    void onVolverCambioOcupado();
+    void btnEstadoTraslado();
+    void onBtnLogout();
+    void salir(bool terminarTurno);
+    void logout() override;
+    void onBtnContinuar();
+
+    // Refresh and clock.
+    void StartRefresh();
+    void StopRefresh();
+    void refrescarDiaYHora();
+
+    // Chat: opening and closing the panel.
+    void onBtnChat();
+    void onBtnChatVolver();
+
+    // Calls from the data service.
+    void onReanudarOk(qint32 idEstado) override;
+    records::Ref<records::Traslado> trasladoEnCurso() const override { return _trasladoEnCurso; }
+    void showMensajesRecibidos(qint32 count) override;
+
+    // The layout, under the root element "MenuManagement" (shown while a bearer is logged in).
+    kit::Element *root() const { return m_root.get(); }
+    kit::Panel *pnlLogin() const; // the login controller's panel
+    kit::Panel *pnlMenu = nullptr;
+    kit::Panel *pnlCancelar = nullptr;
+    kit::Panel *pnlPausar = nullptr;
+    kit::Panel *pnlCambioOcupado = nullptr;
+    kit::Panel *pnlChat = nullptr;
+    kit::Label *lblTitleEncabezado = nullptr;
+    kit::Image *imgBtnTitle = nullptr;
+    kit::Label *lblFechaPie = nullptr;
+    kit::Label *lblHoraPie = nullptr;
+    kit::Container *pnlContent = nullptr;
+    kit::Container *contenedorMensajes = nullptr;
+    kit::ScrollBar *scrollMensajes = nullptr;
+    kit::Label *lblEstadoCamillero = nullptr;
+    kit::Label *lblEstadoTraslado = nullptr;
+    kit::Image *imgEstadoCamillero = nullptr;
+    kit::Image *imgEstadoTraslado = nullptr;
+    kit::Button *btnTrasladosA = nullptr;
+    kit::Button *btnTrasladosB = nullptr;
+
+    // Title button pictures (sprite names of the layout's icon font).
+    static inline const QString spriteHome = QStringLiteral("home");
+    static inline const QString spriteBack = QStringLiteral("back");
+
+    // Own state; _trasladoEnCurso is read and cleared by the other screens.
+    platform::TimerHandle _refreshTraslados;
+    QString _currentTab;
+    QString _menuActual = QStringLiteral("menu");
+    std::vector<kit::Element *> _go;
+    records::RefList<records::Traslado> _traslados;
+    records::Ref<records::Traslado> _trasladoEnCurso;
+    records::Ref<records::Traslado> _trasladoActivo;
+    records::RefList<records::TrasladoDestino> _destinosEnCurso;
+    records::RefList<records::TrasladoDestino> _destinosActivos;
+    bool _estaActivo = true;
+    records::Ref<records::Sitio> _origen, _destino;
+    qint32 _OrigenActual = 0, _DestinoActual = 0;
+    qint32 _trasladoTmp = 0;
+    QString _menuActualChat;
+
+private:
+    void build();
+    void setTitleHome();
+    void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
+    void refreshCycle();
+    void recordEvent(const QString &evento, const QString &observacion);
+    records::Ref<records::UsuarioCamillero> login() const;
+
+    platform::Services &m_services;
+    kit::Registry &m_registry;
+    store::Storage &m_storage;
+    std::unique_ptr<kit::Element> m_root;
+};

@@ -1,0 +1,172 @@
+// The bearer's status (available or busy), the transfer indicator, and logging out.
+#include "ui/board/BoardColors.h"
+#include "ui/board/MenuManagement.h"
+#include "ui/dialogs/DialogManagement.h"
+#include "ui/steps/PasosManagement.h"
+
+#include "data/GenericDataManagement.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "store/Containers.h"
+#include "ui/kit/Dropdown.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+
+namespace {
+
+QString trueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+void writeUser(const records::UsuarioCamillero &user)
+{
+    if (auto *service = data::GenericDataManagement::Instance())
+        service->updateUsuarioCamillero(user);
+}
+
+} // namespace
+
+void MenuManagement::recordEvent(const QString &evento, const QString &observacion)
+{
+    auto *service = data::GenericDataManagement::Instance();
+    const auto user = login();
+    if (!service || !user) {
+        m_services.log.line(QStringLiteral("Bearer event %1 not recorded: nobody is logged in").arg(evento));
+        return;
+    }
+    records::UsuarioCamilleroObservacion event;
+    event.idUsuario = user->idUsuario;
+    event.fechaHora = records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local);
+    event.evento = evento;
+    event.observacion = observacion;
+    service->insertUsuarioObservacion(event);
+}
+
+void MenuManagement::setEstadoCamillero(bool estado)
+{
+    _estaActivo = estado;
+    imgEstadoCamillero->setColor(estado ? BoardColors::colorLibre : BoardColors::colorOcupado);
+    lblEstadoCamillero->setText(estado ? QStringLiteral("DISPONIBLE") : QStringLiteral("OCUPADO"));
+    const auto user = login();
+    if (user) {
+        user->activo = estado;
+        user->turnoActivo = true;
+    }
+    m_services.log.line(QStringLiteral("SET USUARIO EN ESTADO ") + trueFalse(estado));
+    if (user)
+        writeUser(*user);
+}
+
+void MenuManagement::setEstadoTraslado(const QString &estado)
+{
+    imgEstadoTraslado->setColor(_trasladoEnCurso ? BoardColors::colorLibre : BoardColors::colorSinTraslado);
+    lblEstadoTraslado->setText(estado);
+}
+
+void MenuManagement::btnEstado()
+{
+    if (_trasladoEnCurso)
+        return;
+    if (!_estaActivo) {
+        recordEvent(QStringLiteral("DISPONIBLE"), QStringLiteral("El usuario se puso disponible"));
+        setEstadoCamillero(true);
+        return;
+    }
+    if (auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown")) {
+        dropdown->setSelectedIndex(0);
+        dropdown->refresh();
+    }
+    pnlCambioOcupado->show();
+}
+
+void MenuManagement::btnCambioOcupadoOk()
+{
+    auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown");
+    auto *motivo = pnlCambioOcupado->get<kit::InputField>(u"pnlElementos/txtMotivo");
+    if (dropdown && dropdown->selectedIndex() != 0 && motivo->text().isEmpty())
+        motivo->setText(dropdown->selectedText());
+    if (motivo->text().trimmed().isEmpty()) {
+        if (auto *dialogs = DialogManagement::Instance())
+            dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING, QStringLiteral("Motivo"),
+                                      QStringLiteral("Por favor ingrese un motivo para ponerse ocupado"));
+        return;
+    }
+    recordEvent(QStringLiteral("OCUPADO"), motivo->text());
+    pnlCambioOcupado->hide();
+    setEstadoCamillero(false);
+}
+
+void MenuManagement::onVolverCambioOcupado()
+{
+    pnlCambioOcupado->hide();
+}
+
+void MenuManagement::btnEstadoTraslado()
+{
+    if (_trasladoEnCurso)
+        onBtnContinuar();
+}
+
+void MenuManagement::onBtnContinuar()
+{
+    StopRefresh();
+    if (auto *pasos = PasosManagement::Instance())
+        pasos->init(false);
+}
+
+void MenuManagement::onBtnLogout()
+{
+    auto *dialogs = DialogManagement::Instance();
+    if (!dialogs)
+        return;
+    if (_trasladoEnCurso) {
+        dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::INFO, QStringLiteral("Traslado en curso"),
+                                  QStringLiteral("No puede salir de la aplicación mientras existe un traslado en curso"));
+        return;
+    }
+    dialogs->ShowLogoutDialog(
+        DialogManagement::DialogIcon::QUESTION, QStringLiteral("¿Se desloguea?"),
+        QStringLiteral("Al desloguearse saldrá de la aplicación y ya no será recordado en este dispositivo."),
+        QStringLiteral("SI"), QStringLiteral("NO"), [this](bool terminarTurno) { salir(terminarTurno); });
+}
+
+void MenuManagement::salir(bool terminarTurno)
+{
+    setEstadoCamillero(false);
+    if (terminarTurno) {
+        const auto user = login();
+        if (user) {
+            user->activo = false;
+            user->turnoActivo = false;
+        }
+        m_services.log.line(QStringLiteral("SET USUARIO EN ESTADO False"));
+        m_services.log.line(QStringLiteral("SET USUARIO EN ESTADO False"));
+        if (user)
+            writeUser(*user);
+        m_services.log.line(QStringLiteral("Terminar turno"));
+    }
+    logout();
+}
+
+void MenuManagement::logout()
+{
+    recordEvent(QStringLiteral("LOGOUT"), QStringLiteral("Salida de la aplicación"));
+    store::REGISTRO registro(&m_storage);
+    registro.Load();
+    registro.data.Recordar = false;
+    registro.Save();
+    StopRefresh();
+    pnlCambioOcupado->hide(); // a busy panel left open would come back at the next login
+    pnlMenu->hide();
+    m_root->hide();
+    if (auto *panel = pnlLogin()) {
+        for (auto field : {u"txtUsuario", u"txtPassword"}) {
+            if (auto *input = panel->get<kit::InputField>(field))
+                input->setText(QString());
+        }
+        panel->show();
+    }
+}
