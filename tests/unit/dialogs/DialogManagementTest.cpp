@@ -1,0 +1,209 @@
+#include "DataTestSupport.h"
+
+#include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/Animator.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/Registry.h"
+#include "ui/kit/Toggle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Icon = DialogManagement::DialogIcon;
+
+struct DialogRoot : datatest::UnitPlatform {
+    kit::Registry registry;
+    DialogManagement dialogs{services, registry};
+    QStringList calls;
+
+    // A callback that records its name and whether its panel and the shared layer were shown.
+    DialogManagement::Action record(const QString &name, const QString &panel)
+    {
+        return [this, name, panel] {
+            calls << QStringLiteral("%1 panel=%2 layer=%3").arg(name).arg(shown(panel)).arg(shown(QStringLiteral("pnlDialog")));
+        };
+    }
+    bool shown(const QString &path) const { return registry.find(QStringLiteral("DialogManagement/") + path)->shown(); }
+    QString text(const QString &path) const
+    {
+        return registry.get<kit::Label>(QStringLiteral("DialogManagement/") + path)->text();
+    }
+    QString sprite(const QString &panel) const
+    {
+        return registry.get<kit::Image>(QStringLiteral("DialogManagement/") + panel + QStringLiteral("/Image"))->sprite();
+    }
+    bool press(const QString &handler)
+    {
+        auto *button = registry.buttonBoundTo(QStringLiteral("DialogManagement.") + handler);
+        return button && button->click();
+    }
+    QString animation() const
+    {
+        return registry.get<kit::Animator>(u"DialogManagement/pnlDialogSimple/Animator")->state();
+    }
+};
+
+// One two-button kind: how to open it, where it shows, and its two buttons with their captions.
+struct TwoButtonCase {
+    const char *panel;
+    const char *firstButton, *secondButton;     // caption elements
+    const char *firstHandler, *secondHandler;   // bound handlers
+    void (*show)(DialogManagement &, DialogManagement::Action, DialogManagement::Action);
+};
+
+const TwoButtonCase twoButtonCases[] = {
+    {"pnlDialogYesNo", "btnYes", "btnNo", "onBtnYes", "onBtnNo",
+     [](DialogManagement &d, auto a, auto b) {
+         d.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Uno", "Dos", std::move(a), std::move(b));
+     }},
+    {"pnlDialogYesNoInverted", "btnYes", "btnNo", "onBtnYesInverted", "onBtnNoInverted",
+     [](DialogManagement &d, auto a, auto b) {
+         d.ShowYesNoInvertedDialog(Icon::QUESTION, "T", "M", "Uno", "Dos", std::move(a), std::move(b));
+     }},
+    {"pnlDialogAlternativeDefault", "btnDefault", "btnAlternative", "onBtnDefault", "onBtnAlternative",
+     [](DialogManagement &d, auto a, auto b) {
+         d.ShowDefaultAlternativeDialog(Icon::QUESTION, "T", "M", "Uno", "Dos", std::move(a), std::move(b));
+     }},
+    {"pnlDialogOptions", "btnOption1", "btnOption2", "onBtnOption1", "onBtnOption2",
+     [](DialogManagement &d, auto a, auto b) {
+         d.ShowOptionsDialog(Icon::QUESTION, "T", "M", "Uno", "Dos", std::move(a), std::move(b));
+     }},
+    {"pnlDialogLogout", "btnYes", "btnNo", "onBtnLogoutYes", "onBtnLogoutNo",
+     [](DialogManagement &d, auto a, auto b) {
+         d.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Uno", "Dos", [a](bool) { a(); }, std::move(b));
+     }},
+};
+
+TEST(DialogManagement, EachTwoButtonKindFillsShowsAndRunsItsCallbackBeforeHiding)
+{
+    for (const auto &c : twoButtonCases) {
+        for (bool first : {true, false}) {
+            SCOPED_TRACE(std::string(c.panel) + (first ? " first" : " second"));
+            DialogRoot root;
+            const QString panel = QLatin1String(c.panel);
+            c.show(root.dialogs, root.record("A", panel), root.record("B", panel));
+
+            EXPECT_TRUE(root.shown(panel));
+            EXPECT_TRUE(root.shown("pnlDialog"));
+            EXPECT_EQ(root.text(panel + "/Titulo"), "T");
+            EXPECT_EQ(root.text(panel + "/Text"), "M");
+            EXPECT_EQ(root.text(panel + "/" + c.firstButton + "/Text"), "Uno");
+            EXPECT_EQ(root.text(panel + "/" + c.secondButton + "/Text"), "Dos");
+            EXPECT_EQ(root.sprite(panel), root.dialogs.spriteQuestion.sprite);
+
+            ASSERT_TRUE(root.press(QLatin1String(first ? c.firstHandler : c.secondHandler)));
+            EXPECT_EQ(root.calls, QStringList{(first ? "A" : "B") + QStringLiteral(" panel=1 layer=1")});
+            EXPECT_FALSE(root.shown(panel));
+            EXPECT_FALSE(root.shown("pnlDialog"));
+        }
+    }
+}
+
+TEST(DialogManagement, ConnectionErrorIsTheSimpleDialogThatOnlyCloses)
+{
+    DialogRoot root;
+    root.dialogs.showDialogErrorConexion();
+    EXPECT_TRUE(root.shown("pnlDialogSimple"));
+    EXPECT_TRUE(root.shown("pnlDialog"));
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Oops!");
+    EXPECT_EQ(root.text("pnlDialogSimple/Text"), "Ha ocurrido un error de comunicación con el servidor.");
+    EXPECT_EQ(root.sprite("pnlDialogSimple"), root.dialogs.spriteCancel.sprite);
+    EXPECT_EQ(root.animation(), "DialogSimpleOpen");
+
+    ASSERT_TRUE(root.press("onBtnOk"));
+    EXPECT_EQ(root.animation(), "DialogSimpleNone");
+    EXPECT_FALSE(root.shown("pnlDialogSimple"));
+    EXPECT_FALSE(root.shown("pnlDialog"));
+}
+
+TEST(DialogManagement, SimpleDialogCallbackRunsWhileShown)
+{
+    DialogRoot root;
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "T", "M", root.record("ok", "pnlDialogSimple"));
+    EXPECT_EQ(root.sprite("pnlDialogSimple"), root.dialogs.spriteInfo.sprite);
+    root.press("onBtnOk");
+    EXPECT_EQ(root.calls, QStringList{"ok panel=1 layer=1"});
+}
+
+TEST(DialogManagement, LogoutYesPassesTheShiftToggle)
+{
+    for (bool on : {true, false}) {
+        DialogRoot root;
+        std::optional<bool> answer;
+        root.dialogs.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Si", "No", [&](bool t) { answer = t; });
+        root.registry.get<kit::Toggle>(u"DialogManagement/pnlDialogLogout/chkTurno")->flip(on);
+        root.press("onBtnLogoutYes");
+        EXPECT_EQ(answer, on);
+        EXPECT_FALSE(root.shown("pnlDialogLogout"));
+    }
+}
+
+TEST(DialogManagement, CallbacksAreReplacedByTheNextShowAndOutliveTheirDialog)
+{
+    DialogRoot root;
+    // The logout question shares the "no" field with the two-button question.
+    root.dialogs.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Si", "No", root.record("yes1", "x"), root.record("no1", "x"));
+    root.dialogs.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Si", "No", {}, [&] { root.calls << "no2"; });
+    root.press("onBtnLogoutNo");
+    EXPECT_EQ(root.calls, QStringList{"no2"});
+
+    // A stale "no" stays in its field: the still open question now answers with it.
+    root.press("onBtnNo");
+    EXPECT_EQ(root.calls, (QStringList{"no2", "no2"}));
+
+    // Showing a kind again replaces its callbacks; the earlier ones never run.
+    root.calls.clear();
+    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.calls << "first"; });
+    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.calls << "second"; });
+    root.press("onBtnOk");
+    EXPECT_EQ(root.calls, QStringList{"second"});
+}
+
+TEST(DialogManagement, DialogOpenedFromACallbackStaysShownUnlessItIsTheSamePanel)
+{
+    DialogRoot root;
+    root.dialogs.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Si", "No", [&] {
+        root.dialogs.ShowSimpleDialog(Icon::OK, "Hecho", "M");
+    });
+    root.press("onBtnYes");
+    EXPECT_TRUE(root.shown("pnlDialogSimple"));
+    EXPECT_FALSE(root.shown("pnlDialogYesNo"));
+    EXPECT_FALSE(root.shown("pnlDialog"));
+    EXPECT_TRUE(root.press("onBtnOk")); // still answerable without the shared layer
+
+    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.dialogs.ShowSimpleDialog(Icon::OK, "Otra", "M"); });
+    root.press("onBtnOk");
+    EXPECT_FALSE(root.shown("pnlDialogSimple"));
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Otra");
+}
+
+TEST(DialogManagement, DisconnectedNoticeStandsAloneWithoutTheSharedLayer)
+{
+    DialogRoot root;
+    root.dialogs.ShowDesconectado(root.record("off", "pnlDesconectado"));
+    EXPECT_TRUE(root.shown("pnlDesconectado"));
+    EXPECT_FALSE(root.shown("pnlDialog"));
+
+    // Its button hides the notice alone: a dialog opened meanwhile keeps its layer.
+    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M");
+    ASSERT_TRUE(root.press("onBtnDesconectado"));
+    EXPECT_EQ(root.calls, QStringList{"off panel=1 layer=1"});
+    EXPECT_FALSE(root.shown("pnlDesconectado"));
+    EXPECT_TRUE(root.shown("pnlDialogSimple"));
+    EXPECT_TRUE(root.shown("pnlDialog"));
+}
+
+TEST(DialogManagement, IconOutsideTheTableKeepsThePicture)
+{
+    DialogRoot root;
+    root.dialogs.ShowSimpleDialog(Icon::WARNING, "T", "M");
+    root.dialogs.ShowSimpleDialog(static_cast<Icon>(7), "T2", "M2");
+    EXPECT_EQ(root.sprite("pnlDialogSimple"), root.dialogs.spriteWarning.sprite);
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "T2");
+}
+
+} // namespace
