@@ -11,5 +11,6 @@ class Faults;
 // The console's and the tests' interface under "/admin/": JSON in and out, never recorded in
 // the request log and never subject to injected faults.
 void addAdminRoutes(httplib::Server &server, Hospital &hospital, RequestLog &log, Faults &faults);
+void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &faults);
 
 } // namespace service

@@ -1,6 +1,8 @@
 #include "HttpServer.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -111,6 +113,10 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 {
     using Clock = std::chrono::steady_clock;
     t_dropConnection = false;
+    // httplib writes the head and the body of an answer separately; without this a kept-alive
+    // connection waits on the client's delayed acknowledgement for every answer.
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     ConnectionStream stream(sock, int(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
                             int(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
     bool ok = false;
