@@ -9,10 +9,10 @@ ApplicationWindow {
     required property var ui
     visible: true
     title: "Camilleros"
-    color: Palette.background
+    color: ElementPalette.background
     Material.theme: Material.Light
-    Material.accent: Palette.primary
-    Material.primary: Palette.primary
+    Material.accent: ElementPalette.primary
+    Material.primary: ElementPalette.primary
 
     Item {
         id: mainScreen

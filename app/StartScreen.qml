@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // What the bearer sees while the application starts, under every other screen.
 Rectangle {
-    color: Palette.primary
+    color: ElementPalette.primary
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -13,10 +13,10 @@ Rectangle {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "\ue53f" // local_hospital
-            font.family: Palette.iconFont
+            text: ElementIcons.glyph("hospital")
+            font.family: ElementIcons.font.font.family
             font.pixelSize: 72
-            color: Palette.onPrimary
+            color: ElementPalette.textOnPrimary
         }
         Label {
             Layout.fillWidth: true
@@ -24,7 +24,7 @@ Rectangle {
             text: "Camilleros"
             font.pixelSize: 32
             font.bold: true
-            color: Palette.onPrimary
+            color: ElementPalette.textOnPrimary
         }
         Label {
             Layout.fillWidth: true
@@ -32,7 +32,7 @@ Rectangle {
             wrapMode: Text.WordWrap
             text: "Traslados de pacientes"
             font.pixelSize: 18
-            color: Palette.onPrimary
+            color: ElementPalette.textOnPrimary
         }
     }
 }

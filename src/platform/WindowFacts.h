@@ -4,7 +4,7 @@
 #include <QSize>
 #include <optional>
 
-class QWindow;
+#include <QWindow>
 
 namespace platform {
 
