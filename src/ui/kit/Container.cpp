@@ -37,7 +37,7 @@ Element *Container::add(const QString &templateName)
     (*it)(*instance); // built before it is shown to views, so delegates see it whole
     const int row = count();
     m_model->beginInsertRows({}, row, row);
-    adopt(instance);
+    attach(instance, false);
     m_model->endInsertRows();
     return instance;
 }

@@ -66,7 +66,11 @@ bool Element::shownInTree() const
 
 void Element::announceTreeVisibility()
 {
-    visit([](Element *e) { emit e->shownInTreeChanged(); });
+    emit shownInTreeChanged();
+    // A child hidden on its own stays hidden in the tree whatever happens above it.
+    for (Element *c : m_children)
+        if (c->m_shown)
+            c->announceTreeVisibility();
 }
 
 QList<QObject *> Element::elementObjects() const
@@ -95,11 +99,16 @@ Element *Element::findSegment(QStringView segment) const
 
 void Element::adopt(Element *element)
 {
+    attach(element, true);
+}
+
+void Element::attach(Element *element, bool expectUniqueName)
+{
     if (!element || element == this)
         return;
     if (element->m_parent)
         element->m_parent->forget(element);
-    if (findSegment(element->m_name))
+    if (expectUniqueName && findSegment(element->m_name))
         qCDebug(lcKit) << "second child named" << element->m_name << "under" << path() << "; the first wins in paths";
     element->m_parent = this;
     element->setParent(this);

@@ -85,6 +85,8 @@ signals:
 
 protected:
     virtual Element *findSegment(QStringView segment) const;
+    // adopt() for parents whose children share names on purpose (template instances).
+    void attach(Element *element, bool expectUniqueName);
 
 private:
     void forget(Element *element);

@@ -36,7 +36,8 @@ void Registry::registerRoot(Element &root)
     if (!root.parent())
         root.setParent(this);
     m_roots.emplace_back(&root);
-    connect(&root, &QObject::destroyed, this, [this] { emit rootsChanged(); }, Qt::UniqueConnection);
+    disconnect(&root, &QObject::destroyed, this, nullptr);
+    connect(&root, &QObject::destroyed, this, [this] { emit rootsChanged(); });
     emit rootsChanged();
 }
 

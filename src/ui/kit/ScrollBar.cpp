@@ -7,7 +7,7 @@ namespace kit {
 
 ScrollBar::ScrollBar(const QString &name) : Element(name) {}
 
-void ScrollBar::setValue(double value)
+void ScrollBar::drag(double value)
 {
     if (std::isnan(value))
         return;
@@ -16,6 +16,13 @@ void ScrollBar::setValue(double value)
         m_value = value;
         emit valueChanged();
     }
+}
+
+void ScrollBar::setValue(double value)
+{
+    if (std::isnan(value))
+        return;
+    drag(value);
     // Sent even when unchanged: the list may have grown since, and "0" must jump to its end again.
     emit valueForced();
 }

@@ -15,6 +15,8 @@ public:
 
     double value() const { return m_value; }
     void setValue(double value); // clamped to 0..1; NaN is ignored
+    // From QML: the bearer dragged the list; the view is already there.
+    Q_INVOKABLE void drag(double value);
 
 signals:
     void valueChanged();

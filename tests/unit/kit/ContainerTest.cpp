@@ -1,0 +1,76 @@
+#include "KitTestSupport.h"
+#include "ui/kit/Kit.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Chat {
+    kit::Container list{"contenedorMensajes"};
+    kit::ContainerModel &model = *list.model();
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+
+    Chat()
+    {
+        list.setTemplate("prefabMensajeConsola", [](kit::Element &bubble) {
+            bubble.add<kit::Panel>("imgFondo")->add<kit::Label>("txtMensaje");
+        });
+        list.setTemplate("prefabMensajeSeparador", [](kit::Element &sep) { sep.setTag("MensajeSeparador"); });
+    }
+    QVariant role(int row, const char *name) const
+    {
+        return model.data(model.index(row), model.roleNames().key(name));
+    }
+};
+
+TEST(Container, ModelRowsAndRolesFollowAddRemoveAndClear)
+{
+    Chat chat;
+    kit::Element *bubble = chat.list.add("prefabMensajeConsola");
+    kit::Element *separator = chat.list.add("prefabMensajeSeparador");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(chat.list.add("prefabDesconocido"), nullptr);
+
+    ASSERT_EQ(chat.model.rowCount(), 2);
+    EXPECT_EQ(chat.role(0, "element").value<QObject *>(), bubble);
+    EXPECT_EQ(chat.role(1, "template").toString(), "prefabMensajeSeparador");
+    EXPECT_EQ(chat.list.firstTagged("MensajeSeparador"), separator);
+
+    // Removing the first renumbers the rest, in paths and in the model.
+    QPointer<kit::Element> gone = bubble;
+    auto *label = bubble->find(u"imgFondo/txtMensaje");
+    QPointer<kit::Element> goneLabel = label;
+    QSignalSpy pathMoved(separator, &kit::Element::pathChanged);
+    chat.list.remove(bubble);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(goneLabel.isNull());
+    EXPECT_EQ(chat.model.rowCount(), 1);
+    EXPECT_EQ(separator->path(), "contenedorMensajes/0");
+    EXPECT_EQ(pathMoved.count(), 1);
+
+    QSignalSpy reset(&chat.model, &QAbstractItemModel::modelReset);
+    QPointer<kit::Element> sep = separator;
+    chat.list.clear();
+    EXPECT_EQ(chat.model.rowCount(), 0);
+    EXPECT_EQ(chat.list.count(), 0);
+    EXPECT_TRUE(sep.isNull()) << "instances are destroyed on clear";
+    EXPECT_EQ(reset.count(), 1);
+}
+
+TEST(Container, InsertSignalsCarryAFullyBuiltInstance)
+{
+    Chat chat;
+    QString seen;
+    QObject::connect(&chat.model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int) {
+        auto *instance = qobject_cast<kit::Element *>(chat.role(first, "element").value<QObject *>());
+        seen = instance && instance->find(u"imgFondo/txtMensaje") ? instance->path() : "incomplete";
+    });
+    chat.list.add("prefabMensajeConsola");
+    chat.list.add("prefabMensajeConsola");
+    EXPECT_EQ(seen, "contenedorMensajes/1");
+}
+
+} // namespace
