@@ -1,0 +1,151 @@
+#include "LoginRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using logintest::bearer;
+using logintest::LoginRoot;
+using logintest::Write;
+
+// A login queues a user write from the login itself, a second one carrying the login time, and
+// the "LOGIN" event, in this order; the board's own writes follow.
+void expectLoginWrites(LoginRoot &root, const QString &pushToken)
+{
+    const auto writes = root.writes();
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_EQ(writes[0].call, "/UsuariosCamilleros/7");
+    EXPECT_EQ(writes[0].method, "PUT");
+    EXPECT_EQ(writes[0].payload["turnoActivo"], true);
+    EXPECT_EQ(writes[0].payload["pushNotificationID"], pushToken);
+    EXPECT_TRUE(writes[0].payload["fechaUltimoLogin"].isNull());
+
+    EXPECT_EQ(writes[1].call, "/UsuariosCamilleros/7");
+    EXPECT_EQ(writes[1].payload["fechaUltimoLogin"], root.nowIso());
+    EXPECT_EQ(writes[1].payload["turnoActivo"], true);
+
+    EXPECT_EQ(writes[2].call, "/UsuariosCamillerosObservaciones");
+    EXPECT_EQ(writes[2].method, "POST");
+    EXPECT_EQ(writes[2].payload,
+              (QJsonObject{{"id", 0}, {"idUsuario", 7}, {"fechaHora", root.nowIso()}, {"evento", "LOGIN"},
+                           {"observacion", "Ingreso a la aplicación"}}));
+    for (size_t i = 3; i < writes.size(); ++i)
+        EXPECT_NE(writes[i].payload["evento"], "LOGIN") << "a second LOGIN event";
+}
+
+TEST(Login, TypedCredentialsOpenTheBoardAndRememberTheUser)
+{
+    LoginRoot root;
+    root.startAndSync();
+    root.type("  ANA ", " secreto  ");
+    ASSERT_TRUE(root.press("LoginManagement.btnLogin"));
+
+    expectLoginWrites(root, "token-de-prueba");
+    EXPECT_EQ(root.login.getLogin(), root.gdm.getUsuarioCamilleroByID(7)); // the read buffer's own record
+    EXPECT_FALSE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_TRUE(root.shown("MenuManagement/pnlMenu"));
+
+    const auto registro = root.registro();
+    EXPECT_TRUE(registro.Recordar);
+    ASSERT_TRUE(registro.Usuario);
+    EXPECT_EQ(registro.Usuario->idUsuario, 7);
+}
+
+TEST(Login, RefusedAttemptsKeepTheUserNameAndAskForThePasswordAgain)
+{
+    struct Case {
+        const char *name;
+        qint32 idTipoUsuario;
+        const char *usuario, *password;
+    };
+    const Case cases[] = {
+        {"wrong password", 2, "ana", "otra"},
+        {"unknown user", 2, "bea", "secreto"},
+        {"not a stretcher-bearer", 3, "ana", "secreto"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginRoot root;
+        root.startAndSync({bearer(7, c.idTipoUsuario)});
+        root.type(c.usuario, c.password);
+        root.press("LoginManagement.btnLogin");
+
+        EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Login incorrecto");
+        EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Text"),
+                  "El usuario, contraseña o rol del usuario son incorrectos.");
+        EXPECT_TRUE(root.writes().empty());
+        EXPECT_EQ(root.login.getLogin(), nullptr);
+
+        root.press("DialogManagement.onBtnOk");
+        EXPECT_EQ(root.login.txtUsuario->text(), QLatin1String(c.usuario));
+        EXPECT_TRUE(root.login.txtPassword->text().isEmpty());
+        EXPECT_TRUE(root.login.txtPassword->focused());
+        EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_FALSE(root.registro().Recordar);
+    }
+}
+
+TEST(Login, ASuccessfulAttemptReplacesAFailedOne)
+{
+    LoginRoot root;
+    root.startAndSync();
+    root.type("ana", "mal");
+    root.press("LoginManagement.btnLogin");
+    root.press("DialogManagement.onBtnOk");
+    root.type("ana", "Secreto");
+    root.press("LoginManagement.btnLogin");
+    ASSERT_NE(root.login.getLogin(), nullptr);
+    EXPECT_EQ(root.login.getLogin()->idUsuario, 7);
+}
+
+TEST(Login, RememberedUserWhoConfirmsEntersWithoutAPassword)
+{
+    LoginRoot root;
+    root.remember(true, true, bearer());
+    root.startAndSync();
+    ASSERT_TRUE(root.press("DialogManagement.onBtnYes"));
+
+    expectLoginWrites(root, "token-de-prueba");
+    EXPECT_EQ(root.login.txtUsuario->text(), "ana");
+    EXPECT_TRUE(root.login.txtPassword->text().isEmpty());
+    EXPECT_FALSE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_TRUE(root.shown("MenuManagement/pnlMenu"));
+}
+
+TEST(Login, RememberedUserWhoDeclinesGetsAnEmptyLoginPanel)
+{
+    LoginRoot root;
+    root.remember(true, true, bearer());
+    root.startAndSync();
+    ASSERT_TRUE(root.press("DialogManagement.onBtnNo"));
+
+    const auto writes = root.writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].call, "/UsuariosCamilleros/7");
+    EXPECT_EQ(writes[0].payload["activo"], false);
+
+    const auto registro = root.registro();
+    EXPECT_FALSE(registro.Recordar);
+    ASSERT_TRUE(registro.Usuario); // the record stays in the file
+    EXPECT_EQ(registro.Usuario->idUsuario, 7);
+
+    EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_TRUE(root.login.txtUsuario->text().isEmpty());
+    EXPECT_TRUE(root.login.txtUsuario->focused());
+    EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
+    EXPECT_EQ(root.login.getLogin(), nullptr);
+}
+
+TEST(Login, RememberedUserMissingFromTheUsersStaysOnTheLoginPanel)
+{
+    LoginRoot root;
+    root.remember(true, true, bearer(9));
+    root.startAndSync({bearer(7)});
+    root.press("DialogManagement.onBtnYes");
+
+    EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
+    EXPECT_TRUE(root.log.contains("LOGIN: the user is not in the list of users"));
+}
+
+} // namespace

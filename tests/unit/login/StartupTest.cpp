@@ -1,0 +1,100 @@
+#include "LoginRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using logintest::bearer;
+using logintest::LoginRoot;
+
+TEST(Startup, WithoutARememberedUserTheLoginPanelOpensOnTheUserName)
+{
+    struct Case {
+        const char *name;
+        bool hasFile, sincronizado, recordar;
+        const char *syncPanel;
+    };
+    const Case cases[] = {
+        {"first start", false, false, false, "LoginManagement/pnlSincronizacion"},
+        {"after a logout", true, true, false, "LoginManagement/pnlSincronizacionQuiet"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginRoot root;
+        if (c.hasFile)
+            root.remember(c.sincronizado, c.recordar, bearer());
+        root.login.start();
+        root.http.replyStatus(200);
+        EXPECT_TRUE(root.shown(QLatin1String(c.syncPanel)));
+        EXPECT_TRUE(root.shown("GenericDataManagement/pnlLoading"));
+        EXPECT_FALSE(root.shown("LoginManagement/pnlLogin"));
+
+        while (root.http.pendingCount() > 0)
+            root.http.replyStatus(200, "[]");
+        EXPECT_TRUE(root.registro().Sincronizado);
+        EXPECT_FALSE(root.shown("GenericDataManagement/pnlLoading"));
+        EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacion"));
+        EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacionQuiet"));
+        EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_TRUE(root.login.txtUsuario->focused());
+        EXPECT_FALSE(root.shown("DialogManagement/pnlDialogYesNo"));
+    }
+}
+
+TEST(Startup, ServerNotAnsweringShowsDesconectadoWhoseButtonClosesTheApplication)
+{
+    for (bool networkOn : {false, true}) {
+        SCOPED_TRACE(networkOn ? "server error" : "no network");
+        LoginRoot root;
+        root.network.set(networkOn);
+        root.login.start();
+        if (networkOn)
+            root.http.replyStatus(503);
+        EXPECT_TRUE(root.shown("LoginManagement/pnlSincronizacion"));
+        EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacionQuiet"));
+        EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Desconectado");
+        EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Text"),
+                  "Debe estar conectado a una red WIFI para ingresar a la aplicación");
+        EXPECT_EQ(root.http.pendingCount(), 0); // no catalogue read
+
+        EXPECT_FALSE(root.closer.closed);
+        ASSERT_TRUE(root.press("DialogManagement.onBtnOk"));
+        EXPECT_TRUE(root.closer.closed);
+    }
+}
+
+TEST(Startup, FailedCatalogueStopsAFirstStartButNotASynchronisedDevice)
+{
+    for (bool sincronizado : {false, true}) {
+        SCOPED_TRACE(sincronizado ? "synchronised before" : "never synchronised");
+        LoginRoot root;
+        if (sincronizado)
+            root.remember(true, false);
+        root.login.start();
+        root.http.replyStatus(200);
+        root.http.replyStatus(200, "[]");
+        root.http.fail(); // the second catalogue read
+
+        EXPECT_FALSE(root.shown("GenericDataManagement/pnlLoading"));
+        EXPECT_EQ(root.shown("LoginManagement/pnlLogin"), sincronizado);
+        EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion"), !sincronizado);
+        EXPECT_EQ(root.shown("DialogManagement/pnlDialogSimple"), !sincronizado);
+        if (!sincronizado)
+            EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Oops!");
+    }
+}
+
+TEST(Startup, RememberedUserIsAskedByName)
+{
+    LoginRoot root;
+    root.remember(true, true, bearer());
+    root.startAndSync();
+    EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_TRUE(root.shown("DialogManagement/pnlDialogYesNo"));
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogYesNo/Titulo"), "Usuario logueado");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogYesNo/Text"), "¿Es usted Ana Pérez?");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogYesNo/btnYes/Text"), "Si");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogYesNo/btnNo/Text"), "No");
+}
+
+} // namespace
