@@ -160,6 +160,11 @@ records::Ref<R> selectOne(Database &db, const std::string &tail, const SqlParams
     return rows.empty() ? nullptr : rows.front();
 }
 
+// Transfer state codes are values shared with the devices, 0 ("ASIGNADO") included; for every
+// other record an integer key of 0 means "new".
+template <class R>
+constexpr bool zeroKeyIsNew = !std::is_same_v<R, records::TrasladoEstado>;
+
 // Inserts or replaces by key. An integer key of 0 lets the database assign one, which is
 // written back into the record.
 template <class R>
@@ -176,14 +181,14 @@ void saveRecord(Database &db, R &record)
             keyIndex = index;
         ++index;
     });
-    if constexpr (std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
+    if constexpr (zeroKeyIsNew<R> && std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
         if (record.*(R::key) == 0)
             params[keyIndex] = SqlValue();
     }
     db.exec(std::string("INSERT OR REPLACE INTO ") + TableName<R>::value + " (" + columnList<R>() + ") VALUES ("
                 + marks + ")",
             params);
-    if constexpr (std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
+    if constexpr (zeroKeyIsNew<R> && std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
         if (record.*(R::key) == 0)
             record.*(R::key) = qint32(db.lastInsertId());
     }
