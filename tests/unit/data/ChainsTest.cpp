@@ -1,0 +1,261 @@
+#include "DataTestSupport.h"
+
+#include "records/Json.h"
+
+#include <gtest/gtest.h>
+
+using namespace datatest;
+
+namespace {
+
+const QString Base = QStringLiteral("http://hospital.test/api");
+const QString Epoch = QStringLiteral("2020-01-01T00:00:00.000");
+
+const char *const CataloguePaths[] = {
+    "/AccesoriosCuidados?fechaModificacion=", "/MediosTransportes?fechaModificacion=", "/Sitios?fechaModificacion=",
+    "/Motivos?fechaModificacion=", "/TiposAccesoriosCuidados?fechaModificacion=", "/TiposSitios?fechaModificacion=",
+    "/TiposUsuariosCamilleros?fechaModificacion=", "/TrasladosEstados?fechaModificacion=", "/TrasladosTipos",
+    "/UsuariosCamilleros?fechaModificacion=",
+};
+
+struct Chains : ::testing::Test {
+    // Answers the unanswered request whose path begins with `start`.
+    void answer(const QString &start, const QByteArray &body, int status = 200)
+    {
+        for (int i = 0; i < root.http.pendingCount(); ++i) {
+            const QString url = root.http.pending(i).url;
+            if (url.startsWith(Base + start)) {
+                root.http.reply(i, platform::FakeHttpClient::response(status, body, url));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no request for " << start.toStdString() << "; pending: " << pendingPaths().join(' ').toStdString();
+    }
+    QStringList pendingPaths() const
+    {
+        QStringList out;
+        for (int i = 0; i < root.http.pendingCount(); ++i)
+            out << root.http.pending(i).url.mid(Base.size());
+        return out;
+    }
+    QStringList requested() const
+    {
+        QStringList out;
+        for (const auto &r : root.http.requests())
+            out << r.url.mid(Base.size());
+        return out;
+    }
+    bool sincronizado()
+    {
+        store::REGISTRO registro(&root.storage);
+        registro.Load();
+        return registro.data.Sincronizado;
+    }
+    void setSincronizado()
+    {
+        store::REGISTRO registro(&root.storage);
+        registro.data.Sincronizado = true;
+        registro.Save();
+    }
+
+    UnitRoot root;
+    int actions = 0;
+    QList<bool> panel;
+};
+
+TEST_F(Chains, FullChainRunsTheTenStepsInOrderAndEndsSynchronised)
+{
+    root.gdm.bindLoadingPanel([&](bool shown) { panel << shown; });
+    root.gdm.LoadReadData([&] { ++actions; });
+    EXPECT_TRUE(root.gdm.pnlLoadingShown());
+    for (const char *path : CataloguePaths) {
+        ASSERT_EQ(pendingPaths().size(), 1);
+        const QString expected = QLatin1String(path) + (QLatin1String(path).endsWith('=') ? Epoch : QString());
+        EXPECT_EQ(pendingPaths().front(), expected);
+        EXPECT_FALSE(sincronizado());
+        answer(QLatin1String(path), "[]");
+    }
+    EXPECT_EQ(root.http.pendingCount(), 0);
+    EXPECT_TRUE(sincronizado());
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(panel, (QList<bool>{false, true, false}));
+    EXPECT_TRUE(root.calls.isEmpty());
+}
+
+TEST_F(Chains, AFailedStepEndsTheFullChainByWhatTheDeviceHadSynchronised)
+{
+    for (bool synchronisedBefore : {false, true}) {
+        for (size_t failing = 0; failing < std::size(CataloguePaths); ++failing) {
+            UnitRoot &r = root;
+            r.calls.clear();
+            actions = 0;
+            if (synchronisedBefore)
+                setSincronizado();
+            r.gdm.LoadReadData([&] { ++actions; });
+            for (size_t step = 0; step < failing; ++step)
+                answer(QLatin1String(CataloguePaths[step]), "[]");
+            answer(QLatin1String(CataloguePaths[failing]), "", failing % 2 ? 500 : 404);
+            EXPECT_EQ(r.http.pendingCount(), 0) << "no step after a failure";
+            EXPECT_FALSE(r.gdm.pnlLoadingShown());
+            EXPECT_EQ(actions, synchronisedBefore ? 1 : 0) << "step " << failing + 1;
+            EXPECT_EQ(r.calls, synchronisedBefore ? QStringList() : QStringList{QStringLiteral("showDialogErrorConexion")});
+            EXPECT_EQ(sincronizado(), synchronisedBefore);
+        }
+    }
+}
+
+TEST_F(Chains, AnUnreadableBodyFailsTheStepAndMergesNothing)
+{
+    const std::pair<QByteArray, const char *> bodies[] = {
+        {"{}", ""}, {"[1]", ""}, {R"([{"idSitio":null}])", "idSitio"}, {R"([{"idSitio":1},{"idSitio":"dos"}])", "idSitio"},
+        {"<html>", ""}, {"", ""},
+    };
+    for (const auto &[body, key] : bodies) {
+        root.calls.clear();
+        root.log.clear();
+        root.gdm.LoadReadData([&] { ++actions; });
+        answer(QStringLiteral("/AccesoriosCuidados"), "[]");
+        answer(QStringLiteral("/MediosTransportes"), "[]");
+        answer(QStringLiteral("/Sitios"), body);
+        EXPECT_EQ(root.http.pendingCount(), 0) << body.toStdString();
+        EXPECT_TRUE(root.buffer().Sitios.data.empty());
+        EXPECT_FALSE(root.gdm.pnlLoadingShown());
+        EXPECT_EQ(root.calls, QStringList{QStringLiteral("showDialogErrorConexion")});
+        EXPECT_TRUE(root.log.contains(QStringLiteral("unreadable answer from /Sitios?fechaModificacion=") + Epoch))
+            << body.toStdString();
+        EXPECT_TRUE(root.log.contains(QLatin1String(key))) << root.log.lines().join('\n').toStdString();
+    }
+    EXPECT_EQ(actions, 0);
+}
+
+struct TransferChain : Chains {
+    TransferChain()
+    {
+        auto &b = root.buffer();
+        for (qint32 id : {1, 2}) {
+            b.Sitios.data.push_back(std::make_shared<Sitio>());
+            b.Sitios.data.back()->idSitio = id;
+        }
+        b.MediosTransportes.data = {std::make_shared<MedioTransporte>(MedioTransporte{3, {}, {}, false, {}, {}})};
+        b.TrasladosEstados.data = {std::make_shared<TrasladoEstado>(TrasladoEstado{4, {}, {}})};
+        b.TrasladosTipos.data = {std::make_shared<TrasladoTipo>(TrasladoTipo{5, {}, {}})};
+        b.AccesoriosCuidados.data = {std::make_shared<AccesorioCuidado>()};
+        b.AccesoriosCuidados.data[0]->idAccesorioCuidado = 6;
+        b.UsuariosCamilleros.data = {std::make_shared<UsuarioCamillero>()};
+        b.UsuariosCamilleros.data[0]->idUsuario = 1;
+        root.login.userId = 1;
+    }
+    // Runs one transfer chain with these answers, up to the observations.
+    void run(const QByteArray &traslado, const QByteArray &accesorios = "[]", const QByteArray &destinos = "[]")
+    {
+        root.gdm.LoadTraslados();
+        answer(QStringLiteral("/Mensajes?idUsuario=1&fechaModificacion="), "[]");
+        answer(QStringLiteral("/Pacientes"), R"([{"numeroAdmision":"P1"}])");
+        answer(QStringLiteral("/Traslados?"), "[" + traslado + "]");
+        answer(QStringLiteral("/TrasladosAccesoriosCuidados"), accesorios);
+        answer(QStringLiteral("/TrasladosDestinos"), destinos);
+        answer(QStringLiteral("/TrasladosObservaciones"), "[]");
+    }
+    static QByteArray known(const QByteArray &change = {})
+    {
+        QByteArray t = R"({"idTraslado":10,"idUsuarioCamillero":1,"idSitioOrigen":1,"idSitioActual":2,)"
+                       R"("idMedioTransporte":3,"idEstado":4,"idTipoTraslado":5,"numeroAdmision":"P1")";
+        return t + (change.isEmpty() ? "" : "," + change) + "}";
+    }
+};
+
+TEST_F(TransferChain, AnUnknownReferenceRefreshesTheCatalogueBeforeTheBoard)
+{
+    const struct {
+        QByteArray traslado, accesorios, destinos;
+        bool unknown;
+    } cases[] = {
+        {known(), R"([{"idTrasladoAccesorioCuidado":1,"idTraslado":10,"idAccesorioCuidado":6}])",
+         R"([{"id":1,"idTraslado":10,"idDestino":2,"orden":1}])", false},
+        {known(R"("idSitioActual":null,"idMedioTransporte":null,"idTipoTraslado":null,"numeroAdmision":null)"), "[]", "[]", false},
+        {known(R"("idSitioOrigen":99)"), "[]", "[]", true},
+        {known(R"("idSitioActual":99)"), "[]", "[]", true},
+        {known(R"("idMedioTransporte":99)"), "[]", "[]", true},
+        {known(R"("idEstado":99)"), "[]", "[]", true},
+        {known(R"("idTipoTraslado":99)"), "[]", "[]", true},
+        {known(R"("numeroAdmision":"p1")"), "[]", "[]", true},
+        {known(), R"([{"idTrasladoAccesorioCuidado":1,"idTraslado":10,"idAccesorioCuidado":99}])", "[]", true},
+        {known(), "[]", R"([{"id":1,"idTraslado":10,"idDestino":99,"orden":1}])", true},
+    };
+    root.board.enCurso = std::make_shared<Traslado>(); // keeps the user-status read out of this test
+    for (const auto &c : cases) {
+        root.calls.clear();
+        run(c.traslado, c.accesorios, c.destinos);
+        EXPECT_EQ(root.gdm.forceRefresh(), c.unknown) << c.traslado.toStdString();
+        if (!c.unknown) {
+            EXPECT_EQ(root.calls, QStringList{QStringLiteral("populateGrid")});
+            EXPECT_EQ(root.http.pendingCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(root.calls.isEmpty());
+        for (const char *path : CataloguePaths) {
+            EXPECT_TRUE(root.calls.isEmpty());
+            answer(QLatin1String(path), "[]");
+        }
+        EXPECT_EQ(root.calls, QStringList{QStringLiteral("populateGrid")}) << c.traslado.toStdString();
+        EXPECT_FALSE(root.gdm.forceRefresh());
+        EXPECT_EQ(root.http.pendingCount(), 0);
+    }
+}
+
+TEST_F(TransferChain, TwoQuietCataloguesFromOneChainRebuildTheBoardOnce)
+{
+    run(known(R"("idSitioOrigen":99)"));
+    const QStringList started = pendingPaths();
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[0], QStringLiteral("/UsuariosCamilleros/simple/1"));
+    EXPECT_TRUE(started[1].startsWith(QStringLiteral("/AccesoriosCuidados?fechaModificacion="))) << started[1].toStdString();
+    answer(QStringLiteral("/UsuariosCamilleros/simple/1"), R"({"idUsuario":1,"activo":true,"turnoActivo":false})");
+    for (const char *path : CataloguePaths) {
+        answer(QLatin1String(path), "[]");
+        answer(QLatin1String(path), "[]");
+    }
+    EXPECT_EQ(root.calls, QStringList{QStringLiteral("populateGrid")});
+    EXPECT_EQ(root.http.pendingCount(), 0);
+}
+
+TEST_F(TransferChain, AnUnreadableAnswerEndsTheChainSilently)
+{
+    root.gdm.LoadTraslados();
+    answer(QStringLiteral("/Mensajes"), "[]");
+    answer(QStringLiteral("/Pacientes"), "[]");
+    answer(QStringLiteral("/Traslados?"), R"([{"idTraslado":10,"idEstado":null}])");
+    EXPECT_EQ(root.http.pendingCount(), 0);
+    EXPECT_TRUE(root.buffer().Traslados.data.empty());
+    EXPECT_TRUE(root.calls.isEmpty());
+    EXPECT_TRUE(root.log.contains(QStringLiteral("unreadable answer from /Traslados?idUsuario=1&fechaModificacion=")));
+    EXPECT_TRUE(root.log.contains(QStringLiteral("idEstado")));
+}
+
+TEST_F(TransferChain, NobodyLoggedInReadsNothing)
+{
+    root.login.userId.reset();
+    root.gdm.LoadTraslados();
+    EXPECT_TRUE(root.http.requests().isEmpty());
+}
+
+TEST_F(TransferChain, MessagesMergeAndReachTheBoardWithTheCountBefore)
+{
+    root.gdm.LoadMensajes();
+    answer(QStringLiteral("/Mensajes?idUsuario=1&fechaModificacion=") + Epoch,
+           R"([{"id":1,"idUsuarioDestino":1,"fechaHora":"2024-05-06T09:00:00"},)"
+           R"({"id":2,"idUsuarioDestino":1,"fechaHora":"2024-05-04T10:00:00"},)"
+           R"({"id":3,"idUsuarioDestino":2,"fechaHora":"2024-05-06T09:00:00"}])");
+    EXPECT_EQ(root.calls, QStringList{QStringLiteral("onMensajesOk 3 0")});
+    root.gdm.setMensajesRecibidos();
+    EXPECT_EQ(root.gdm.mensajesRecibidos(), 1); // two days ago exactly is not unread
+    root.gdm.markReadMensajes();
+    EXPECT_EQ(root.pending().size(), 1u);
+    EXPECT_EQ(root.pending().back()->call, QStringLiteral("/Mensajes"));
+    EXPECT_EQ(root.pending().back()->method, QStringLiteral("PUT"));
+    EXPECT_EQ(root.calls.back(), QStringLiteral("showMensajesRecibidos 0"));
+    root.gdm.LoadMensajes();
+    EXPECT_EQ(pendingPaths(), QStringList{QStringLiteral("/Mensajes?idUsuario=1&fechaModificacion=2024-05-06T09:00:00.000")});
+}
+
+} // namespace
