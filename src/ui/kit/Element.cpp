@@ -78,10 +78,11 @@ QList<QObject *> Element::elementObjects() const
     return QList<QObject *>(m_children.begin(), m_children.end());
 }
 
-Element *Element::find(QStringView path) const
+Element *Element::find(QAnyStringView path) const
 {
+    const QString text = path.toString();
     const Element *at = this;
-    for (QStringView segment : path.tokenize(u'/', Qt::SkipEmptyParts)) {
+    for (QStringView segment : QStringView(text).tokenize(u'/', Qt::SkipEmptyParts)) {
         at = at->findSegment(segment);
         if (!at)
             return nullptr;

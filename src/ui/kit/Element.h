@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QAnyStringView>
 #include <QStringView>
 #include <utility>
 #include <vector>
@@ -46,10 +47,11 @@ public:
     virtual QString segmentOf(const Element *child) const;
 
     // "a/b/c" below this element; a number inside a container picks an instance by position.
-    Element *find(QStringView path) const;
+    // Takes "..." , u"..." or a QString alike.
+    Element *find(QAnyStringView path) const;
     Q_INVOKABLE kit::Element *child(const QString &path) const { return find(path); }
     template <class T>
-    T *get(QStringView path) const { return qobject_cast<T *>(find(path)); }
+    T *get(QAnyStringView path) const { return qobject_cast<T *>(find(path)); }
 
     template <class T, class... Args>
     T *add(const QString &name, Args &&...args)

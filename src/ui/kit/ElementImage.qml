@@ -26,7 +26,7 @@ Item {
         anchors.centerIn: parent
         visible: root.sprite !== "" && ElementIcons.ready
         text: ElementIcons.glyph(root.sprite)
-        font.family: ElementIcons.font.name
+        font.family: ElementIcons.font.font.family
         font.pixelSize: root.iconPixels
         color: root.tint
     }

@@ -74,8 +74,10 @@ Element *Registry::root(QStringView name) const
     return nullptr;
 }
 
-Element *Registry::find(QStringView path) const
+Element *Registry::find(QAnyStringView anyPath) const
 {
+    const QString text = anyPath.toString();
+    QStringView path(text);
     while (path.startsWith(u'/'))
         path = path.mid(1);
     const qsizetype slash = path.indexOf(u'/');

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QAnyStringView>
 #include <QStringView>
 #include <vector>
 
@@ -31,10 +32,11 @@ public:
     Element *root(QStringView name) const;
 
     // "Controller/field/child ..."; nullptr when anything along the way is missing.
-    Element *find(QStringView path) const;
+    Element *find(QAnyStringView path) const;
+    // The same for QML.
     Q_INVOKABLE kit::Element *element(const QString &path) const { return find(path); }
     template <class T>
-    T *get(QStringView path) const { return qobject_cast<T *>(find(path)); }
+    T *get(QAnyStringView path) const { return qobject_cast<T *>(find(path)); }
 
     // Every Button of every tree, in registration and tree order.
     std::vector<Button *> buttons() const;
