@@ -22,6 +22,7 @@ void Dropdown::setOptions(const QStringList &options)
         m_index = index;
         emit selectedIndexChanged();
     }
+    refresh();
 }
 
 void Dropdown::setSelectedIndex(int index)

@@ -21,7 +21,7 @@ public:
     QString kind() const override { return QStringLiteral("Dropdown"); }
 
     QStringList options() const { return m_options; }
-    // New options keep the index (clamped); the shown value follows at the next refresh().
+    // New options keep the index (clamped) and refresh the shown value.
     void setOptions(const QStringList &options);
     void clearOptions() { setOptions({}); }
     void addOptions(const QStringList &options) { setOptions(m_options + options); }
@@ -30,7 +30,8 @@ public:
     void setSelectedIndex(int index);
     QString selectedText() const;
 
-    // The value drawn in the closed list; brought up to date by a selection or by refresh().
+    // The value drawn in the closed list; brought up to date by every change made through this
+    // class, and by refresh() after anything else.
     QString shownText() const { return m_shownText; }
     Q_INVOKABLE void refresh();
 

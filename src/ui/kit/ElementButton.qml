@@ -18,7 +18,7 @@ Button {
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
     implicitWidth: Math.max(ElementPalette.touchTarget, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: ElementPalette.bodyPixels
-    Material.background: backgroundImage ? backgroundImage.color : undefined
+    Material.background: backgroundImage && backgroundImage.hasColor ? backgroundImage.color : undefined
     text: captionLabel ? captionLabel.plainText : ""
     Accessible.name: text
 

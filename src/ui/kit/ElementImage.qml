@@ -9,7 +9,8 @@ Item {
     property real iconPixels: 24
     property real radius: 0
     readonly property string sprite: element ? element.sprite : ""
-    readonly property color tint: element ? element.color : ElementPalette.icon
+    readonly property color tint: element && element.hasColor ? element.color
+                                : sprite === "" ? "transparent" : ElementPalette.icon
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false

@@ -175,11 +175,10 @@ TEST(Elements, ValuesStayInRangeAndUserEditsAreSignalled)
     EXPECT_EQ(reasons->selectedText(), "Paciente no preparado");
     reasons->setOptions({"Lo escribiré debajo"});
     EXPECT_EQ(reasons->selectedIndex(), 0);
-    EXPECT_EQ(reasons->shownText(), "Paciente no preparado") << "shown value waits for a refresh";
-    reasons->refresh();
     EXPECT_EQ(reasons->shownText(), "Lo escribiré debajo");
     reasons->clearOptions();
     EXPECT_EQ(reasons->selectedText(), "");
+    EXPECT_EQ(reasons->shownText(), "");
 
     auto *field = root.add<kit::InputField>("txtMensaje");
     QSignalSpy edited(field, &kit::InputField::edited);

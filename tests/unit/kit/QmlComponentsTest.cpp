@@ -120,6 +120,14 @@ TEST_F(Scene, ItemsCarryThePathAndFollowTheirElements)
     EXPECT_FALSE(text->isVisible()) << "hidden with its panel";
     panel->show();
 
+    // The picture is drawn from the icon font, not the fallback dot.
+    QQuickItem *picture = item("/imgA");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->childItems().size(), 2);
+    EXPECT_FALSE(picture->childItems()[0]->isVisible());
+    EXPECT_TRUE(picture->childItems()[1]->isVisible());
+    EXPECT_EQ(picture->childItems()[1]->property("text").toString(), QString(QChar(0xe88a)));
+
     QQuickItem *pressable = item("/btnOk");
     ASSERT_NE(pressable, nullptr);
     EXPECT_GE(pressable->height(), 48);
