@@ -26,13 +26,11 @@ SessionManagement::~SessionManagement()
     m_watchdog.stop();
 }
 
-void SessionManagement::StartExecutionQueue()
+void SessionManagement::loadPending()
 {
-    if (m_started) {
-        m_services.log.line(QStringLiteral("EQ already started"));
+    if (m_loaded)
         return;
-    }
-    m_started = true;
+    m_loaded = true;
     SERIALIZATION loaded(m_storage);
     loaded.Load();
     _serialization.data.clear();
@@ -44,6 +42,16 @@ void SessionManagement::StartExecutionQueue()
         _executionQueue.push_back(uc);
         _serialization.data.push_back(uc);
     }
+}
+
+void SessionManagement::StartExecutionQueue()
+{
+    if (m_started) {
+        m_services.log.line(QStringLiteral("EQ already started"));
+        return;
+    }
+    m_started = true;
+    loadPending();
     _serialization.Save();
     auto watch = m_life.watch();
     _checkExecutionQueue = m_services.scheduler.repeat(pumpInterval, [this, watch] {
@@ -59,6 +67,8 @@ void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
         m_services.log.line(QStringLiteral("EQ ignored an empty write"));
         return;
     }
+    // A write made before the start must not replace the file that holds the last run's writes.
+    loadPending();
     uc->executing = false;
     _serialization.data.push_back(uc);
     if (!_serialization.Save())

@@ -78,6 +78,7 @@ private:
     template <class C, class Stamp>
     QString stampOf(C store::READ_BUFFER::*list, Stamp field) const;
 
+    void loadPending(); // the file's writes, once, before the first add or the start
     void CheckExecutionQueue();
     void Save(const UpdateComponentRef &uc); // the send routine of one item
     void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
@@ -94,6 +95,7 @@ private:
     std::chrono::milliseconds m_timeout{90'000};
     quint64 m_attempt = 0; // the send in flight; an answer for an older one is ignored
     platform::TimerHandle m_watchdog;
+    bool m_loaded = false;
     bool m_started = false;
     LifeToken m_life;
 };

@@ -169,6 +169,18 @@ TEST(ExecutionQueue, RestartSendsWhatWasLeftInItsOrderInFlightIncluded)
     }
 }
 
+TEST(ExecutionQueue, WriteAddedBeforeTheStartQueuesBehindTheLastRunsWrites)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.add("/Traslados/1");
+    q.session = q.fresh();
+    q.add("/Traslados/2");
+    EXPECT_EQ(q.stored(), (QStringList{"/Traslados/1", "/Traslados/2"}));
+    q.session->StartExecutionQueue();
+    EXPECT_EQ(q.http.pending().url, base + "/Traslados/1");
+}
+
 TEST(ExecutionQueue, EveryStartWritesTheQueueFile)
 {
     Queue q;

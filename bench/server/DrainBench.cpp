@@ -1,0 +1,134 @@
+// Draining 200 queued writes through the real HTTP client against the reference service on
+// loopback, next to curl sending the same 200 bodies one after another on one connection: the
+// cost of the queue's order, its pump and its durable save after every accepted write.
+
+#include "server/SessionManagement.h"
+#include "service/Server.h"
+
+#include "platform/AppCloser.h"
+#include "platform/Clock.h"
+#include "platform/KeyStore.h"
+#include "platform/Log.h"
+#include "platform/QtHttpClient.h"
+#include "platform/QtScheduler.h"
+#include "platform/Reachability.h"
+#include "platform/Services.h"
+#include "store/Storage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace server;
+
+namespace {
+
+constexpr int writes = 200;
+const QString path = QStringLiteral("/UsuariosCamillerosObservaciones");
+
+QString body(int round, int i)
+{
+    return QStringLiteral(R"({"id":0,"idUsuario":1,"fechaHora":"2024-05-06T10:00:00","evento":"B%1-%2","observacion":null})")
+        .arg(round)
+        .arg(i);
+}
+
+// Starts the clock at the first send, so the wait for the pump's next tick is not counted.
+struct TimingLog final : platform::Log {
+    void line(const QString &text) override
+    {
+        if (!timer.isValid() && text.startsWith(QLatin1String("EQ Process ")))
+            timer.start();
+    }
+    QElapsedTimer timer;
+};
+
+struct StayOpen final : platform::AppCloser {
+    void close() override {}
+    bool closeRequested() const override { return false; }
+};
+
+struct LiveService {
+    QTemporaryDir dir;
+    service::Server server{dir.filePath(QStringLiteral("hospital.db"))};
+    int port = server.start(QStringLiteral("127.0.0.1"), 0);
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+};
+
+void BM_DrainQueue(benchmark::State &state)
+{
+    LiveService live;
+    QTemporaryDir dir;
+    platform::SystemClock clock;
+    platform::QtScheduler scheduler;
+    TimingLog log;
+    platform::QtHttpClient http;
+    platform::SwitchReachability network;
+    platform::MemoryKeyStore keys;
+    StayOpen closer;
+    platform::Services services{clock, scheduler, log, http, network, keys, closer};
+    store::Storage storage(dir.path(), keys, log);
+    SessionManagement session(services, storage, live.base());
+    session.StartExecutionQueue();
+
+    int round = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        UpdateComponentRef last;
+        for (int i = 0; i < writes; ++i) {
+            last = std::make_shared<UpdateComponent>();
+            last->call = path;
+            last->method = QStringLiteral("POST");
+            last->payload = body(round, i);
+            session.AddToExecutionQueue(last);
+        }
+        last->onOk = [&](const QString &) { loop.quit(); };
+        log.timer.invalidate();
+        loop.exec();
+        state.SetIterationTime(double(log.timer.nsecsElapsed()) / 1e9);
+        ++round;
+    }
+    state.counters["per_write"] =
+        benchmark::Counter(double(writes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_CurlSameWrites(benchmark::State &state)
+{
+    LiveService live;
+    int round = 1000;
+    for (auto _ : state) {
+        QStringList args;
+        for (int i = 0; i < writes; ++i) {
+            if (i)
+                args << QStringLiteral("--next");
+            args << QStringLiteral("-s") << QStringLiteral("-o") << QStringLiteral("/dev/null") << QStringLiteral("-H")
+                 << QStringLiteral("Content-Type: application/json") << QStringLiteral("--data-binary") << body(round, i)
+                 << live.base() + path;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QProcess::execute(QStringLiteral("curl"), args);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        ++round;
+    }
+    state.counters["per_write"] =
+        benchmark::Counter(double(writes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_DrainQueue)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlSameWrites)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
