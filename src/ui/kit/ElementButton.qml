@@ -1,16 +1,23 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import "."
 
 // Draws a Button element: pressable while the element is interactable; a press goes to the element,
 // which runs the bound action. The caption is the element's "Text" label, the background colour
-// its "Image" element when it has one.
+// its "Image" element when it has one, else the palette's primary colour.
 Button {
     id: root
     property var element: null
     readonly property var captionLabel: element ? element.caption : null
     readonly property var backgroundImage: element ? element.background : null
+    readonly property color fill: backgroundImage && backgroundImage.hasColor ? backgroundImage.color
+                                                                               : ElementPalette.primary
+    // Dark or light caption, whichever reads on the fill (relative luminance, WCAG).
+    readonly property color ink: {
+        function channel(c) { return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4) }
+        const l = 0.2126 * channel(fill.r) + 0.7152 * channel(fill.g) + 0.0722 * channel(fill.b)
+        return l > 0.179 ? ElementPalette.text : ElementPalette.textOnPrimary
+    }
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
@@ -18,7 +25,17 @@ Button {
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
     implicitWidth: Math.max(ElementPalette.touchTarget, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: ElementPalette.bodyPixels
-    Material.background: backgroundImage && backgroundImage.hasColor ? backgroundImage.color : undefined
+    font.capitalization: Font.MixedCase // captions stay as the system wrote them
+    // Drawn here rather than by the style's elevation layer, which the software renderer of
+    // offscreen runs (tests, screenshots) leaves blank.
+    background: Rectangle {
+        implicitHeight: ElementPalette.touchTarget
+        implicitWidth: ElementPalette.touchTarget
+        radius: ElementPalette.radius / 2
+        color: !root.enabled ? ElementPalette.surfaceAlt : root.down ? Qt.darker(root.fill, 1.15) : root.fill
+        border.color: root.visualFocus ? ElementPalette.accent : "transparent"
+        border.width: 2
+    }
     text: captionLabel ? captionLabel.plainText : ""
     Accessible.name: text
 
@@ -28,7 +45,7 @@ Button {
         visible: !root.captionLabel || root.captionLabel.shown
         font: root.font
         color: root.captionLabel && root.captionLabel.hasColor ? root.captionLabel.color
-             : root.enabled ? ElementPalette.text : ElementPalette.textDisabled
+             : root.enabled ? root.ink : ElementPalette.textDisabled
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap

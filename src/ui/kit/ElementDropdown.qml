@@ -16,6 +16,17 @@ ComboBox {
     font.pixelSize: ElementPalette.bodyPixels
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
 
+    // Drawn here: the style's box sits on an elevation layer that the software renderer of
+    // offscreen runs leaves blank.
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: ElementPalette.touchTarget
+        radius: ElementPalette.radius / 2
+        color: ElementPalette.surface
+        border.color: box.visualFocus ? ElementPalette.accent : ElementPalette.divider
+        border.width: box.visualFocus ? 2 : 1
+    }
+
     onActivated: function (index) {
         if (element)
             element.choose(index)

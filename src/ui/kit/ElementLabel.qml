@@ -11,6 +11,6 @@ Text {
     textFormat: Text.RichText
     color: element && element.hasColor ? element.color : ElementPalette.text
     font.pixelSize: ElementPalette.bodyPixels
-    wrapMode: Text.Wrap
+    wrapMode: Text.WordWrap
     Accessible.name: element ? element.plainText : ""
 }

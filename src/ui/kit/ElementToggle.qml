@@ -14,6 +14,26 @@ Switch {
     font.pixelSize: ElementPalette.bodyPixels
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
 
+    // Drawn here: the style's handle sits on an elevation layer that the software renderer of
+    // offscreen runs leaves blank.
+    indicator: Rectangle {
+        implicitWidth: 44
+        implicitHeight: 24
+        x: toggle.leftPadding
+        y: (toggle.height - height) / 2
+        radius: height / 2
+        color: toggle.checked ? ElementPalette.primary : ElementPalette.divider
+        opacity: toggle.enabled ? 1 : 0.5
+        Rectangle {
+            width: 20; height: 20; radius: 10
+            y: 2
+            x: toggle.checked ? parent.width - width - 2 : 2
+            color: ElementPalette.surface
+            border.color: toggle.checked ? ElementPalette.primary : ElementPalette.textDisabled
+            Behavior on x { NumberAnimation { duration: 120 } }
+        }
+    }
+
     onToggled: {
         if (element)
             element.flip(checked)
