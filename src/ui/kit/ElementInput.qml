@@ -37,6 +37,9 @@ TextField {
         if (element)
             element.setFocused(activeFocus)
     }
+    onXChanged: reportPlace()
+    onYChanged: reportPlace()
+    onWidthChanged: reportPlace()
     onHeightChanged: reportPlace()
     onElementChanged: followFocus()
     Connections {

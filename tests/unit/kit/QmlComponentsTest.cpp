@@ -147,6 +147,15 @@ TEST_F(Scene, ItemsCarryThePathAndFollowTheirElements)
     QMetaObject::invokeMethod(input, "textEdited");
     EXPECT_EQ(field->text(), "12345");
 
+    window->show();
+    window->requestActivate();
+    QCoreApplication::processEvents(); // lets the window lay its items out once
+    field->focus();
+    EXPECT_TRUE(input->hasActiveFocus());
+    input->setFocus(false);
+    EXPECT_FALSE(field->focused()) << "losing the keyboard focus reaches the element";
+    EXPECT_TRUE(field->screenRect().isValid());
+
     toggle->setOn(true);
     EXPECT_TRUE(item("/chkTurno")->property("checked").toBool());
     dropdown->setSelectedIndex(1);
