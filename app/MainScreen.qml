@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Window
+import "."
 
 // The phone's one screen: the keyboard panel holds every screen, bottom to top.
 ApplicationWindow {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "."
 
 // What the bearer sees while the application starts, under every other screen.
 Rectangle {
