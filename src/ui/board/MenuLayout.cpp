@@ -55,7 +55,7 @@ void MenuManagement::build()
 
     // Header.
     lblTitleEncabezado = r->add<kit::Label>(QStringLiteral("lblTitleEncabezado"));
-    imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), spriteHome);
+    imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), spriteHome, Qt::white); // on the header
     button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
 
     // Tabs: each has a background picture the board colours.
@@ -71,11 +71,11 @@ void MenuManagement::build()
 
     // Indicators: each is pressed as a whole.
     lblEstadoCamillero = r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
-    imgEstadoCamillero = r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QStringLiteral("person"),
+    imgEstadoCamillero = r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QString(),
                                             BoardColors::colorLibre);
     button(r, QStringLiteral("btnEstadoCamillero"))->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { btnEstado(); });
     lblEstadoTraslado = r->add<kit::Label>(QStringLiteral("lblEstadoTraslado"));
-    imgEstadoTraslado = r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QStringLiteral("transfer"),
+    imgEstadoTraslado = r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QString(),
                                            BoardColors::colorSinTraslado);
     button(r, QStringLiteral("btnEstadoTraslado"))
         ->bind(QStringLiteral("MenuManagement.btnEstadoTraslado"), [this] { btnEstadoTraslado(); });
@@ -89,7 +89,7 @@ void MenuManagement::build()
     auto *pie = pnlMenu->add<kit::Panel>(QStringLiteral("pnlPie"));
     auto *chat = button(pie, QStringLiteral("btnChat"));
     chat->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); });
-    auto *badge = chat->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("badge"), BoardColors::colorOcupado);
+    auto *badge = chat->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
     badge->add<kit::Label>(QStringLiteral("txtCantidad"));
     badge->hide();
 
@@ -97,10 +97,12 @@ void MenuManagement::build()
     pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
     pnlCambioOcupado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se pone ocupado?"));
     addReasonFields(pnlCambioOcupado, kMotivosOcupado);
-    button(pnlCambioOcupado, QStringLiteral("btnAceptar"), QStringLiteral("PONERME OCUPADO"))
-        ->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { btnCambioOcupadoOk(); });
-    button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"))
-        ->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { onVolverCambioOcupado(); });
+    auto *volver = button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
+    volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
+    volver->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { onVolverCambioOcupado(); });
+    auto *aceptar = button(pnlCambioOcupado, QStringLiteral("btnAceptar"), QStringLiteral("PONERME OCUPADO"));
+    aceptar->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
+    aceptar->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { btnCambioOcupadoOk(); });
 
     // Cancel and postpone panels; their detail panel and buttons come with the card actions.
     pnlCancelar = hiddenPanel(r, QStringLiteral("pnlCancelar"));
