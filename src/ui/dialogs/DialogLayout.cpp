@@ -43,11 +43,15 @@ DialogManagement::~DialogManagement() = default;
 void DialogManagement::build()
 {
     kit::Element &root = *m_root;
+    // The main answer of a dialog has the layout's strong fill; the other one a light fill.
+    enum Weight { Main, Secondary };
     auto button = [this](kit::Panel *panel, const char *name, const char *handler, void (DialogManagement::*slot)(),
-                         const QString &caption = {}) {
+                         Weight weight, const QString &caption = {}) {
         auto *b = panel->add<kit::Button>(QString::fromLatin1(name));
         b->bind(QStringLiteral("DialogManagement.") + QLatin1String(handler), [this, slot] { (this->*slot)(); });
         b->setCaption(caption);
+        if (weight == Secondary)
+            b->add<kit::Image>(QStringLiteral("Image"), QString(), DialogColors::colorSecondaryButton);
     };
 
     // The shared layer is drawn behind the dialog panels, not around them: a dialog opened from a
@@ -57,36 +61,37 @@ void DialogManagement::build()
 
     pnlDialogSimple = addDialog(root, "pnlDialogSimple");
     pnlDialogSimple->add<kit::Animator>(QStringLiteral("Animator"));
-    button(pnlDialogSimple, "btnOk", "onBtnOk", &DialogManagement::onBtnOk, QStringLiteral("Aceptar"));
+    button(pnlDialogSimple, "btnOk", "onBtnOk", &DialogManagement::onBtnOk, Main, QStringLiteral("Aceptar"));
 
     pnlDialogYesNo = addDialog(root, "pnlDialogYesNo");
-    button(pnlDialogYesNo, "btnYes", "onBtnYes", &DialogManagement::onBtnYes);
-    button(pnlDialogYesNo, "btnNo", "onBtnNo", &DialogManagement::onBtnNo);
+    button(pnlDialogYesNo, "btnYes", "onBtnYes", &DialogManagement::onBtnYes, Main);
+    button(pnlDialogYesNo, "btnNo", "onBtnNo", &DialogManagement::onBtnNo, Secondary);
 
     pnlDialogYesNoInverted = addDialog(root, "pnlDialogYesNoInverted");
-    button(pnlDialogYesNoInverted, "btnYes", "onBtnYesInverted", &DialogManagement::onBtnYesInverted);
-    button(pnlDialogYesNoInverted, "btnNo", "onBtnNoInverted", &DialogManagement::onBtnNoInverted);
+    button(pnlDialogYesNoInverted, "btnYes", "onBtnYesInverted", &DialogManagement::onBtnYesInverted, Secondary);
+    button(pnlDialogYesNoInverted, "btnNo", "onBtnNoInverted", &DialogManagement::onBtnNoInverted, Main);
 
     pnlDialogAlternativeDefault = addDialog(root, "pnlDialogAlternativeDefault");
-    button(pnlDialogAlternativeDefault, "btnDefault", "onBtnDefault", &DialogManagement::onBtnDefault);
-    button(pnlDialogAlternativeDefault, "btnAlternative", "onBtnAlternative", &DialogManagement::onBtnAlternative);
+    button(pnlDialogAlternativeDefault, "btnDefault", "onBtnDefault", &DialogManagement::onBtnDefault, Main);
+    button(pnlDialogAlternativeDefault, "btnAlternative", "onBtnAlternative", &DialogManagement::onBtnAlternative,
+           Secondary);
 
     pnlDialogOptions = addDialog(root, "pnlDialogOptions");
-    button(pnlDialogOptions, "btnOption1", "onBtnOption1", &DialogManagement::onBtnOption1);
-    button(pnlDialogOptions, "btnOption2", "onBtnOption2", &DialogManagement::onBtnOption2);
+    button(pnlDialogOptions, "btnOption1", "onBtnOption1", &DialogManagement::onBtnOption1, Main);
+    button(pnlDialogOptions, "btnOption2", "onBtnOption2", &DialogManagement::onBtnOption2, Main);
 
     pnlDialogLogout = addDialog(root, "pnlDialogLogout");
     pnlDialogLogout->add<kit::Toggle>(QStringLiteral("chkTurno"));
-    button(pnlDialogLogout, "btnYes", "onBtnLogoutYes", &DialogManagement::onBtnLogoutYes);
-    button(pnlDialogLogout, "btnNo", "onBtnLogoutNo", &DialogManagement::onBtnLogoutNo);
+    button(pnlDialogLogout, "btnYes", "onBtnLogoutYes", &DialogManagement::onBtnLogoutYes, Main);
+    button(pnlDialogLogout, "btnNo", "onBtnLogoutNo", &DialogManagement::onBtnLogoutNo, Secondary);
 
     // Everything on the disconnected notice is the layout's own.
     pnlDesconectado = root.add<kit::Panel>(QStringLiteral("pnlDesconectado"));
     pnlDesconectado->hide();
-    pnlDesconectado->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("disconnected"), DialogColors::colorCancel);
+    pnlDesconectado->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("logout"), DialogColors::colorCancel);
     pnlDesconectado->add<kit::Label>(QStringLiteral("Titulo"), QStringLiteral("Desconectado"));
     pnlDesconectado->add<kit::Label>(QStringLiteral("Text"),
                                      QStringLiteral("Su sesión fue cerrada desde la central. Ingrese nuevamente para continuar."));
-    button(pnlDesconectado, "btnDesconectado", "onBtnDesconectado", &DialogManagement::onBtnDesconectado,
+    button(pnlDesconectado, "btnDesconectado", "onBtnDesconectado", &DialogManagement::onBtnDesconectado, Main,
            QStringLiteral("Aceptar"));
 }

@@ -37,7 +37,8 @@ void LoginManagement::build()
     txtPassword = pnlLogin->add<kit::InputField>(QStringLiteral("txtPassword"));
     txtPassword->setPlaceholder(QStringLiteral("Contraseña"));
     txtPassword->setPassword(true);
-    // Enter on the password field logs in, as the button does.
+    // Enter moves from the user name to the password, and on the password logs in.
+    QObject::connect(txtUsuario, &kit::InputField::submitted, txtPassword, [this] { txtPassword->focus(); });
     QObject::connect(txtPassword, &kit::InputField::submitted, txtPassword, [this] {
         if (pnlLogin->shownInTree())
             btnLogin();

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "."
+
+// The data service's loading panel: a card with a spinner over whatever is below while the
+// catalogue loads.
+ElementPanel {
+    id: loading
+    required property var ui
+    anchors.fill: parent
+    color: ElementPalette.scrim
+    element: ui.element("GenericDataManagement/pnlLoading")
+
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * 32, 360)
+        height: content.implicitHeight + 2 * 24
+        radius: 16
+        color: ElementPalette.surface
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 16
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                running: loading.visible
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "Cargando datos…"
+                font.pixelSize: ElementPalette.bodyPixels
+                color: ElementPalette.text
+            }
+        }
+    }
+}
