@@ -66,6 +66,7 @@ TEST(BoardShell, TitleButtonFollowsTheMenuName)
         const QString &sprite;
         QStringList calls;
         const char *menuAfter;
+        const char *before = "menu";
     };
     const Case cases[] = {
         {"paso", MenuManagement::spriteBack, {"PasosManagement.btnVolverClick"}, "menu"},
@@ -75,12 +76,13 @@ TEST(BoardShell, TitleButtonFollowsTheMenuName)
         {"sincodigo", MenuManagement::spriteBack, {"PasosManagement.btnVolverNoLectura"}, "sincodigo"},
         {"scan", MenuManagement::spriteBack, {"ScanManagement.backManual"}, "scan"},
         {"scanmanual", MenuManagement::spriteBack, {"ScanManagement.backManual"}, "scanmanual"},
-        {"otra", MenuManagement::spriteHome, {}, "otra"},
+        {"otra", MenuManagement::spriteBack, {}, "otra", "scan"}, // picture left as it was
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.menu);
         BoardRoot root;
         root.menu.init();
+        root.menu.setMenuActual(QString::fromLatin1(c.before));
         root.menu.setMenuActual(QString::fromLatin1(c.menu));
         EXPECT_EQ(titleSprite(root), c.sprite);
         EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblTitleEncabezado")), kTitulo) << "the title text stays";
