@@ -1,0 +1,41 @@
+#pragma once
+
+// One timed run of a program through the launcher: wall time from spawn to exit, peak resident
+// size, and where the program's own stamped log lines fall on that timeline.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace startup {
+
+// A log line that marks a moment: the first line containing every one of `parts`.
+struct Milestone {
+    QString name;
+    QStringList parts;
+};
+
+struct Sample {
+    double wallMs = 0;
+    double peakRssMiB = 0;
+    std::map<QString, double> atMs; // milestone name -> ms after spawn
+};
+
+struct Launch {
+    QString launcher;
+    QProcessEnvironment environment;
+    int timeoutSeconds = 60;
+};
+
+// Runs `command` (program first) with its output in logFile. Nothing and `why` (with the tail of
+// the log) when it could not start, failed, or ran out of time.
+std::optional<Sample> measure(const Launch &launch, const QStringList &command, const QString &logFile,
+                              const std::vector<Milestone> &milestones, QString *why);
+
+// The message pattern that stamps each log line with the monotonic clock the launcher reads.
+inline constexpr const char *kStampedLogPattern = "%{time boot} %{category}: %{message}";
+
+} // namespace startup

@@ -1,0 +1,163 @@
+// Start-up of the application on a large hospital's cached catalogue, against a one-label
+// Qt Quick window started the same way: wall time from spawn to exit and peak resident size.
+// Prints figures; judges nothing by exit code except a run that failed.
+//
+//     startup_bench [--runs N] [--warmup N] [--keep] [--camillero PATH] ...
+
+#include "CatalogueFixture.h"
+#include "Measure.h"
+#include "Report.h"
+
+#include "service/Server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+using namespace startup;
+
+struct Paths {
+    QString camillero, minimal, launcher, scenario;
+};
+
+// Restores a run's data directory: a fresh copy of `from`, or empty when `from` is empty.
+bool freshDataDir(const QString &dir, const QString &from)
+{
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir))
+        return false;
+    if (from.isEmpty())
+        return true;
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + u'/' + name, dir + u'/' + name))
+            return false;
+    return true;
+}
+
+QProcessEnvironment childEnvironment(const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kStampedLogPattern));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    return env;
+}
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "startup_bench: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QString here = QCoreApplication::applicationDirPath();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Start-up of camillero against a minimal Qt Quick window"));
+    parser.addHelpOption();
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each program."), QStringLiteral("N"), QStringLiteral("10"));
+    const QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs first."), QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds before a run is killed."), QStringLiteral("S"), QStringLiteral("60"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the work folder (data dirs, logs) and print its path."));
+    const QCommandLineOption camillero(QStringLiteral("camillero"), QStringLiteral("The application."), QStringLiteral("PATH"), here + QStringLiteral("/../../app/camillero"));
+    const QCommandLineOption minimal(QStringLiteral("minimal-window"), QStringLiteral("The one-label window."), QStringLiteral("PATH"), here + QStringLiteral("/startup_minimal_window"));
+    const QCommandLineOption launcher(QStringLiteral("launcher"), QStringLiteral("The measuring launcher."), QStringLiteral("PATH"), here + QStringLiteral("/startup_launcher"));
+    const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("Scenario that ends at the login panel."), QStringLiteral("FILE"), here + QStringLiteral("/until_login.scenario"));
+    parser.addOptions({runs, warmup, timeout, keep, camillero, minimal, launcher, scenario});
+    parser.process(application);
+
+    const Paths paths{QDir::cleanPath(parser.value(camillero)), parser.value(minimal), parser.value(launcher),
+                      parser.value(scenario)};
+    for (const QString &path : {paths.camillero, paths.minimal, paths.launcher, paths.scenario})
+        if (!QFile::exists(path))
+            return fail(path + QStringLiteral(" not found"));
+    const int runCount = std::max(1, parser.value(runs).toInt());
+    const int warmups = std::max(0, parser.value(warmup).toInt());
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(QStringLiteral("no temporary folder"));
+    work.setAutoRemove(!parser.isSet(keep));
+    const QString runtimeDir = work.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(work.filePath(QStringLiteral("logs")));
+
+    service::Server server(work.filePath(QStringLiteral("hospital.db")));
+    const int port = server.start(QStringLiteral("127.0.0.1"), 0);
+    if (port <= 0)
+        return fail(QStringLiteral("the reference service did not start"));
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+
+    // Stamped after the service seeded its demo hospital: the catalogue chain finds nothing new
+    // in the ten lists except the unstamped transfer types.
+    Findings findings;
+    QString why;
+    const auto newest = records::DateTime::fromQDateTime(QDateTime::currentDateTime(), records::DateTime::Kind::Unspecified);
+    const QString catalogue = work.filePath(QStringLiteral("catalogue"));
+    const auto cache = writeCachedCatalogue(catalogue, findings.shape, newest, &why);
+    if (!cache)
+        return fail(QStringLiteral("cannot write the cached catalogue: ") + why);
+    findings.cache = *cache;
+    findings.warmups = warmups;
+    findings.minimal.label = QStringLiteral("minimal window (one label)");
+    findings.large.label = QStringLiteral("camillero, large cached catalogue");
+    findings.empty.label = QStringLiteral("camillero, empty data dir");
+    findings.milestones = {
+        {QStringLiteral("first log line"), {}},
+        {QStringLiteral("probe sent"), {QStringLiteral("Calling: "), QStringLiteral("/checkConnection")}},
+        {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}},
+        {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}},
+    };
+
+    const Launch launch{paths.launcher, childEnvironment(runtimeDir), parser.value(timeout).toInt()};
+    const QString settings = work.filePath(QStringLiteral("settings.ini"));
+    auto appCommand = [&](const QString &dataDir) {
+        return QStringList{paths.camillero, QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
+                           QStringLiteral("--data-dir"), dataDir, QStringLiteral("--settings"), settings,
+                           QStringLiteral("--script"), paths.scenario};
+    };
+    struct Program {
+        Series *series;
+        QString name, copyFrom;
+        bool isApp;
+    };
+    const Program programs[] = {{&findings.minimal, QStringLiteral("minimal"), {}, false},
+                                {&findings.large, QStringLiteral("large"), catalogue, true},
+                                {&findings.empty, QStringLiteral("empty"), {}, true}};
+
+    std::fprintf(stderr, "startup_bench: %d warm-up and %d timed rounds ", warmups, runCount);
+    // Interleaved, so a drift of the machine's load touches every program alike.
+    for (int round = -warmups; round < runCount; ++round) {
+        std::fputc(round < 0 ? 'w' : '.', stderr);
+        for (const Program &p : programs) {
+            const QString dataDir = work.filePath(QStringLiteral("device-") + p.name);
+            if (p.isApp && !freshDataDir(dataDir, p.copyFrom))
+                return fail(QStringLiteral("cannot prepare ") + dataDir);
+            const QString log = work.filePath(QStringLiteral("logs/%1-%2.log").arg(p.name).arg(round + warmups));
+            const auto sample = measure(launch, p.isApp ? appCommand(dataDir) : QStringList{paths.minimal}, log,
+                                        p.isApp ? findings.milestones : std::vector<Milestone>{}, &why);
+            if (!sample) {
+                server.stop();
+                return fail(QStringLiteral("\n%1 run failed: %2").arg(p.series->label, why));
+            }
+            if (round >= 0)
+                p.series->samples.push_back(*sample);
+        }
+    }
+    std::fprintf(stderr, "\n");
+    server.stop();
+    printReport(findings);
+    if (parser.isSet(keep))
+        std::printf("\nwork folder kept: %s\n", qPrintable(work.path()));
+    return 0;
+}
