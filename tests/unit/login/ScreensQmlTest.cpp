@@ -94,7 +94,7 @@ const Kind kinds[] = {
 
 const QSize phones[] = {{360, 640}, {411, 914}};
 
-TEST(Screens, EveryElementIsDrawnUnderItsPath)
+TEST(StartupScreens, EveryElementIsDrawnUnderItsPath)
 {
     QQuickStyle::setStyle("Material");
     Screens screens(phones[0]);
@@ -109,7 +109,7 @@ TEST(Screens, EveryElementIsDrawnUnderItsPath)
     }
 }
 
-TEST(Screens, PanelsFollowTheirElements)
+TEST(StartupScreens, PanelsFollowTheirElements)
 {
     Screens screens(phones[0]);
     ASSERT_NE(screens.window, nullptr);
@@ -144,7 +144,7 @@ void expectPressable(Screens &screens, const QSize phone, const QStringList &pat
     }
 }
 
-TEST(Screens, DialogsAndTheLoginPanelFitThePhoneWithLargeSeparateButtons)
+TEST(StartupScreens, DialogsAndTheLoginPanelFitThePhoneWithLargeSeparateButtons)
 {
     for (QSize phone : phones) {
         Screens screens(phone);
