@@ -28,6 +28,18 @@ void GenericDataManagement::start()
         sm->attachReadBuffer(_READ_BUFFER.get());
 }
 
+void GenericDataManagement::forgetBearerLists()
+{
+    if (!_READ_BUFFER)
+        return;
+    _READ_BUFFER->Pacientes.data.clear();
+    _READ_BUFFER->Traslados.data.clear();
+    _READ_BUFFER->TrasladosDestinos.data.clear();
+    _READ_BUFFER->TrasladosObservaciones.data.clear();
+    _READ_BUFFER->TrasladosAccesoriosCuidados.data.clear();
+    _READ_BUFFER->Mensajes.data.clear();
+}
+
 void GenericDataManagement::bindLoadingPanel(std::function<void(bool shown)> show)
 {
     m_loadingPanel = std::move(show);

@@ -38,6 +38,9 @@ public:
     void LoadTraslados();
     void LoadMensajes();
     store::READ_BUFFER &getReadBuffer() { return *_READ_BUFFER; }
+    // At logout: the bearer's own lists (patients, transfers and theirs, messages) start empty for
+    // the next login, as after a restart, so its stamps do not hide the next bearer's transfers.
+    void forgetBearerLists();
     bool forceRefresh() const { return _forceRefresh; }
     bool isQuiet() const { return _isQuiet; }
     const QString &ultimaFechaTraslados() const { return _ultimaFechaTraslados; }

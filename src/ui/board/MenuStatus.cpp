@@ -159,6 +159,8 @@ void MenuManagement::logout()
     registro.data.Recordar = false;
     registro.Save();
     StopRefresh();
+    if (auto *gdm = data::GenericDataManagement::Instance())
+        gdm->forgetBearerLists();
     pnlCambioOcupado->hide(); // a busy panel left open would come back at the next login
     pnlMenu->hide();
     m_root->hide();

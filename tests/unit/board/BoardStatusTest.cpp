@@ -139,6 +139,9 @@ TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)
         remembered.Save();
         root.menu.init();
         root.clearWrites();
+        auto &buffer = root.gdm.getReadBuffer();
+        buffer.Traslados.data.push_back(std::make_shared<records::Traslado>());
+        buffer.Mensajes.data.push_back(std::make_shared<records::Mensaje>());
         root.loginPanel.usuario->setText(QStringLiteral("ana"));
         root.loginPanel.password->setText(QStringLiteral("secreto"));
 
@@ -171,6 +174,10 @@ TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)
         EXPECT_TRUE(root.loginPanel.panel->shown());
         EXPECT_TRUE(root.loginPanel.usuario->text().isEmpty());
         EXPECT_TRUE(root.loginPanel.password->text().isEmpty());
+        // The next bearer starts from empty lists, so their first stamps ask for everything.
+        EXPECT_TRUE(buffer.Traslados.data.empty());
+        EXPECT_TRUE(buffer.Mensajes.data.empty());
+        EXPECT_FALSE(buffer.UsuariosCamilleros.data.empty());
 
         const int requests = root.http.requests().size();
         root.scheduler.advance(std::chrono::seconds(10));
