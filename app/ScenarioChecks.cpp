@@ -1,5 +1,7 @@
 #include "ScenarioChecks.h"
 
+#include "ScenarioService.h"
+
 #include "Environment.h"
 #include "ScreenProbe.h"
 #include "Session.h"
@@ -87,6 +89,12 @@ std::optional<QString> checkElement(Session &session, kit::Element *el, const QS
             return std::nullopt;
         return QStringLiteral("%1 is %2").arg(path, *on ? QStringLiteral("interactable") : QStringLiteral("disabled"));
     }
+    if (check == u"focused") {
+        auto *field = qobject_cast<kit::InputField *>(el);
+        if (!field)
+            return QStringLiteral("%1 is a %2, not an input field").arg(path, el->kind());
+        return field->focused() ? std::nullopt : std::optional<QString>(QStringLiteral("%1 does not have the focus").arg(path));
+    }
     if (check == u"on" || check == u"off") {
         auto *toggle = qobject_cast<kit::Toggle *>(el);
         if (!toggle)
@@ -160,6 +168,15 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
         const QStringList &lines = env.log.lines();
         return QStringLiteral("no log line contains %1 (last: %2)")
             .arg(quoted(w[1]), lines.isEmpty() ? QStringLiteral("none") : quoted(lines.last()));
+    }
+    if (w[0] == u"service") {
+        QString why;
+        const auto received = fetchReceivedRequests(env.demoUrl, &why);
+        if (!received)
+            return why;
+        if (w[1] == u"order")
+            return checkWriteOrder(*received, w.mid(2));
+        return checkRequestCount(*received, w[1], *parseCountRange(w[3]));
     }
     if (w[0] == u"menu") {
         auto *menu = MenuManagement::Instance();

@@ -23,7 +23,11 @@
 namespace app {
 namespace {
 
-constexpr int PollMs = 25;
+// Element checks are cheap and some states last only a few milliseconds on loopback (the
+// synchronisation panel while the catalogue loads), so they are polled often; asking the service
+// for its record is a request of its own.
+constexpr int PollMs = 1;
+constexpr int ServicePollMs = 20;
 
 QString quote(const QString &text)
 {
@@ -37,6 +41,7 @@ QString quote(const QString &text)
 ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(host), m_script(std::move(script))
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
 }
 
 void ScenarioRunner::start()
@@ -99,7 +104,7 @@ void ScenarioRunner::pollUntil()
     }
     m_timer.disconnect();
     connect(&m_timer, &QTimer::timeout, this, [this] { pollUntil(); });
-    m_timer.start(PollMs);
+    m_timer.start(step.words.value(2) == u"service" ? ServicePollMs : PollMs);
 }
 
 std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)

@@ -1,5 +1,7 @@
 #include "ScenarioScript.h"
 
+#include "ScenarioService.h"
+
 namespace app {
 namespace {
 
@@ -65,6 +67,26 @@ bool isNumber(const QString &w, bool allowFraction)
     else
         w.toInt(&ok);
     return ok;
+}
+
+// expect service "PATTERN" count N[..M] | expect service order "PATTERN" ...
+std::optional<QString> checkServiceShape(const QStringList &w, const QList<bool> &q)
+{
+    const auto pattern = [&](int i) -> std::optional<QString> {
+        QString why;
+        if (!q[i] || !parseRequestPattern(w[i], &why))
+            return why.isEmpty() ? QStringLiteral("expect service needs \"METHOD /path-prefix\"") : why;
+        return std::nullopt;
+    };
+    if (w.size() >= 3 && w[1] == u"order" && !q[1]) {
+        for (int i = 2; i < w.size(); ++i)
+            if (auto bad = pattern(i))
+                return bad;
+        return std::nullopt;
+    }
+    if (w.size() != 4 || q[2] || w[2] != u"count" || q[3] || !parseCountRange(w[3]))
+        return QStringLiteral("expect service needs \"METHOD /path-prefix\" count N[..M], or order \"...\" ...");
+    return pattern(1);
 }
 
 } // namespace
@@ -141,6 +163,8 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
         if ((w[0] == u"menu" || w[0] == u"log") && !q[0])
             return w.size() == 2 && q[1] ? std::nullopt
                                          : std::optional<QString>(QStringLiteral("expect %1 needs \"text\"").arg(w[0]));
+        if (w[0] == u"service" && !q[0])
+            return checkServiceShape(w, q);
         if (w.size() < 2 || q[0])
             return QStringLiteral("expect PATH needs a check");
         const QString &check = w[1];
@@ -149,7 +173,7 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
             return rest == 1 && q[2] ? std::nullopt
                                      : std::optional<QString>(QStringLiteral("expect PATH %1 needs \"text\"").arg(check));
         if (check == u"shown" || check == u"hidden" || check == u"interactable" || check == u"disabled"
-            || check == u"on" || check == u"off")
+            || check == u"on" || check == u"off" || check == u"focused")
             return rest == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 takes nothing").arg(check));
         if (check == u"options") {
             for (int i = 2; i < w.size(); ++i)

@@ -27,7 +27,11 @@ struct ScenarioError {
 
 // Reads a scenario: one step per line, blank lines and lines beginning with # ignored, words
 // separated by blanks, texts in double quotes with \" \\ and \n escapes. Checks every step's shape
-// so a mistyped line fails before anything runs.
+// so a mistyped line fails before anything runs. Besides the element checks, `expect service`
+// looks at what the hospital service received (ScenarioService.h):
+//   expect service "METHOD /path-prefix [body fragment]" count N[..M]
+//   expect service order "PATTERN" "PATTERN" ...
+// and `expect PATH focused` at an input field's focus.
 std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error);
 
 // The shape check alone, also used for the step inside "until".

@@ -47,6 +47,10 @@ TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
         "expect menu \"paso\"",
         "expect log \"EQ Add item\"",
         "expect closed",
+        "expect LoginManagement/pnlLogin/txtUsuario focused",
+        "expect service \"GET /checkConnection\" count 3",
+        "until 5 expect service \"GET /Traslados?\" count 2..4",
+        "expect service order \"PUT /UsuariosCamilleros/1 \\\"activo\\\":false\" \"POST /UsuariosCamillerosObservaciones LOGOUT\"",
         "restart",
         "screenshot login.png",
     };
@@ -76,6 +80,17 @@ TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
         {"screenshot shot.jpg", "FILE.png"},
         {"press onBtnOk", "Controller.handler"},
         {"\"quoted\" first", "command word"},
+        {"expect X focused now", "takes nothing"},
+        {"expect service \"GET /checkConnection\"", "count N[..M]"},
+        {"expect service \"GET /checkConnection\" count", "count N[..M]"},
+        {"expect service \"GET /checkConnection\" count 4..2", "count N[..M]"},
+        {"expect service \"GET /checkConnection\" count some", "count N[..M]"},
+        {"expect service GET count 2", "METHOD /path-prefix"},
+        {"expect service \"/checkConnection\" count 2", "METHOD /path-prefix"},
+        {"expect service \"get /checkConnection\" count 2", "METHOD /path-prefix"},
+        {"expect service order", "count N[..M], or order"},
+        {"expect service order \"PUT UsuariosCamilleros\"", "METHOD /path-prefix"},
+        {"expect service order PUT", "METHOD /path-prefix"},
     };
     for (const auto &c : cases) {
         ScenarioError error;

@@ -1,0 +1,171 @@
+#include "ScenarioService.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+constexpr int BodyShown = 160;
+
+QString shown(const ReceivedRequest &r, bool withBody = false)
+{
+    QString text = r.method + u' ' + r.path;
+    if (withBody && !r.body.isEmpty())
+        text += u' ' + (r.body.size() > BodyShown ? r.body.left(BodyShown) + QStringLiteral("...") : r.body);
+    return text;
+}
+
+QString listed(const QList<ReceivedRequest> &requests)
+{
+    if (requests.isEmpty())
+        return QStringLiteral("none");
+    QStringList names;
+    for (const ReceivedRequest &r : requests)
+        names << shown(r);
+    return names.join(QStringLiteral(", "));
+}
+
+bool isWrite(const ReceivedRequest &r)
+{
+    return r.method != u"GET" && r.method != u"HEAD";
+}
+
+} // namespace
+
+bool RequestPattern::matches(const ReceivedRequest &request) const
+{
+    return request.method == method && request.path.startsWith(pathPrefix)
+           && (bodyPart.isEmpty() || request.body.contains(bodyPart));
+}
+
+std::optional<RequestPattern> parseRequestPattern(const QString &text, QString *why)
+{
+    const int methodEnd = text.indexOf(u' ');
+    const QString method = text.left(methodEnd);
+    const bool methodOk = methodEnd > 0 && method == method.toUpper()
+                          && std::all_of(method.begin(), method.end(), [](QChar c) { return c.isLetter(); });
+    if (!methodOk || !text.mid(methodEnd + 1).startsWith(u'/')) {
+        *why = QStringLiteral("a request is written \"METHOD /path-prefix [body fragment]\", not \"%1\"").arg(text);
+        return std::nullopt;
+    }
+    RequestPattern pattern;
+    pattern.method = method;
+    const int pathEnd = text.indexOf(u' ', methodEnd + 1);
+    pattern.pathPrefix = pathEnd < 0 ? text.mid(methodEnd + 1) : text.mid(methodEnd + 1, pathEnd - methodEnd - 1);
+    if (pathEnd >= 0)
+        pattern.bodyPart = text.mid(pathEnd + 1);
+    return pattern;
+}
+
+std::optional<CountRange> parseCountRange(const QString &text)
+{
+    const QStringList bounds = text.split(QStringLiteral(".."));
+    if (bounds.size() > 2)
+        return std::nullopt;
+    bool ok = false;
+    const int min = bounds[0].toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    int max = min;
+    if (bounds.size() == 2) {
+        max = bounds[1].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (min < 0 || max < min)
+        return std::nullopt;
+    return CountRange{min, max};
+}
+
+std::optional<QString> checkRequestCount(const QList<ReceivedRequest> &received, const QString &text,
+                                         const CountRange &range)
+{
+    QString why;
+    const auto pattern = parseRequestPattern(text, &why);
+    if (!pattern)
+        return why;
+    int n = 0;
+    for (const ReceivedRequest &r : received)
+        n += pattern->matches(r) ? 1 : 0;
+    if (n >= range.min && n <= range.max)
+        return std::nullopt;
+    const QString wanted = range.min == range.max ? QString::number(range.min)
+                                                  : QStringLiteral("%1 to %2").arg(range.min).arg(range.max);
+    return QStringLiteral("the service received %1 request(s) matching \"%2\", expected %3 (%4 received in all)")
+        .arg(n).arg(text, wanted).arg(received.size());
+}
+
+std::optional<QString> checkWriteOrder(const QList<ReceivedRequest> &received, const QStringList &texts)
+{
+    QList<RequestPattern> patterns;
+    for (const QString &text : texts) {
+        QString why;
+        const auto pattern = parseRequestPattern(text, &why);
+        if (!pattern)
+            return why;
+        patterns << *pattern;
+    }
+    QList<ReceivedRequest> matching;
+    for (const ReceivedRequest &r : received)
+        if (isWrite(r) && std::any_of(patterns.begin(), patterns.end(), [&r](const RequestPattern &p) { return p.matches(r); }))
+            matching << r;
+    const qsizetype n = patterns.size();
+    if (matching.size() < n)
+        return QStringLiteral("the service received %1 matching write(s), expected at least %2: %3")
+            .arg(matching.size()).arg(n).arg(listed(matching));
+    const QList<ReceivedRequest> latest = matching.mid(matching.size() - n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!patterns[i].matches(latest[i]))
+            return QStringLiteral("of the latest %1 matching writes (%2), write %3 is %4, expected \"%5\"")
+                .arg(n).arg(listed(latest)).arg(i + 1).arg(shown(latest[i], true), texts[i]);
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &json, QString *why)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (!document.isArray()) {
+        *why = QStringLiteral("the service's record of requests is not a JSON list (%1)").arg(error.errorString());
+        return std::nullopt;
+    }
+    QList<ReceivedRequest> requests;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject entry = value.toObject();
+        requests << ReceivedRequest{entry.value(u"method").toString(), entry.value(u"path").toString(),
+                                    entry.value(u"body").toString()};
+    }
+    return requests;
+}
+
+// A blocking call: the service answers on its own threads, and the runner's check must see the
+// record as it stands now, without letting the application run in between.
+std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, QString *why)
+{
+    const QUrl url(baseUrl);
+    if (baseUrl.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+        *why = QStringLiteral("the service's record of requests is only known for the embedded demo service (--demo)");
+        return std::nullopt;
+    }
+    httplib::Client client(url.host().toStdString(), url.port(80));
+    client.set_connection_timeout(2);
+    client.set_read_timeout(5);
+    const auto result = client.Get("/admin/requests");
+    if (!result || result->status != 200) {
+        *why = QStringLiteral("the service at %1 did not give its record of requests (%2)")
+                   .arg(baseUrl, result ? QStringLiteral("status %1").arg(result->status)
+                                        : QString::fromStdString(httplib::to_string(result.error())));
+        return std::nullopt;
+    }
+    return readReceivedRequests(QByteArray::fromStdString(result->body), why);
+}
+
+} // namespace app
