@@ -4,6 +4,7 @@
 #include "Environment.h"
 
 #include "platform/AppCloser.h"
+#include "platform/FakePushClient.h"
 #include "platform/KeyStore.h"
 #include "platform/PushClient.h"
 #include "platform/QtHttpClient.h"
@@ -41,6 +42,11 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
         facts->setWindow(m_window);
     m_root->start();
+    // A scenario plays a phone whose push service answers: registration succeeds and a token comes.
+    if (auto *push = dynamic_cast<platform::FakePushClient *>(env.push.get())) {
+        push->completeCheck(platform::PushStatus::Available);
+        push->completeTokenRequest(QStringLiteral("scenario-device-token-0123456789abcdef"));
+    }
 }
 
 Session::~Session()
