@@ -13,11 +13,11 @@ struct Stats {
     double median = 0, min = 0, max = 0;
 };
 
-template <class Get>
-Stats statsOf(const Series &series, Get get)
+template <class Item, class Get>
+Stats statsOf(const std::vector<Item> &items, Get get)
 {
     std::vector<double> values;
-    for (const Sample &s : series.samples)
+    for (const Item &s : items)
         if (auto v = get(s))
             values.push_back(*v);
     if (values.empty())
@@ -30,17 +30,17 @@ Stats statsOf(const Series &series, Get get)
 
 Stats wall(const Series &s)
 {
-    return statsOf(s, [](const Sample &x) { return std::optional(x.wallMs); });
+    return statsOf(s.samples, [](const Sample &x) { return std::optional(x.wallMs); });
 }
 
 Stats rss(const Series &s)
 {
-    return statsOf(s, [](const Sample &x) { return std::optional(x.peakRssMiB); });
+    return statsOf(s.samples, [](const Sample &x) { return std::optional(x.peakRssMiB); });
 }
 
 Stats at(const Series &s, const QString &milestone)
 {
-    return statsOf(s, [&](const Sample &x) -> std::optional<double> {
+    return statsOf(s.samples, [&](const Sample &x) -> std::optional<double> {
         const auto it = x.atMs.find(milestone);
         return it == x.atMs.end() ? std::nullopt : std::optional(it->second);
     });
@@ -90,12 +90,17 @@ void printReport(const Findings &f)
     std::printf("catalogue       %d cache files, %.2f MiB on disk (registration %lld bytes more)\n", f.cache.listFiles,
                 onDisk, static_cast<long long>(f.cache.registroBytes));
     std::printf("                in memory, estimated as RSS(large) - RSS(empty): %.1f MiB (medians)\n", inMemory);
+    const Stats loadMs = statsOf(f.readBufferLoads, [](const LoadCost &c) { return std::optional(c.ms); });
+    const Stats held = statsOf(f.readBufferLoads, [](const LoadCost &c) { return std::optional(c.heldMiB); });
+    std::printf("                loaded into a read buffer in this process: %.1f ms median, %.1f ms min; "
+                "the lists hold %.1f MiB of heap\n", loadMs.median, loadMs.min, held.median);
     const double limit = RssTarget * rm.median + std::max(inMemory, 0.0);
     std::printf("peak RSS        large catalogue / minimal window: %.2fx; empty data dir / minimal: %.2fx\n",
                 rl.median / rm.median, re.median / rm.median);
     std::printf("                limit %.1fx minimal + catalogue in memory = %.1f MiB; large catalogue %.1f MiB: %s\n",
                 RssTarget, limit, rl.median, verdict(rl.median <= limit));
-    std::printf("                (with the on-disk size instead: limit %.1f MiB)\n", RssTarget * rm.median + onDisk);
+    std::printf("                (with the lists' heap instead: limit %.1f MiB; with the on-disk size: %.1f MiB)\n",
+                RssTarget * rm.median + held.median, RssTarget * rm.median + onDisk);
 
     std::printf("\nwhere the application's time goes (median ms after spawn):\n");
     std::printf("  %-36s %16s %16s\n", "", "large catalogue", "empty data dir");

@@ -5,6 +5,7 @@
 
 #include "CatalogueFixture.h"
 #include "Measure.h"
+#include "ReadBufferCost.h"
 
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Findings {
     Series large;    // the application on the large cached catalogue
     Series empty;    // the application on an empty data directory
     std::vector<Milestone> milestones;
+    std::vector<LoadCost> readBufferLoads; // the large catalogue, loaded in this process
 };
 
 void printReport(const Findings &findings);

@@ -6,6 +6,7 @@
 
 #include "CatalogueFixture.h"
 #include "Measure.h"
+#include "ReadBufferCost.h"
 #include "Report.h"
 
 #include "service/Server.h"
@@ -118,6 +119,8 @@ int main(int argc, char **argv)
         {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}},
         {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}},
     };
+
+    findings.readBufferLoads = measureReadBufferLoads(catalogue, runCount);
 
     const Launch launch{paths.launcher, childEnvironment(runtimeDir), parser.value(timeout).toInt()};
     const QString settings = work.filePath(QStringLiteral("settings.ini"));
