@@ -24,10 +24,10 @@ namespace app {
 namespace {
 
 // Element checks are cheap and some states last only a few milliseconds on loopback (the
-// synchronisation panel while the catalogue loads), so they are polled often; asking the service
-// for its record is a request of its own.
+// synchronisation panel while the catalogue loads), so they are polled often; the service's
+// record is a request of its own and the log grows with the run.
 constexpr int PollMs = 1;
-constexpr int ServicePollMs = 20;
+constexpr int SlowPollMs = 20;
 
 QString quote(const QString &text)
 {
@@ -104,7 +104,8 @@ void ScenarioRunner::pollUntil()
     }
     m_timer.disconnect();
     connect(&m_timer, &QTimer::timeout, this, [this] { pollUntil(); });
-    m_timer.start(step.words.value(2) == u"service" ? ServicePollMs : PollMs);
+    const QString subject = step.words.value(2);
+    m_timer.start(subject == u"service" || subject == u"log" ? SlowPollMs : PollMs);
 }
 
 std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)
