@@ -90,7 +90,7 @@ void addBearerRoutes(httplib::Server &server, Hospital &hospital, const Guard &g
                guard([&hospital](const httplib::Request &req, httplib::Response &res) {
                    qint32 id = 0;
                    if (pathId(req, 1, id, res))
-                       replyRecord(res, hospital.usuario(id), "unknown user");
+                       replyRecord(res, withoutPassword(hospital.usuario(id)), "unknown user");
                }));
     // No pause held for the transfer: 404, so the device never restores an invented state.
     server.Get("/TrasladosPausados/?", guard([&hospital](const httplib::Request &req, httplib::Response &res) {

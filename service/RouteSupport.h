@@ -58,6 +58,17 @@ void replyRecord(httplib::Response &res, const records::Ref<R> &record, const ch
     replyJson(res, records::json::write(*record));
 }
 
+// Answers about one user never carry the password: only the users list for the device's offline
+// login does.
+inline records::Ref<records::UsuarioCamillero> withoutPassword(records::Ref<records::UsuarioCamillero> user)
+{
+    if (user) {
+        user = std::make_shared<records::UsuarioCamillero>(*user);
+        user->password.reset();
+    }
+    return user;
+}
+
 class Hospital;
 void addCatalogueRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
 void addBearerRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);

@@ -58,7 +58,7 @@ void addWriteRoutes(httplib::Server &server, Hospital &hospital, const Guard &gu
                                        "unknown transfer")));
     server.Put(R"(/UsuariosCamilleros/(\d+))",
                guard(putById<UsuarioCamillero>({"activo", "turnoActivo"}, &UsuarioCamillero::idUsuario,
-                                               [h](qint32 id, const UsuarioCamillero &u) { return h->writeUsuario(id, u); },
+                                               [h](qint32 id, const UsuarioCamillero &u) { return withoutPassword(h->writeUsuario(id, u)); },
                                                "unknown user")));
     server.Post("/TrasladosObservaciones",
                 guard(post<TrasladoObservacion>({"idTraslado", "observacion"},

@@ -136,3 +136,14 @@ TEST(Writes, TheLastPauseOfEachTransferIsKept)
 }
 
 } // namespace
+
+TEST(Writes, AnswersAboutOneUserNeverCarryThePassword)
+{
+    ServiceHarness h;
+    const auto put = h.client().Put("/UsuariosCamilleros/1", R"({"idUsuario":1,"activo":true,"turnoActivo":true})",
+                                    "application/json");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->status, 200);
+    EXPECT_EQ(put->body.find("camilla1"), std::string::npos) << put->body;
+    EXPECT_TRUE(h.get("/UsuariosCamilleros/simple/1")["password"].is_null());
+}
