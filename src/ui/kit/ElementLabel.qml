@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import "."
 
-// Draws a Label element: the system's text through its one translation to Qt rich text.
-Text {
+// Draws a Label element: the system's text through its one translation to Qt rich text, in the
+// style's own font like the buttons and fields.
+Label {
     property var element: null
 
     objectName: element ? element.path : ""
