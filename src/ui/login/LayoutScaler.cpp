@@ -1,6 +1,12 @@
 #include "ui/login/LayoutScaler.h"
 
-LayoutScaler::LayoutScaler(const QString &name) : kit::Element(name) {}
+#include "ui/kit/Panel.h"
+
+// Every screen sits inside the keyboard panel, which moves up above the on-screen keyboard.
+LayoutScaler::LayoutScaler(const QString &name) : kit::Element(name)
+{
+    add<kit::Panel>(QStringLiteral("Slidescreen"));
+}
 
 void LayoutScaler::setReferenceResolution(QSize reference)
 {

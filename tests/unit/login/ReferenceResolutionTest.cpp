@@ -29,6 +29,7 @@ TEST(ReferenceResolution, ChosenFromTheScreenShapeAndPublishedOnMainScreen)
         root.services.window = &window;
         root.login.start();
         EXPECT_EQ(root.registry.get<LayoutScaler>(u"MainScreen")->referenceResolution(), c.reference);
+        EXPECT_NE(root.registry.find(u"MainScreen/Slidescreen"), nullptr);
     }
 }
 
