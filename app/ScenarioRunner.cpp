@@ -2,6 +2,7 @@
 
 #include "AppHost.h"
 #include "Environment.h"
+#include "ProcessMemory.h"
 #include "ScenarioChecks.h"
 #include "ScreenProbe.h"
 #include "Session.h"
@@ -28,6 +29,8 @@ namespace {
 // record is a request of its own and the log grows with the run.
 constexpr int PollMs = 1;
 constexpr int SlowPollMs = 20;
+// How long the end of a run waits for the frame that shows its last expectation.
+constexpr int DrawnWaitMs = 2000;
 
 QString quote(const QString &text)
 {
@@ -46,11 +49,33 @@ ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(ho
 
 void ScenarioRunner::start()
 {
+    followWindow();
     QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+void ScenarioRunner::followWindow()
+{
+    QObject::disconnect(m_frames);
+    m_drawnWatch.reset();
+    if (Session *session = m_host.session(); session && session->window())
+        m_frames = connect(session->window(), &QQuickWindow::frameSwapped, this, &ScenarioRunner::frameSwapped);
 }
 
 void ScenarioRunner::finish(int code, const QString &why)
 {
+    if (code == 0 && m_drawnWatch) {
+        // frameSwapped() comes back here once the last expectation was drawn.
+        m_exitCode = code;
+        QTimer::singleShot(DrawnWaitMs, this, [this] {
+            if (m_drawnWatch) {
+                m_drawnWatch.reset();
+                finish(0);
+            }
+        });
+        return;
+    }
+    if (!m_script.steps.empty())
+        report(m_script.steps.back(), "ended");
     if (code != 0) {
         const int line = m_index < m_script.steps.size() ? m_script.steps[m_index].line : 0;
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(m_script.file), line, qPrintable(why));
@@ -77,6 +102,7 @@ void ScenarioRunner::runNext()
     }
     if (step.command == u"until") {
         m_untilDeadline = QDateTime::currentMSecsSinceEpoch() + qint64(step.words[0].toDouble() * 1000);
+        m_untilActive = true;
         pollUntil();
         return;
     }
@@ -94,11 +120,11 @@ void ScenarioRunner::pollUntil()
     const ScenarioStep &step = m_script.steps[m_index];
     const auto failure = expect(step.words.mid(2), step.quoted.mid(2));
     if (!failure) {
-        ++m_index;
-        QTimer::singleShot(0, this, [this] { runNext(); });
+        untilHeld(false);
         return;
     }
     if (QDateTime::currentMSecsSinceEpoch() >= m_untilDeadline) {
+        m_untilActive = false;
         finish(1, QStringLiteral("not within %1 s: %2").arg(step.words[0], *failure));
         return;
     }
@@ -106,6 +132,55 @@ void ScenarioRunner::pollUntil()
     connect(&m_timer, &QTimer::timeout, this, [this] { pollUntil(); });
     const QString subject = step.words.value(2);
     m_timer.start(subject == u"service" || subject == u"log" ? SlowPollMs : PollMs);
+}
+
+void ScenarioRunner::untilHeld(bool drawn)
+{
+    const ScenarioStep &step = m_script.steps[m_index];
+    m_untilActive = false;
+    m_timer.stop();
+    report(step, "held");
+    if (drawn) {
+        report(step, "drawn");
+    } else if (isOnScreenCheck(step)) {
+        m_drawnWatch = m_index;
+        if (Session *session = m_host.session(); session && session->window())
+            session->window()->update(); // a frame is due even when nothing changes any more
+    }
+    ++m_index;
+    QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+// The software scene graph (offscreen) renders on this thread, so what holds right after a frame
+// was swapped is what that frame shows. Steps wait for a zero timer: this runs inside rendering.
+void ScenarioRunner::frameSwapped()
+{
+    if (m_drawnWatch) {
+        const ScenarioStep &step = m_script.steps[*m_drawnWatch];
+        if (!expect(step.words.mid(2), step.quoted.mid(2)))
+            report(step, "drawn");
+        m_drawnWatch.reset(); // no longer holding: it was too brief to be drawn
+        if (m_exitCode)
+            QTimer::singleShot(0, this, [this] { finish(*m_exitCode); });
+    }
+    if (m_untilActive && isOnScreenCheck(m_script.steps[m_index])) {
+        const ScenarioStep &step = m_script.steps[m_index];
+        if (!expect(step.words.mid(2), step.quoted.mid(2)))
+            untilHeld(true);
+    }
+}
+
+bool ScenarioRunner::isOnScreenCheck(const ScenarioStep &step) const
+{
+    const QString subject = step.words.value(2);
+    return step.command == u"until" && subject != u"service" && subject != u"log" && subject != u"closed"
+        && subject != u"menu";
+}
+
+void ScenarioRunner::report(const ScenarioStep &step, const char *what)
+{
+    m_host.environment().log.line(
+        QStringLiteral("Scenario line %1 %2: %3").arg(step.line).arg(QLatin1String(what), describe(residentMemory())));
 }
 
 std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)
@@ -128,6 +203,7 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     if (cmd == u"restart") {
         m_host.endSession();
         m_host.startSession();
+        followWindow();
         return std::nullopt;
     }
     if (cmd == u"network") {

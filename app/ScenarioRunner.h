@@ -21,7 +21,12 @@ public:
 private:
     void runNext();
     void finish(int code, const QString &why = {});
+    void followWindow();
     void pollUntil();
+    void untilHeld(bool drawn);
+    void frameSwapped();
+    bool isOnScreenCheck(const ScenarioStep &step) const;
+    void report(const ScenarioStep &step, const char *what);
     std::optional<QString> runStep(const ScenarioStep &step);
     std::optional<QString> expect(const QStringList &words, const QList<bool> &quoted);
 
@@ -30,6 +35,12 @@ private:
     size_t m_index = 0;
     QTimer m_timer;
     qint64 m_untilDeadline = 0;
+    // Start-up figures: after an "until" on an element held, the next frame tells whether it was
+    // drawn; the run ends only once that frame came (or a time passed).
+    QMetaObject::Connection m_frames;
+    std::optional<size_t> m_drawnWatch;
+    std::optional<int> m_exitCode;
+    bool m_untilActive = false;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace startup {
@@ -23,6 +24,7 @@ void placeMilestones(const QString &logFile, double spawnedAtMs, const std::vect
     QFile file(logFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    static const QRegularExpression residentSize(QStringLiteral("VmRSS (\\d+) kB"));
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();
@@ -35,8 +37,11 @@ void placeMilestones(const QString &logFile, double spawnedAtMs, const std::vect
             if (sample.atMs.count(m.name))
                 continue;
             const bool all = std::all_of(m.parts.cbegin(), m.parts.cend(), [&](const QString &p) { return line.contains(p); });
-            if (all)
-                sample.atMs[m.name] = seconds * 1000.0 - spawnedAtMs;
+            if (!all)
+                continue;
+            sample.atMs[m.name] = seconds * 1000.0 - spawnedAtMs;
+            if (const auto match = residentSize.match(line); match.hasMatch())
+                sample.rssAtMiB[m.name] = match.captured(1).toDouble() / 1024.0;
         }
     }
 }

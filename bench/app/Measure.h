@@ -12,7 +12,9 @@
 
 namespace startup {
 
-// A log line that marks a moment: the first line containing every one of `parts`.
+// A log line that marks a moment: the first line containing every one of `parts`. A line that
+// carries "VmRSS N kB" (the scenario runner's and the minimal window's) also gives the resident
+// size at that moment.
 struct Milestone {
     QString name;
     QStringList parts;
@@ -21,7 +23,8 @@ struct Milestone {
 struct Sample {
     double wallMs = 0;
     double peakRssMiB = 0;
-    std::map<QString, double> atMs; // milestone name -> ms after spawn
+    std::map<QString, double> atMs;     // milestone name -> ms after spawn
+    std::map<QString, double> rssAtMiB; // milestone name -> VmRSS its line carries
 };
 
 struct Launch {
@@ -34,6 +37,9 @@ struct Launch {
 // the log) when it could not start, failed, or ran out of time.
 std::optional<Sample> measure(const Launch &launch, const QStringList &command, const QString &logFile,
                               const std::vector<Milestone> &milestones, QString *why);
+
+// The moment the first screen is drawn, by that name in every program's milestones.
+inline const QString kDrawn = QStringLiteral("first screen drawn");
 
 // The message pattern that stamps each log line with the monotonic clock the launcher reads.
 inline constexpr const char *kStampedLogPattern = "%{time boot} %{category}: %{message}";

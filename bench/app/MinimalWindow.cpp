@@ -1,6 +1,9 @@
 // The yardstick for the application's start-up: a Qt Quick window with one label, started the
 // way the application starts (QGuiApplication, Material style, QQmlApplicationEngine). It ends
-// right after its first frame is swapped and prints nothing.
+// right after its first frame is swapped, and logs that moment with its resident memory the way
+// the application's scenario runner logs its login panel drawn.
+
+#include "ProcessMemory.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -18,6 +21,9 @@ int main(int argc, char **argv)
                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &application,
+                     [] { qInfo().noquote() << "first frame drawn:" << app::describe(app::residentMemory()); },
+                     Qt::SingleShotConnection);
     // frameSwapped comes from the render thread when there is one.
     QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);

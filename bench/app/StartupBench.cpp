@@ -1,5 +1,6 @@
 // Start-up of the application on a large hospital's cached catalogue, against a one-label
-// Qt Quick window started the same way: wall time from spawn to exit and peak resident size.
+// Qt Quick window started the same way: time from spawn to the first screen drawn (the login
+// panel; the label) and the resident size at that moment, and from spawn to exit with the peak.
 // Prints figures; judges nothing by exit code except a run that failed.
 //
 //     startup_bench [--runs N] [--warmup N] [--keep] [--camillero PATH] ...
@@ -118,7 +119,10 @@ int main(int argc, char **argv)
         {QStringLiteral("probe sent"), {QStringLiteral("Calling: "), QStringLiteral("/checkConnection")}},
         {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}},
         {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}},
+        {QStringLiteral("login panel shown"), {QStringLiteral("Scenario line "), QStringLiteral(" held: ")}},
+        {kDrawn, {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}},
     };
+    const std::vector<Milestone> minimalMilestones{{kDrawn, {QStringLiteral("first frame drawn: ")}}};
 
     findings.readBufferLoads = measureReadBufferLoads(catalogue, runCount);
 
@@ -148,10 +152,14 @@ int main(int argc, char **argv)
                 return fail(QStringLiteral("cannot prepare ") + dataDir);
             const QString log = work.filePath(QStringLiteral("logs/%1-%2.log").arg(p.name).arg(round + warmups));
             const auto sample = measure(launch, p.isApp ? appCommand(dataDir) : QStringList{paths.minimal}, log,
-                                        p.isApp ? findings.milestones : std::vector<Milestone>{}, &why);
+                                        p.isApp ? findings.milestones : minimalMilestones, &why);
             if (!sample) {
                 server.stop();
                 return fail(QStringLiteral("\n%1 run failed: %2").arg(p.series->label, why));
+            }
+            if (!sample->atMs.count(kDrawn)) {
+                server.stop();
+                return fail(QStringLiteral("\n%1 run logged no drawn screen: see %2").arg(p.series->label, log));
             }
             if (round >= 0)
                 p.series->samples.push_back(*sample);
