@@ -1,6 +1,7 @@
-// Draining 200 queued writes through the real HTTP client against the reference service on
-// loopback, next to curl sending the same 200 bodies one after another on one connection: the
-// cost of the queue's order, its pump and its durable save after every accepted write.
+// Draining 1,000 queued writes through the real HTTP client against the reference service on
+// loopback, next to the same client sending the same bodies one after another without a queue
+// (the floor the queue can reach) and curl sending them on one kept-alive connection: the cost of
+// the queue's order, its pump and its rewrite of the file after every accepted write.
 
 #include "server/SessionManagement.h"
 #include "service/Server.h"
@@ -27,7 +28,7 @@ using namespace server;
 
 namespace {
 
-constexpr int writes = 200;
+constexpr int writes = 1000;
 const QString path = QStringLiteral("/UsuariosCamillerosObservaciones");
 
 QString body(int round, int i)
@@ -37,15 +38,25 @@ QString body(int round, int i)
         .arg(i);
 }
 
-// Starts the clock at the first send, so the wait for the pump's next tick is not counted.
+// Drops every line, so the figure is the queue's and not a terminal's, and starts the clock at
+// the first send, so the wait for the pump's next tick is not counted.
 struct TimingLog final : platform::Log {
     void line(const QString &text) override
     {
         if (!timer.isValid() && text.startsWith(QLatin1String("EQ Process ")))
             timer.start();
+        else if (text.startsWith(QLatin1String("EQ EXECUTION OK ")))
+            ++accepted;
     }
     QElapsedTimer timer;
+    int accepted = 0;
 };
+
+void countPerWrite(benchmark::State &state)
+{
+    state.counters["per_write"] =
+        benchmark::Counter(double(writes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 struct StayOpen final : platform::AppCloser {
     void close() override {}
@@ -88,12 +99,54 @@ void BM_DrainQueue(benchmark::State &state)
         }
         last->onOk = [&](const QString &) { loop.quit(); };
         log.timer.invalidate();
+        log.accepted = 0;
         loop.exec();
         state.SetIterationTime(double(log.timer.nsecsElapsed()) / 1e9);
+        if (log.accepted != writes || !session.getSerialization().data.empty()) {
+            state.SkipWithError("the queue did not drain every write");
+            break;
+        }
         ++round;
     }
-    state.counters["per_write"] =
-        benchmark::Counter(double(writes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countPerWrite(state);
+}
+
+void BM_QtClientSameWrites(benchmark::State &state)
+{
+    LiveService live;
+    platform::QtHttpClient http;
+    platform::HttpRequest request;
+    request.url = live.base() + path;
+    request.method = QStringLiteral("POST");
+    request.headerName = QByteArrayLiteral("Content-Type");
+    request.headerValue = QByteArrayLiteral("application/json");
+    int round = 2000;
+    for (auto _ : state) {
+        QEventLoop loop;
+        int sent = 0;
+        int accepted = 0;
+        std::function<void()> sendNext = [&] {
+            request.body = body(round, sent++).toUtf8();
+            http.send(request, [&](const platform::HttpResponse &response) {
+                accepted += response.failed() ? 0 : 1;
+                if (sent == writes)
+                    loop.quit();
+                else
+                    sendNext();
+            });
+        };
+        QElapsedTimer timer;
+        timer.start();
+        sendNext();
+        loop.exec();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (accepted != writes) {
+            state.SkipWithError("the service refused a write");
+            break;
+        }
+        ++round;
+    }
+    countPerWrite(state);
 }
 
 void BM_CurlSameWrites(benchmark::State &state)
@@ -115,13 +168,13 @@ void BM_CurlSameWrites(benchmark::State &state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         ++round;
     }
-    state.counters["per_write"] =
-        benchmark::Counter(double(writes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countPerWrite(state);
 }
 
 } // namespace
 
 BENCHMARK(BM_DrainQueue)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtClientSameWrites)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlSameWrites)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -41,7 +41,7 @@ void BM_AddToExecutionQueue_1000Pending(benchmark::State &state)
     state.counters["fileKiB"] = double(QFileInfo(rig.storage.path(SERIALIZATION::fileName)).size()) / 1024.0;
 }
 
-void BM_DurableReplaceOfTheSameBytes(benchmark::State &state)
+void replaceTheSameBytes(benchmark::State &state, store::Durability durability)
 {
     bench::BenchRig rig;
     SERIALIZATION list(rig.storage);
@@ -49,11 +49,23 @@ void BM_DurableReplaceOfTheSameBytes(benchmark::State &state)
         list.data.push_back(transferWrite(i));
     const QByteArray bytes = list.encode();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rig.storage.replace(SERIALIZATION::fileName, bytes));
+        benchmark::DoNotOptimize(rig.storage.replace(SERIALIZATION::fileName, bytes, durability));
     state.counters["fileKiB"] = double(bytes.size()) / 1024.0;
+}
+
+void BM_DurableReplaceOfTheSameBytes(benchmark::State &state)
+{
+    replaceTheSameBytes(state, store::Durability::Flush);
+}
+
+// What the rewrite after an accepted write costs: the folder is not synced.
+void BM_AtomicOnlyReplaceOfTheSameBytes(benchmark::State &state)
+{
+    replaceTheSameBytes(state, store::Durability::AtomicOnly);
 }
 
 } // namespace
 
 BENCHMARK(BM_AddToExecutionQueue_1000Pending)->Iterations(adds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableReplaceOfTheSameBytes)->Iterations(adds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicOnlyReplaceOfTheSameBytes)->Iterations(adds)->Unit(benchmark::kMillisecond);

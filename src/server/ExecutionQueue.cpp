@@ -4,11 +4,14 @@
 #include "store/Storage.h"
 
 #include <QUrl>
+#include <utility>
 
 namespace server {
 
 namespace {
 constexpr platform::Duration pumpInterval{200};
+// How long the file may still hold a write the service has accepted.
+constexpr platform::Duration removalSaveDelay{10};
 // A client that never answers must not hold the queue for ever; past its own time-out and this
 // margin the attempt counts as failed and the head is retried.
 constexpr std::chrono::milliseconds watchdogMargin{10'000};
@@ -24,6 +27,8 @@ SessionManagement::~SessionManagement()
 {
     _checkExecutionQueue.stop();
     m_watchdog.stop();
+    m_removalSave.stop();
+    saveRemoval();
 }
 
 void SessionManagement::loadPending()
@@ -71,7 +76,9 @@ void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     loadPending();
     uc->executing = false;
     _serialization.data.push_back(uc);
-    if (!_serialization.Save())
+    if (_serialization.Save())
+        m_removalToSave = false;
+    else
         m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
     _executionQueue.push_back(uc);
     m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
@@ -147,23 +154,53 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         uc->executing = false;
         if (uc->onError)
             runGuarded(log, QStringLiteral("EQ error callback for ") + uc->call, [&] { uc->onError(error); });
-    } else {
-        const QString body = QString::fromUtf8(response.body);
-        log.line(QStringLiteral("EQ EXECUTION OK : ") + body);
-        if (uc->onOk)
-            runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
-        std::erase(_serialization.data, uc);
-        _serialization.Save();
-        if (!_executionQueue.empty() && _executionQueue.front() == uc)
-            _executionQueue.pop_front();
-        // The next write need not wait for the next tick.
+        log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+        return;
+    }
+    const QString body = QString::fromUtf8(response.body);
+    log.line(QStringLiteral("EQ EXECUTION OK : ") + body);
+    if (uc->onOk)
+        runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
+    std::erase(_serialization.data, uc);
+    if (!_executionQueue.empty() && _executionQueue.front() == uc)
+        _executionQueue.pop_front();
+    log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+    sendNextAtOnce();
+    // The rewrite runs a moment later, while the next write travels (the HTTP client needs this
+    // thread to start it), and during a burst one rewrite covers the writes accepted meanwhile.
+    m_removalToSave = true;
+    if (!m_removalSave.active()) {
+        auto watch = m_life.watch();
+        m_removalSave = m_services.scheduler.once(removalSaveDelay, [this, watch] {
+            if (LifeToken::alive(watch))
+                saveRemoval();
+        });
+    }
+}
+
+void SessionManagement::saveRemoval()
+{
+    if (!std::exchange(m_removalToSave, false))
+        return; // an add has saved the list since
+    // Not flushed: should a crash bring accepted writes back, they are sent again and the service
+    // takes them as repeats. Nothing the bearer did can be lost this way.
+    _serialization.Save(store::Durability::AtomicOnly);
+}
+
+void SessionManagement::sendNextAtOnce()
+{
+    if (m_dispatching) {
+        // A client that answered within send(): going on here would nest one call per write.
         auto watch = m_life.watch();
         m_services.scheduler.soon([this, watch] {
             if (LifeToken::alive(watch))
                 CheckExecutionQueue();
         });
+        return;
     }
-    log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+    m_dispatching = true;
+    CheckExecutionQueue();
+    m_dispatching = false;
 }
 
 } // namespace server

@@ -30,29 +30,39 @@ SERIALIZATION::Encoded SERIALIZATION::encodeItem(const UpdateComponent &item) co
 
 QByteArray SERIALIZATION::encode()
 {
-    std::unordered_map<const UpdateComponent *, Encoded> kept;
-    kept.reserve(data.size());
-    QByteArray out = QByteArrayLiteral("{\"format\":") + QByteArray::number(formatVersion) + QByteArrayLiteral(",\"data\":[");
-    bool first = true;
+    ++m_generation;
+    std::vector<const QByteArray *> entries;
+    entries.reserve(data.size());
+    qsizetype size = 0;
     for (const UpdateComponentRef &item : data) {
         if (!item)
             continue;
-        auto found = m_encoded.find(item.get());
-        Encoded encoded = found != m_encoded.end() && found->second.matches(*item) ? found->second : encodeItem(*item);
-        if (!first)
+        auto [found, added] = m_encoded.try_emplace(item.get());
+        Encoded &encoded = found->second;
+        if (added || !encoded.matches(*item))
+            encoded = encodeItem(*item);
+        encoded.generation = m_generation;
+        entries.push_back(&encoded.json);
+        size += encoded.json.size() + 1;
+    }
+    // Entries of items that have left the list (usually the one just accepted) are dropped.
+    if (m_encoded.size() > entries.size())
+        std::erase_if(m_encoded, [this](const auto &entry) { return entry.second.generation != m_generation; });
+
+    QByteArray out = QByteArrayLiteral("{\"format\":") + QByteArray::number(formatVersion) + QByteArrayLiteral(",\"data\":[");
+    out.reserve(out.size() + size + 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i)
             out += ',';
-        first = false;
-        out += encoded.json;
-        kept.emplace(item.get(), std::move(encoded));
+        out += *entries[i];
     }
     out += "]}";
-    m_encoded = std::move(kept);
     return out;
 }
 
-bool SERIALIZATION::Save()
+bool SERIALIZATION::Save(store::Durability durability)
 {
-    return m_storage->replace(fileName, encode());
+    return m_storage->replace(fileName, encode(), durability);
 }
 
 bool SERIALIZATION::decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const

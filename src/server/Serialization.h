@@ -1,15 +1,12 @@
 #pragma once
 
 #include "UpdateComponent.h"
+#include "store/Storage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <unordered_map>
 #include <vector>
-
-namespace store {
-class Storage;
-}
 
 namespace server {
 
@@ -23,8 +20,9 @@ public:
 
     std::vector<UpdateComponentRef> data;
 
-    // Replaces the file durably; false (logged, previous file kept) when it could not be written.
-    bool Save();
+    // Replaces the file, durably unless asked otherwise; false (logged, previous file kept) when it
+    // could not be written.
+    bool Save(store::Durability durability = store::Durability::Flush);
     // The file's list, or an empty one when there is no file. A file that cannot be read back
     // (damaged, sealed under another key) is set aside as ".corrupt", logged, and gives an empty list.
     void Load();
@@ -39,6 +37,7 @@ private:
         bool confirmed;
         bool executing;
         QByteArray json;
+        quint64 generation = 0; // the last encode() that used it
         bool matches(const UpdateComponent &item) const
         {
             return confirmed == item.confirmed && executing == item.executing && payload == item.payload &&
@@ -53,6 +52,7 @@ private:
     // Every add rewrites the whole file; sealing and encoding a long queue each time would cost
     // more than the durable write itself, so an item's entry is reused while it is unchanged.
     std::unordered_map<const UpdateComponent *, Encoded> m_encoded;
+    quint64 m_generation = 0;
 };
 
 } // namespace server

@@ -82,6 +82,8 @@ private:
     void CheckExecutionQueue();
     void Save(const UpdateComponentRef &uc); // the send routine of one item
     void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
+    void sendNextAtOnce(); // after a success, without waiting for the next tick
+    void saveRemoval();
 
     platform::Services &m_services;
     store::Storage &m_storage;
@@ -97,6 +99,9 @@ private:
     platform::TimerHandle m_watchdog;
     bool m_loaded = false;
     bool m_started = false;
+    bool m_dispatching = false;
+    bool m_removalToSave = false; // accepted writes are gone from the list, not yet from the file
+    platform::TimerHandle m_removalSave;
     LifeToken m_life;
 };
 

@@ -36,7 +36,7 @@ QString Storage::path(const QString &fileName) const
     return m_dataDir + fileName;
 }
 
-bool Storage::replace(const QString &fileName, const QByteArray &bytes)
+bool Storage::replace(const QString &fileName, const QByteArray &bytes, Durability durability)
 {
     const QString target = path(fileName);
     QSaveFile file(target);
@@ -54,7 +54,9 @@ bool Storage::replace(const QString &fileName, const QByteArray &bytes)
         m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, why));
         return false;
     }
-    syncFolder();
+    // Until the folder is synced a crash may undo the rename, never tear the new content.
+    if (durability == Durability::Flush)
+        syncFolder();
     return true;
 }
 

@@ -9,6 +9,11 @@
 
 namespace store {
 
+// Flush: the new content is on disk before replace() returns. AtomicOnly: the new content is
+// flushed and replaces the old one whole, but a crash soon after may bring back the old file; for
+// changes whose loss is harmless, without the wait for the folder.
+enum class Durability { Flush, AtomicOnly };
+
 // The application's private data directory: durable whole-file replacement, reading, and moving a
 // damaged file aside. Protected fields are sealed with the key store's key.
 class Storage {
@@ -17,9 +22,9 @@ public:
 
     const QString &dataDir() const { return m_dataDir; }
     QString path(const QString &fileName) const; // fileName begins with "/"
-    // Writes temp, flushes, renames, then fsyncs the folder. On failure the previous file stays
-    // and the failure is logged; returns false.
-    bool replace(const QString &fileName, const QByteArray &bytes);
+    // Writes temp, flushes, renames, then fsyncs the folder (not for AtomicOnly). On failure the
+    // previous file stays and the failure is logged; returns false.
+    bool replace(const QString &fileName, const QByteArray &bytes, Durability durability = Durability::Flush);
     // Nothing when the file does not exist (not an error); an unreadable file also gives nothing
     // and is logged.
     std::optional<QByteArray> read(const QString &fileName) const;

@@ -48,6 +48,8 @@ struct Queue : server::testing::ServerRig {
         return calls;
     }
     void tick() { scheduler.advance(200ms); }
+    // The file drops an accepted write within 10 ms of the answer.
+    void settle() { scheduler.advance(10ms); }
     static QString file() { return SERIALIZATION::fileName; }
 };
 
@@ -77,16 +79,14 @@ TEST(ExecutionQueue, WritesGoOutOneAtATimeOldestFirst)
     q.scheduler.advance(5s);
     EXPECT_EQ(q.http.pendingCount(), 1) << "nothing else while the head is in flight";
 
-    const QStringList expectedFiles[] = {{"/TrasladosObservaciones", "/Mensajes"}, {"/Mensajes"}, {}};
+    const QStringList expectedFiles[] = {{"/TrasladosObservaciones (in flight)", "/Mensajes"}, {"/Mensajes (in flight)"}, {}};
     for (const QStringList &expected : expectedFiles) {
-        const qint64 at = q.scheduler.nowMs();
+        const qsizetype before = q.log.lines().size();
         q.http.reply(server::testing::ok("accepted"));
-        EXPECT_EQ(q.log.lines().mid(q.log.lines().size() - 2),
-                  (QStringList{"EQ EXECUTION OK : accepted", "EQ EXECUTION LIBERADO"}));
-        EXPECT_EQ(q.stored(), expected);
-        q.scheduler.runPending();
-        EXPECT_EQ(q.scheduler.nowMs(), at);
+        EXPECT_EQ(q.log.lines().mid(before, 2), (QStringList{"EQ EXECUTION OK : accepted", "EQ EXECUTION LIBERADO"}));
         EXPECT_EQ(q.http.pendingCount(), expected.isEmpty() ? 0 : 1) << "next write sent at once after a success";
+        q.settle();
+        EXPECT_EQ(q.stored(), expected);
     }
     EXPECT_EQ(q.sent(), (QStringList{"/Traslados/7", "/TrasladosObservaciones", "/Mensajes"}));
     EXPECT_EQ(q.http.requests()[1].method, "POST");
@@ -162,11 +162,27 @@ TEST(ExecutionQueue, RestartSendsWhatWasLeftInItsOrderInFlightIncluded)
         ASSERT_EQ(q.http.pendingCount(), 1) << "first check at start";
         EXPECT_EQ(q.http.pending().url, base + "/Traslados/1");
         q.http.reply(server::testing::ok());
-        q.scheduler.runPending();
         q.http.reply(server::testing::ok());
+        q.settle();
         EXPECT_TRUE(q.stored().isEmpty());
         EXPECT_EQ(q.sent().mid(inFlight ? 1 : 0), (QStringList{"/Traslados/1", "/Traslados/2"}));
     }
+}
+
+TEST(ExecutionQueue, QuittingRightAfterASuccessDoesNotSendTheAcceptedWriteAgain)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.add("/Traslados/1");
+    q.add("/Traslados/2");
+    q.tick();
+    q.http.reply(server::testing::ok());
+    q.session.reset(); // before the file has caught up
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/2 (in flight)"});
+
+    q.session = q.fresh();
+    q.session->StartExecutionQueue();
+    EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/2", "/Traslados/2"}));
 }
 
 TEST(ExecutionQueue, WriteAddedBeforeTheStartQueuesBehindTheLastRunsWrites)
@@ -231,10 +247,10 @@ TEST(ExecutionQueue, CallbacksHearTheOutcomeAndAThrowingOneDoesNotStopTheQueue)
     q.tick();
     q.http.reply(server::testing::ok("B1"));
     EXPECT_TRUE(q.log.contains("handler broke on B1"));
-    q.scheduler.runPending();
+    q.settle();
     ASSERT_EQ(q.http.pendingCount(), 1);
     EXPECT_EQ(q.http.pending().body, "{\"id\":2}");
-    EXPECT_EQ(q.stored(), QStringList{"/Mensajes"});
+    EXPECT_EQ(q.stored(), QStringList{"/Mensajes (in flight)"});
 }
 
 TEST(ExecutionQueue, RequestThatCannotBeFormedFailsAndIsRetried)
@@ -263,5 +279,6 @@ TEST(ExecutionQueue, ClientThatNeverAnswersIsGivenUpAndItsLateAnswerIgnored)
     q.http.reply(0, server::testing::ok()); // the abandoned attempt
     EXPECT_EQ(q.stored(), QStringList{"/Traslados/1"});
     q.http.reply(0, server::testing::ok());
+    q.settle();
     EXPECT_TRUE(q.stored().isEmpty());
 }

@@ -26,31 +26,37 @@ private:
     rlimit m_saved{};
 };
 
+const store::Durability durabilities[] = {store::Durability::Flush, store::Durability::AtomicOnly};
+
 TEST(Storage, ReplacesWholeFilesPrivatelyAndLeavesNoTemporaries)
 {
-    DataFolder folder;
-    EXPECT_FALSE(folder.storage->read("/a.dat"));
-    ASSERT_TRUE(folder.storage->replace("/a.dat", "first content, longer"));
-    ASSERT_TRUE(folder.storage->replace("/a.dat", "second"));
-    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("second"));
-    EXPECT_EQ(QFile::permissions(folder.path("/a.dat")) & 0x0077, 0); // nothing for group or others
-    EXPECT_EQ(folder.files(), QStringList{"a.dat"});
-    EXPECT_EQ(folder.path("/a.dat"), folder.dir.path() + "/data/a.dat");
-    EXPECT_TRUE(folder.log.lines().isEmpty());
+    for (store::Durability durability : durabilities) {
+        DataFolder folder;
+        EXPECT_FALSE(folder.storage->read("/a.dat"));
+        ASSERT_TRUE(folder.storage->replace("/a.dat", "first content, longer", durability));
+        ASSERT_TRUE(folder.storage->replace("/a.dat", "second", durability));
+        EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("second"));
+        EXPECT_EQ(QFile::permissions(folder.path("/a.dat")) & 0x0077, 0); // nothing for group or others
+        EXPECT_EQ(folder.files(), QStringList{"a.dat"});
+        EXPECT_EQ(folder.path("/a.dat"), folder.dir.path() + "/data/a.dat");
+        EXPECT_TRUE(folder.log.lines().isEmpty());
+    }
 }
 
 TEST(Storage, AFailedReplaceKeepsThePreviousFileAndLogs)
 {
-    DataFolder folder;
-    ASSERT_TRUE(folder.storage->replace("/a.dat", "previous"));
-    {
-        FileSizeLimit limit(64);
-        EXPECT_FALSE(folder.storage->replace("/a.dat", QByteArray(4096, 'x')));
+    for (store::Durability durability : durabilities) {
+        DataFolder folder;
+        ASSERT_TRUE(folder.storage->replace("/a.dat", "previous"));
+        {
+            FileSizeLimit limit(64);
+            EXPECT_FALSE(folder.storage->replace("/a.dat", QByteArray(4096, 'x'), durability));
+        }
+        EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("previous"));
+        EXPECT_EQ(folder.files(), QStringList{"a.dat"});
+        EXPECT_TRUE(folder.log.contains(folder.path("/a.dat") + " could not be written"));
+        EXPECT_TRUE(folder.log.contains("the previous file is kept"));
     }
-    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("previous"));
-    EXPECT_EQ(folder.files(), QStringList{"a.dat"});
-    EXPECT_TRUE(folder.log.contains(folder.path("/a.dat") + " could not be written"));
-    EXPECT_TRUE(folder.log.contains("the previous file is kept"));
 }
 
 TEST(Storage, SetsDamagedFilesAsideReplacingAnOlderCopy)
