@@ -1,19 +1,23 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Window
 import "."
 
 // The phone's one screen: the keyboard panel holds every screen, bottom to top.
 ApplicationWindow {
     id: window
     required property var ui
+    // The first screen the bearer can act on has been drawn: the other screens may be built.
+    property bool settled: false
+
     visible: true
     title: "Camilleros"
     color: ElementPalette.background
     Material.theme: Material.Light
     Material.accent: ElementPalette.primary
     Material.primary: ElementPalette.primary
+
+    onFrameSwapped: if (!settled && (ui.element("LoginManagement/pnlLogin").shownInTree || dialogs.item)) settled = true
 
     Item {
         id: mainScreen
@@ -28,9 +32,9 @@ ApplicationWindow {
 
             StartScreen { anchors.fill: parent }
             ScreenLoader { anchors.fill: parent; component: "LoginScreen.qml"; ui: window.ui }
-            ScreenLoader { anchors.fill: parent; component: "Board.qml"; ui: window.ui }
-            ScreenLoader { anchors.fill: parent; component: "LoadingPanel.qml"; ui: window.ui }
-            ScreenLoader { anchors.fill: parent; component: "DialogLayer.qml"; ui: window.ui }
+            ScreenLoader { anchors.fill: parent; component: "Board.qml"; ui: window.ui; root: "MenuManagement"; early: window.settled }
+            ScreenLoader { anchors.fill: parent; component: "LoadingPanel.qml"; ui: window.ui; root: "GenericDataManagement"; early: window.settled }
+            ScreenLoader { id: dialogs; anchors.fill: parent; component: "DialogLayer.qml"; ui: window.ui; root: "DialogManagement"; early: window.settled }
         }
     }
 }

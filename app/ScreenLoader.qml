@@ -1,8 +1,27 @@
 import QtQuick
 
-// Loads one screen of another part of the application and hands it the element registry.
+// Loads one screen of another part of the application and hands it the element registry. With a
+// `root`, the screen is built only when that element and one of its panels are first shown (then
+// at once, before the next frame), or earlier in slices between frames once `early` holds; so the
+// first screen the bearer sees does not wait for the others.
 Loader {
+    id: loader
     required property string component
     required property var ui
-    Component.onCompleted: setSource(component, { "ui": ui })
+    property string root: ""
+    property bool early: false
+
+    readonly property var rootElement: root ? ui.element(root) : null
+    readonly property bool needed: !rootElement
+        || rootElement.elements.some(function (panel) { return panel.shownInTree })
+
+    function build() {
+        // Turning this off completes a load in progress at once.
+        asynchronous = !needed
+        if (source.toString() === "")
+            setSource(component, { "ui": ui })
+    }
+    onNeededChanged: if (needed) build()
+    onEarlyChanged: if (early) build()
+    Component.onCompleted: if (needed || early) build()
 }
