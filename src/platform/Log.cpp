@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include <QRegularExpression>
+
 Q_LOGGING_CATEGORY(lcCamillero, "camillero")
 Q_LOGGING_CATEGORY(lcHttp, "camillero.http")
 
@@ -25,6 +27,16 @@ bool CaptureLog::contains(const QString &part) const
 int CaptureLog::count(const QString &part) const
 {
     return int(std::count_if(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) { return l.contains(part); }));
+}
+
+QString withSecretsMasked(const QString &json)
+{
+    static const QRegularExpression secret(
+        QStringLiteral(R"re(("(?:password|pushNotificationID)"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString masked = json;
+    masked.replace(secret, QStringLiteral("\\1\"***\""));
+    return masked;
 }
 
 } // namespace platform

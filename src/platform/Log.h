@@ -38,4 +38,8 @@ private:
     QStringList m_lines;
 };
 
+// A server's answer as it may be logged: the values of "password" and "pushNotificationID" keys
+// (any letter case) are replaced by "***", so no secret reaches the log.
+QString withSecretsMasked(const QString &json);
+
 } // namespace platform

@@ -158,7 +158,7 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         return;
     }
     const QString body = QString::fromUtf8(response.body);
-    log.line(QStringLiteral("EQ EXECUTION OK : ") + body);
+    log.line(QStringLiteral("EQ EXECUTION OK : ") + platform::withSecretsMasked(body));
     if (uc->onOk)
         runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
     std::erase(_serialization.data, uc);

@@ -282,3 +282,14 @@ TEST(ExecutionQueue, ClientThatNeverAnswersIsGivenUpAndItsLateAnswerIgnored)
     q.settle();
     EXPECT_TRUE(q.stored().isEmpty());
 }
+
+TEST(ExecutionQueue, TheAcceptedLineNeverCarriesASecretOfTheAnswer)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.add("/UsuariosCamilleros/1", "{\"idUsuario\":1}");
+    q.tick();
+    q.http.reply(server::testing::ok(R"({"idUsuario":1,"password":"camilla1","pushNotificationID":"fcm-123"})"));
+    EXPECT_TRUE(q.log.contains(R"(EQ EXECUTION OK : {"idUsuario":1,"password":"***","pushNotificationID":"***"})"));
+    EXPECT_FALSE(q.log.contains("camilla1"));
+}
