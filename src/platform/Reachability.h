@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class QTimer;
+
 namespace platform {
 
 // Whether the device has any network at all (carrier data or local area).
@@ -9,11 +13,19 @@ public:
     virtual bool reachable() const = 0;
 };
 
-// QNetworkInformation; no backend, or a backend that does not know, counts as reachable.
+// QNetworkInformation; no backend, or a backend that does not know, counts as reachable. The
+// backend loads off the start-up path: once the event loop has run for loadDelayMs, or at
+// loadBackend().
 class SystemReachability final : public Reachability {
 public:
-    SystemReachability();
+    static constexpr int DefaultLoadDelayMs = 2000;
+    explicit SystemReachability(int loadDelayMs = DefaultLoadDelayMs);
+    ~SystemReachability() override;
     bool reachable() const override;
+    void loadBackend();
+
+private:
+    std::unique_ptr<QTimer> m_load;
 };
 
 // Test double and the scenario runner's "network on|off".
