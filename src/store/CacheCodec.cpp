@@ -1,6 +1,7 @@
 #include "CacheCodec.h"
 
 #include <QCryptographicHash>
+#include <QtEndian>
 
 namespace store::cache {
 
@@ -19,8 +20,6 @@ bool failed(Reader &r, const QString &why)
         r.error = why;
     return false;
 }
-
-bool ok(Reader &r) { return r.in.status() == QDataStream::Ok || failed(r, QStringLiteral("the records end too soon")); }
 
 bool setWhy(QString *why, const QString &text)
 {
@@ -64,11 +63,58 @@ void putSealed(Writer &w, const records::Text &v)
         w.out << w.cipher.seal(v->toUtf8());
 }
 
+// QDataStream's forms: integers big-endian; a string or byte array as its byte length (all ones
+// for a null one) and its bytes, a string's in UTF-16 big-endian.
+namespace {
+
+constexpr quint32 NullLength = 0xFFFFFFFF;
+
+// The next n bytes, or nullptr (and the error) when the body ends before them.
+const char *take(Reader &r, qsizetype n)
+{
+    if (r.end - r.at < n) {
+        failed(r, QStringLiteral("the records end too soon"));
+        return nullptr;
+    }
+    const char *at = r.at;
+    r.at += n;
+    return at;
+}
+
+template <class T>
+bool takeNumber(Reader &r, T &v)
+{
+    const char *at = take(r, sizeof(T));
+    if (!at)
+        return false;
+    v = qFromBigEndian<T>(at);
+    return true;
+}
+
+// A length-prefixed run of bytes; `null` for the all-ones length.
+bool takeBlock(Reader &r, QByteArrayView &block, bool &null)
+{
+    quint32 length = 0;
+    if (!takeNumber(r, length))
+        return false;
+    null = length == NullLength;
+    if (null) {
+        block = {};
+        return true;
+    }
+    const char *at = take(r, qsizetype(length));
+    if (!at)
+        return false;
+    block = QByteArrayView(at, qsizetype(length));
+    return true;
+}
+
+} // namespace
+
 bool getPresence(Reader &r, bool &present)
 {
     quint8 flag = 0;
-    r.in >> flag;
-    if (!ok(r))
+    if (!takeNumber(r, flag))
         return false;
     if (flag > 1)
         return failed(r, QStringLiteral("a flag of %1").arg(flag));
@@ -76,12 +122,8 @@ bool getPresence(Reader &r, bool &present)
     return true;
 }
 
-bool get(Reader &r, qint32 &v)
-{
-    r.in >> v;
-    return ok(r);
-}
-
+bool get(Reader &r, quint32 &v) { return takeNumber(r, v); }
+bool get(Reader &r, qint32 &v) { return takeNumber(r, v); }
 bool get(Reader &r, bool &v) { return getPresence(r, v); }
 
 bool get(Reader &r, records::Text &v)
@@ -92,10 +134,24 @@ bool get(Reader &r, records::Text &v)
     v.reset();
     if (!present)
         return true;
-    QString text;
-    r.in >> text;
+    QByteArrayView block;
+    bool null = false;
+    if (!takeBlock(r, block, null))
+        return false;
+    if (null) {
+        v = QString();
+        return true;
+    }
+    if (block.size() % 2 != 0)
+        return failed(r, QStringLiteral("a text of an odd byte length"));
+    if (block.isEmpty()) {
+        v = QString(QLatin1StringView("")); // empty, not null, as it was written
+        return true;
+    }
+    QString text(block.size() / 2, Qt::Uninitialized);
+    qFromBigEndian<char16_t>(block.data(), text.size(), text.data());
     v = std::move(text);
-    return ok(r);
+    return true;
 }
 
 bool get(Reader &r, records::OptInt &v)
@@ -107,17 +163,17 @@ bool get(Reader &r, records::OptInt &v)
     if (!present)
         return true;
     qint32 value = 0;
-    r.in >> value;
+    if (!takeNumber(r, value))
+        return false;
     v = value;
-    return ok(r);
+    return true;
 }
 
 bool get(Reader &r, records::DateTime &v)
 {
     qint64 ticks = 0;
     quint8 kind = 0;
-    r.in >> ticks >> kind;
-    if (!ok(r))
+    if (!takeNumber(r, ticks) || !takeNumber(r, kind))
         return false;
     if (ticks < 0 || ticks > MaxTicks || kind > quint8(records::DateTime::Kind::Local))
         return failed(r, QStringLiteral("a date-time out of range"));
@@ -148,11 +204,12 @@ bool getSealed(Reader &r, records::Text &v)
     v.reset();
     if (!present)
         return true;
-    QByteArray sealed;
-    r.in >> sealed;
-    if (!ok(r))
+    QByteArrayView block;
+    bool null = false;
+    if (!takeBlock(r, block, null))
         return false;
-    const auto plain = r.cipher.open(sealed);
+    // The file's bytes stay where they are; the cipher only reads them.
+    const auto plain = r.cipher.open(QByteArray::fromRawData(block.data(), block.size()));
     if (!plain)
         return failed(r, QStringLiteral("a sealed field does not open with this device's key"));
     v = QString::fromUtf8(*plain);
@@ -171,33 +228,27 @@ QByteArray seal(QByteArray bytes)
     return bytes;
 }
 
-bool openFrame(const QByteArray &bytes, QByteArray &body, quint64 schema, QString *why)
+bool openFrame(const QByteArray &bytes, QByteArrayView &body, quint64 schema, QString *why)
 {
-    QDataStream header(bytes);
-    header.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint16 version = 0;
-    quint64 fileSchema = 0;
-    header >> magic >> version >> fileSchema;
-    if (header.status() != QDataStream::Ok || magic != Magic)
+    const QByteArrayView all(bytes);
+    if (all.size() < HeaderSize || qFromBigEndian<quint32>(all.data()) != Magic)
         return setWhy(why, QStringLiteral("not a cache file"));
-    const qsizetype end = bytes.size() - DigestSize;
-    if (end < HeaderSize
-        || QByteArrayView(bytes).sliced(end) != QCryptographicHash::hash(QByteArrayView(bytes).first(end), DigestKind))
+    const quint16 version = qFromBigEndian<quint16>(all.data() + 4);
+    const quint64 fileSchema = qFromBigEndian<quint64>(all.data() + 6);
+    const qsizetype end = all.size() - DigestSize;
+    if (end < HeaderSize || all.sliced(end) != QCryptographicHash::hash(all.first(end), DigestKind))
         return setWhy(why, QStringLiteral("damaged or truncated"));
     if (version != FormatVersion)
         return setWhy(why, QStringLiteral("format version %1, this build reads %2").arg(version).arg(FormatVersion));
     if (fileSchema != schema)
         return setWhy(why, QStringLiteral("written for another shape of the records"));
-    body = bytes.mid(HeaderSize, end - HeaderSize);
+    body = all.sliced(HeaderSize, end - HeaderSize);
     return true;
 }
 
 bool finished(Reader &r, QString *why)
 {
-    if (r.error.isEmpty() && r.in.status() != QDataStream::Ok)
-        r.error = QStringLiteral("the records end too soon");
-    if (r.error.isEmpty() && !r.in.atEnd())
+    if (r.error.isEmpty() && r.at != r.end)
         r.error = QStringLiteral("unexpected bytes after the records");
     return r.error.isEmpty() || setWhy(why, r.error);
 }

@@ -8,6 +8,7 @@
 #include "platform/KeyStore.h"
 #include "records/Records.h"
 
+#include <QByteArrayView>
 #include <QDataStream>
 #include <QIODevice>
 #include <type_traits>
@@ -19,8 +20,10 @@ struct Writer {
     const platform::Cipher &cipher;
 };
 
+// Reads straight from the file's bytes (written by QDataStream, big-endian), never past `end`.
 struct Reader {
-    QDataStream &in;
+    const char *at;
+    const char *end;
     const platform::Cipher &cipher;
     QString error; // set by the first failure
 };
@@ -32,6 +35,7 @@ void put(Writer &w, const records::OptInt &v);
 void put(Writer &w, const records::DateTime &v);
 void put(Writer &w, const records::OptDateTime &v);
 void putSealed(Writer &w, const records::Text &v);
+bool get(Reader &r, quint32 &v);
 bool get(Reader &r, qint32 &v);
 bool get(Reader &r, bool &v);
 bool get(Reader &r, records::Text &v);
@@ -148,12 +152,12 @@ quint64 schemaOf()
     return schema;
 }
 
-// Frame: header before the body, digest after it. open() checks both and leaves the stream on
-// the body.
+// Frame: header before the body, digest after it. openFrame() checks both and gives the body, a
+// view into `bytes`.
 void writeHeader(QDataStream &out, quint64 schema);
 QByteArray seal(QByteArray bytes); // appends the digest
-bool openFrame(const QByteArray &bytes, QByteArray &body, quint64 schema, QString *why);
-bool finished(Reader &r, QString *why); // the stream ended cleanly, exactly at its end
+bool openFrame(const QByteArray &bytes, QByteArrayView &body, quint64 schema, QString *why);
+bool finished(Reader &r, QString *why); // the records ended cleanly, exactly at the body's end
 
 template <class R>
 QByteArray encodeList(const records::RefList<R> &list, const platform::Cipher &cipher)
@@ -171,21 +175,21 @@ QByteArray encodeList(const records::RefList<R> &list, const platform::Cipher &c
 template <class R>
 std::optional<records::RefList<R>> decodeList(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
 {
-    QByteArray body;
+    QByteArrayView body;
     if (!openFrame(bytes, body, schemaOf<R>(), why))
         return std::nullopt;
-    QDataStream in(body);
-    in.setVersion(QDataStream::Qt_6_4);
-    Reader r{in, cipher, {}};
+    Reader r{body.data(), body.data() + body.size(), cipher, {}};
     quint32 count = 0;
-    in >> count;
     records::RefList<R> list;
-    list.reserve(std::min<qsizetype>(count, body.size()));
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        auto record = std::make_shared<R>();
-        if (!getRecord(r, *record))
-            break;
-        list.push_back(std::move(record));
+    if (get(r, count)) {
+        // A record takes at least a byte: a damaged count cannot make this reserve much.
+        list.reserve(std::min<qsizetype>(count, r.end - r.at));
+        for (quint32 i = 0; i < count; ++i) {
+            auto record = std::make_shared<R>();
+            if (!getRecord(r, *record))
+                break;
+            list.push_back(std::move(record));
+        }
     }
     if (!finished(r, why))
         return std::nullopt;
@@ -206,12 +210,10 @@ QByteArray encodeRecord(const R &record, const platform::Cipher &cipher)
 template <class R>
 std::optional<R> decodeRecord(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
 {
-    QByteArray body;
+    QByteArrayView body;
     if (!openFrame(bytes, body, schemaOf<R>(), why))
         return std::nullopt;
-    QDataStream in(body);
-    in.setVersion(QDataStream::Qt_6_4);
-    Reader r{in, cipher, {}};
+    Reader r{body.data(), body.data() + body.size(), cipher, {}};
     R record;
     getRecord(r, record);
     if (!finished(r, why))
