@@ -142,6 +142,14 @@ int main(int argc, char **argv)
                                 {&findings.large, QStringLiteral("large"), catalogue, true},
                                 {&findings.empty, QStringLiteral("empty"), {}, true}};
 
+    // The device started once before on this service: what a start saves (the transfer types,
+    // which carry no stamp, merged into the cached ones) is then already in the copied files.
+    if (!measure(launch, appCommand(catalogue), work.filePath(QStringLiteral("logs/previous-start.log")), {}, &why)) {
+        server.stop();
+        return fail(QStringLiteral("the previous start failed: ") + why);
+    }
+    findings.cache = cacheFilesIn(catalogue);
+
     std::fprintf(stderr, "startup_bench: %d warm-up and %d timed rounds ", warmups, runCount);
     // Interleaved, so a drift of the machine's load touches every program alike.
     for (int round = -warmups; round < runCount; ++round) {

@@ -246,6 +246,11 @@ bool openFrame(const QByteArray &bytes, QByteArrayView &body, quint64 schema, QS
     return true;
 }
 
+QByteArrayView digestOf(const QByteArray &bytes)
+{
+    return bytes.size() < DigestSize ? QByteArrayView() : QByteArrayView(bytes).last(DigestSize);
+}
+
 bool finished(Reader &r, QString *why)
 {
     if (r.error.isEmpty() && r.at != r.end)

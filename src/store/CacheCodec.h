@@ -158,6 +158,8 @@ void writeHeader(QDataStream &out, quint64 schema);
 QByteArray seal(QByteArray bytes); // appends the digest
 bool openFrame(const QByteArray &bytes, QByteArrayView &body, quint64 schema, QString *why);
 bool finished(Reader &r, QString *why); // the records ended cleanly, exactly at the body's end
+// The digest that ends a sealed frame (empty for fewer bytes): equal digests, equal files.
+QByteArrayView digestOf(const QByteArray &bytes);
 
 template <class R>
 QByteArray encodeList(const records::RefList<R> &list, const platform::Cipher &cipher)

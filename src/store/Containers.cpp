@@ -10,14 +10,24 @@ void ListContainer<T>::Save()
 {
     if (!m_storage || !m_fileName)
         return;
+    const QByteArray bytes = cache::encodeList(data, m_storage->cipher());
+    // A list downloaded whole on every start (the transfer types carry no stamp) mostly comes back
+    // as it was: the same digest means the file already holds these bytes, and rewriting it would
+    // only cost a flush and a folder sync. This container is its file's one writer. (A list with
+    // sealed fields always differs: each seal takes a fresh nonce.)
+    const QByteArrayView digest = cache::digestOf(bytes);
+    if (!m_onDisk.isEmpty() && digest == m_onDisk)
+        return;
     // A failed write keeps the previous file; Storage logs it.
-    m_storage->replace(QLatin1String(m_fileName), cache::encodeList(data, m_storage->cipher()));
+    if (m_storage->replace(QLatin1String(m_fileName), bytes))
+        m_onDisk = digest.toByteArray();
 }
 
 template <class T>
 void ListContainer<T>::Load()
 {
     data = {};
+    m_onDisk.clear();
     if (!m_storage || !m_fileName)
         return;
     const QString fileName = QLatin1String(m_fileName);
@@ -32,6 +42,7 @@ void ListContainer<T>::Load()
         return;
     }
     data = std::move(*list);
+    m_onDisk = cache::digestOf(*bytes).toByteArray();
 }
 
 template class ListContainer<records::AccesorioCuidado>;
@@ -111,14 +122,22 @@ constexpr auto RegistroFile = "/registrodispositivo.dat";
 
 void REGISTRO::Save()
 {
-    if (m_storage)
-        m_storage->replace(QLatin1String(RegistroFile), cache::encodeRecord(data, m_storage->cipher()));
+    if (!m_storage)
+        return;
+    // Every start marks the device synchronised again; mostly it already was.
+    const QByteArray bytes = cache::encodeRecord(data, m_storage->cipher());
+    const QByteArrayView digest = cache::digestOf(bytes);
+    if (!m_onDisk.isEmpty() && digest == m_onDisk)
+        return;
+    if (m_storage->replace(QLatin1String(RegistroFile), bytes))
+        m_onDisk = digest.toByteArray();
 }
 
 void REGISTRO::Load()
 {
     // Defaults: not synchronised, nobody remembered.
     data = records::RegistroDispositivo{};
+    m_onDisk.clear();
     if (!m_storage)
         return;
     const auto bytes = m_storage->read(QLatin1String(RegistroFile));
@@ -131,6 +150,7 @@ void REGISTRO::Load()
         return;
     }
     data = std::move(*registro);
+    m_onDisk = cache::digestOf(*bytes).toByteArray();
 }
 
 } // namespace store

@@ -5,6 +5,8 @@
 
 #include "records/Records.h"
 
+#include <QByteArray>
+
 namespace store {
 
 class Storage;
@@ -27,6 +29,7 @@ public:
 private:
     Storage *m_storage;
     const char *m_fileName;
+    QByteArray m_onDisk; // the digest ending the file as this container last loaded or saved it
 };
 
 #define CAMILLERO_CONTAINER(NAME, TYPE, FILE)                                                               \
@@ -90,6 +93,7 @@ struct REGISTRO {
 
 private:
     Storage *m_storage;
+    QByteArray m_onDisk; // as for the lists
 };
 
 } // namespace store

@@ -4,6 +4,7 @@
 #include "store/Containers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace store;
 using records::fixtures::filledRecord;
@@ -83,6 +84,61 @@ TYPED_TEST(Container, WithoutStorageSavesAndLoadsNothing)
     envelope.Save();
     envelope.Load();
     EXPECT_TRUE(envelope.data.empty());
+}
+
+// Each replace puts a new file in place, so a file that keeps its inode was not rewritten.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(CacheFiles, AreNotRewrittenWithTheContentTheyHold)
+{
+    DataFolder folder;
+    TRASLADOS_TIPOS first(folder.storage.get());
+    first.data = sampleList<TRASLADOS_TIPOS>();
+    first.Save();
+
+    TRASLADOS_TIPOS held(folder.storage.get());
+    held.Load();
+    const QString path = folder.path("/trasladostipos.dat");
+    const ino_t loaded = inodeOf(path);
+    held.data = sampleList<TRASLADOS_TIPOS>(); // the same records again, as every start downloads them
+    held.Save();
+    EXPECT_EQ(inodeOf(path), loaded);
+
+    held.data.pop_back();
+    held.Save();
+    const ino_t changed = inodeOf(path);
+    EXPECT_NE(changed, loaded);
+    held.Save(); // what it saved last is on disk too
+    EXPECT_EQ(inodeOf(path), changed);
+
+    // A file that went missing is written again, even for an empty list.
+    QFile::remove(path);
+    held.Load();
+    held.Save();
+    TRASLADOS_TIPOS next(folder.storage.get());
+    next.Load();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(next.data.empty());
+
+    // The registration, marked synchronised again at every start.
+    REGISTRO registro(folder.storage.get());
+    registro.data.Sincronizado = true;
+    registro.Save();
+    const QString registroPath = folder.path("/registrodispositivo.dat");
+    const ino_t synchronised = inodeOf(registroPath);
+    REGISTRO again(folder.storage.get());
+    again.Load();
+    again.data.Sincronizado = true;
+    again.Save();
+    EXPECT_EQ(inodeOf(registroPath), synchronised);
+    again.data.Recordar = true;
+    again.Save();
+    EXPECT_NE(inodeOf(registroPath), synchronised);
+    EXPECT_TRUE(folder.log.lines().isEmpty());
 }
 
 TEST(ReadBuffer, FirstRunGivesSixteenEmptyListsAndDefaultRegistration)
