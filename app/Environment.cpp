@@ -1,11 +1,11 @@
 #include "Environment.h"
 
+#include "DemoService.h"
+
 #include "platform/AppCloser.h"
 #include "platform/DesktopPushClient.h"
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
-
-#include "service/Server.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,8 +33,13 @@ void Environment::startDemoService()
     // A fresh demo hospital for every run, in a folder that goes with the process.
     demoFolder = std::make_unique<QTemporaryDir>();
     demoDir = demoFolder->path();
-    demoService = std::make_unique<service::Server>(demoDir + QStringLiteral("/hospital.db"));
-    const int port = demoService->start(QStringLiteral("127.0.0.1"), 0);
+    QString why;
+    demoService = loadDemoModule(&why);
+    if (!demoService) {
+        log.line(QStringLiteral("The demo hospital service could not be loaded: ") + why);
+        return;
+    }
+    const int port = demoService->start(demoDir + QStringLiteral("/hospital.db"));
     if (port <= 0) {
         log.line(QStringLiteral("The demo hospital service could not start"));
         return;

@@ -11,9 +11,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-namespace service {
-class Server;
-}
 namespace platform {
 class PushClient;
 class WindowFacts;
@@ -21,6 +18,8 @@ class AppCloser;
 }
 
 namespace app {
+
+class DemoModule;
 
 // The device's reachability, unless the scenario runner switched the network off.
 class NetworkSwitch final : public platform::Reachability {
@@ -47,7 +46,7 @@ struct Environment {
 
     // --demo: the reference hospital service on a free loopback port, on a fresh database.
     std::unique_ptr<QTemporaryDir> demoFolder;
-    std::unique_ptr<service::Server> demoService;
+    std::unique_ptr<DemoModule> demoService;
     QString demoUrl;
     QString demoDir;
 

@@ -1,6 +1,6 @@
 #include "ScenarioService.h"
 
-#include <httplib.h>
+#include "DemoService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,17 +155,15 @@ std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseU
         *why = QStringLiteral("the service's record of requests is only known for the embedded demo service (--demo)");
         return std::nullopt;
     }
-    httplib::Client client(url.host().toStdString(), url.port(80));
-    client.set_connection_timeout(2);
-    client.set_read_timeout(5);
-    const auto result = client.Get("/admin/requests");
-    if (!result || result->status != 200) {
-        *why = QStringLiteral("the service at %1 did not give its record of requests (%2)")
-                   .arg(baseUrl, result ? QStringLiteral("status %1").arg(result->status)
-                                        : QString::fromStdString(httplib::to_string(result.error())));
+    QString failure;
+    DemoModule *client = demoClient(&failure);
+    const auto body = client ? client->get(url.host(), url.port(80), QStringLiteral("/admin/requests"), &failure)
+                             : std::nullopt;
+    if (!body) {
+        *why = QStringLiteral("the service at %1 did not give its record of requests (%2)").arg(baseUrl, failure);
         return std::nullopt;
     }
-    return readReceivedRequests(QByteArray::fromStdString(result->body), why);
+    return readReceivedRequests(*body, why);
 }
 
 } // namespace app

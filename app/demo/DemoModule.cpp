@@ -1,0 +1,52 @@
+// The module camillero_demo: the reference hospital service and cpp-httplib's client, which bring
+// OpenSSL and SQLite with them; only --demo and the scenario runner's service checks load it.
+#include "DemoModule.h"
+
+#include "service/Server.h"
+
+#include <httplib.h>
+
+#include <memory>
+
+namespace {
+
+class Module final : public app::DemoModule {
+public:
+    ~Module() override { stop(); }
+
+    int start(const QString &dbPath) override
+    {
+        m_server = std::make_unique<service::Server>(dbPath);
+        return m_server->start(QStringLiteral("127.0.0.1"), 0);
+    }
+
+    void stop() override
+    {
+        if (m_server)
+            m_server->stop();
+    }
+
+    std::optional<QByteArray> get(const QString &host, int port, const QString &path, QString *why) override
+    {
+        httplib::Client client(host.toStdString(), port);
+        client.set_connection_timeout(2);
+        client.set_read_timeout(5);
+        const auto result = client.Get(path.toStdString());
+        if (!result || result->status != 200) {
+            *why = result ? QStringLiteral("status %1").arg(result->status)
+                          : QString::fromStdString(httplib::to_string(result.error()));
+            return std::nullopt;
+        }
+        return QByteArray::fromStdString(result->body);
+    }
+
+private:
+    std::unique_ptr<service::Server> m_server;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT app::DemoModule *camillero_demo_module()
+{
+    return new Module;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the module camillero_demo offers the application: the reference hospital service embedded
+// in the process, and a blocking HTTP GET for the scenario runner's look at what it received.
+// Both sides are built by this project with the same compiler and Qt, so Qt types may cross.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace app {
+
+class DemoModule {
+public:
+    virtual ~DemoModule() = default;
+    // A fresh demo hospital in dbPath, on a free loopback port; the port, or -1 (logged why).
+    virtual int start(const QString &dbPath) = 0;
+    virtual void stop() = 0;
+    // GET path on host:port, waiting for the answer; the body of a 200, or nothing and why.
+    virtual std::optional<QByteArray> get(const QString &host, int port, const QString &path, QString *why) = 0;
+};
+
+} // namespace app
+
+// The module's one entry point, found by name; each call makes a new service object.
+extern "C" using CamilleroDemoFactory = app::DemoModule *();
+inline constexpr const char *CamilleroDemoFactoryName = "camillero_demo_module";
