@@ -55,10 +55,13 @@ CompositionRoot::~CompositionRoot()
 
 void CompositionRoot::start()
 {
+    // The start-up probe goes out first, so the server answers while the cache files load. Its
+    // answer is handled on this thread after start() returns, so the catalogue chain it begins
+    // still finds the read buffer loaded.
+    m_loginManagement->start();
     m_genericDataManagement->start();
     m_sessionManagement->StartExecutionQueue();
     m_pushNotificationManagement->start();
-    m_loginManagement->start();
 }
 
 } // namespace app

@@ -42,8 +42,8 @@ public:
     CompositionRoot(platform::Services &services, const Settings &settings, kit::Registry &registry);
     ~CompositionRoot();
 
-    // When the screen starts: the read buffer loads its cache files, the execution queue reloads and
-    // starts its pump, the push controller checks its dependencies, the start-up sequence probes.
+    // When the screen starts: the start-up sequence probes, the read buffer loads its cache files,
+    // the execution queue reloads and starts its pump, the push controller checks its dependencies.
     void start();
 
 private:
