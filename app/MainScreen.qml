@@ -17,7 +17,12 @@ ApplicationWindow {
     Material.accent: ElementPalette.primary
     Material.primary: ElementPalette.primary
 
-    onFrameSwapped: if (!settled && (ui.element("LoginManagement/pnlLogin").shownInTree || dialogs.item)) settled = true
+    onFrameSwapped: {
+        if (settled)
+            return
+        const login = ui.element("LoginManagement/pnlLogin")
+        settled = (login && login.shownInTree) || dialogs.item !== null
+    }
 
     Item {
         id: mainScreen

@@ -16,7 +16,10 @@ Loader {
         || rootElement.elements.some(function (panel) { return panel.shownInTree })
 
     function build() {
-        // Turning this off completes a load in progress at once.
+        // Completing an early load at once would lose the screen's "ui" while it still compiles:
+        // that load is dropped and the screen built whole instead.
+        if (needed && asynchronous && status === Loader.Loading)
+            source = ""
         asynchronous = !needed
         if (source.toString() === "")
             setSource(component, { "ui": ui })
