@@ -154,20 +154,6 @@ bool get(Reader &r, records::Text &v)
     return true;
 }
 
-bool get(Reader &r, records::OptInt &v)
-{
-    bool present = false;
-    if (!getPresence(r, present))
-        return false;
-    v.reset();
-    if (!present)
-        return true;
-    qint32 value = 0;
-    if (!takeNumber(r, value))
-        return false;
-    v = value;
-    return true;
-}
 
 bool get(Reader &r, records::DateTime &v)
 {
@@ -181,7 +167,9 @@ bool get(Reader &r, records::DateTime &v)
     return true;
 }
 
-bool get(Reader &r, records::OptDateTime &v)
+// A presence flag, then the value when present.
+template <class T>
+bool getOptional(Reader &r, std::optional<T> &v)
 {
     bool present = false;
     if (!getPresence(r, present))
@@ -189,12 +177,15 @@ bool get(Reader &r, records::OptDateTime &v)
     v.reset();
     if (!present)
         return true;
-    records::DateTime value;
+    T value{};
     if (!get(r, value))
         return false;
-    v = value;
+    v = std::move(value);
     return true;
 }
+
+bool get(Reader &r, records::OptInt &v) { return getOptional(r, v); }
+bool get(Reader &r, records::OptDateTime &v) { return getOptional(r, v); }
 
 bool getSealed(Reader &r, records::Text &v)
 {
