@@ -126,18 +126,21 @@ bool get(Reader &r, quint32 &v) { return takeNumber(r, v); }
 bool get(Reader &r, qint32 &v) { return takeNumber(r, v); }
 bool get(Reader &r, bool &v) { return getPresence(r, v); }
 
+// A text field: a presence flag, then, when present, its block (which may be the null block).
+bool takeTextBlock(Reader &r, bool &present, QByteArrayView &block, bool &null)
+{
+    return getPresence(r, present) && (!present || takeBlock(r, block, null));
+}
+
 bool get(Reader &r, records::Text &v)
 {
-    bool present = false;
-    if (!getPresence(r, present))
+    bool present = false, null = false;
+    QByteArrayView block;
+    if (!takeTextBlock(r, present, block, null))
         return false;
     v.reset();
     if (!present)
         return true;
-    QByteArrayView block;
-    bool null = false;
-    if (!takeBlock(r, block, null))
-        return false;
     if (null) {
         v = QString();
         return true;
@@ -153,7 +156,6 @@ bool get(Reader &r, records::Text &v)
     v = std::move(text);
     return true;
 }
-
 
 bool get(Reader &r, records::DateTime &v)
 {
@@ -189,16 +191,13 @@ bool get(Reader &r, records::OptDateTime &v) { return getOptional(r, v); }
 
 bool getSealed(Reader &r, records::Text &v)
 {
-    bool present = false;
-    if (!getPresence(r, present))
+    bool present = false, null = false;
+    QByteArrayView block;
+    if (!takeTextBlock(r, present, block, null))
         return false;
     v.reset();
     if (!present)
         return true;
-    QByteArrayView block;
-    bool null = false;
-    if (!takeBlock(r, block, null))
-        return false;
     // The file's bytes stay where they are; the cipher only reads them.
     const auto plain = r.cipher.open(QByteArray::fromRawData(block.data(), block.size()));
     if (!plain)
