@@ -32,13 +32,6 @@ constexpr int SlowPollMs = 20;
 // How long the end of a run waits for the frame that shows its last expectation.
 constexpr int DrawnWaitMs = 2000;
 
-QString quote(const QString &text)
-{
-    QString t = text;
-    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
-    return u'"' + t + u'"';
-}
-
 } // namespace
 
 ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(host), m_script(std::move(script))
@@ -291,7 +284,7 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         toggle->flip(w[1] == u"on");
         return std::nullopt;
     }
-    return QStringLiteral("step %1 is not supported").arg(quote(cmd));
+    return QStringLiteral("step %1 is not supported").arg(cmd);
 }
 
 } // namespace app
