@@ -14,6 +14,8 @@ class KeyStore;
 class AppCloser;
 class PushClient;
 class WindowFacts;
+class CodeReader;
+class SoundPlayer;
 
 struct Services {
     Clock &clock;
@@ -25,6 +27,8 @@ struct Services {
     AppCloser &closer;
     PushClient *push = nullptr;        // none: no push service on this device
     WindowFacts *window = nullptr;     // none: tests without a screen
+    CodeReader *codeReader = nullptr;  // none: no camera reader; the scanner offers typing only
+    SoundPlayer *sound = nullptr;      // none: silent
 };
 
 } // namespace platform
