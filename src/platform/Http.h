@@ -21,6 +21,7 @@ struct HttpResponse {
     int status = 0;
     QByteArray body;
     QString error;          // the client's description of a failure, empty on success
+    QString location;       // the Location header, as a redirect (never followed) gives it
     bool failed() const { return !completed || status >= 400; }
 };
 

@@ -16,6 +16,7 @@ HttpResponse outcomeOf(QNetworkReply *reply, bool timedOut, qint64 timeoutMs)
     HttpResponse out;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.body = reply->isReadable() ? reply->readAll() : QByteArray(); // an aborted reply is closed
+    out.location = QString::fromUtf8(reply->rawHeader("Location"));
     const bool failed = reply->error() != QNetworkReply::NoError;
     // An answer cut off halfway is no answer: only a full one, or an error status, completed.
     out.completed = out.status > 0 && (!failed || out.status >= 400);

@@ -1,5 +1,6 @@
 #include "HttpOutcome.h"
 #include "SessionManagement.h"
+#include "WriteOutcome.h"
 #include "platform/Log.h"
 #include "store/Storage.h"
 
@@ -15,11 +16,13 @@ constexpr platform::Duration removalSaveDelay{10};
 // A client that never answers must not hold the queue for ever; past its own time-out and this
 // margin the attempt counts as failed and the head is retried.
 constexpr std::chrono::milliseconds watchdogMargin{10'000};
+// Refusals in a row before a write is taken as refused for good.
+constexpr int refusalsForGood = 3;
 } // namespace
 
 SessionManagement::SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl)
     : ServiceUrlSP(withoutTrailingSlash(std::move(serviceUrl))), m_services(services), m_storage(storage),
-      _serialization(storage)
+      _serialization(storage), m_refused(storage, SERIALIZATION::refusedFileName)
 {
 }
 
@@ -47,6 +50,8 @@ void SessionManagement::loadPending()
         _executionQueue.push_back(uc);
         _serialization.data.push_back(uc);
     }
+    m_refused.Load();
+    m_state.setRefused(int(m_refused.data.size()));
 }
 
 void SessionManagement::StartExecutionQueue()
@@ -148,22 +153,24 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         return; // a late answer for an attempt already given up
     m_watchdog.stop();
     platform::Log &log = m_services.log;
-    if (response.failed()) {
-        const QString error = errorText(response);
-        log.line(QStringLiteral("EQ EXECUTION ERROR : ") + error);
+    const WriteOutcome outcome = judgeWrite(response);
+    if (outcome.verdict != WriteOutcome::Verdict::Accepted) {
+        log.line(QStringLiteral("EQ EXECUTION ERROR : ") + outcome.why);
         uc->executing = false;
         if (uc->onError)
-            runGuarded(log, QStringLiteral("EQ error callback for ") + uc->call, [&] { uc->onError(error); });
+            runGuarded(log, QStringLiteral("EQ error callback for ") + uc->call, [&] { uc->onError(outcome.why); });
+        m_refusalsInARow = outcome.verdict == WriteOutcome::Verdict::Refused ? m_refusalsInARow + 1 : 0;
+        const bool setAside = setAsideIfRefusedForGood(uc, outcome.why);
         log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+        if (setAside)
+            sendNextAtOnce();
         return;
     }
     const QString body = QString::fromUtf8(response.body);
     log.line(QStringLiteral("EQ EXECUTION OK : ") + platform::withSecretsMasked(body));
     if (uc->onOk)
         runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
-    std::erase(_serialization.data, uc);
-    if (!_executionQueue.empty() && _executionQueue.front() == uc)
-        _executionQueue.pop_front();
+    removeHead(uc);
     log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
     sendNextAtOnce();
     // The rewrite runs a moment later, while the next write travels (the HTTP client needs this
@@ -176,6 +183,37 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
                 saveRemoval();
         });
     }
+}
+
+void SessionManagement::removeHead(const UpdateComponentRef &uc)
+{
+    std::erase(_serialization.data, uc);
+    if (!_executionQueue.empty() && _executionQueue.front() == uc)
+        _executionQueue.pop_front();
+    m_refusalsInARow = 0;
+}
+
+bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why)
+{
+    if (m_refusalsInARow < refusalsForGood)
+        return false;
+    platform::Log &log = m_services.log;
+    const QString path = m_storage.path(m_refused.file());
+    // Kept first, durably; only then does the queue let it go, so a crash between the two saves
+    // leaves the write in both files, never in neither.
+    m_refused.data.push_back(uc);
+    if (!m_refused.Save()) {
+        m_refused.data.pop_back();
+        log.line(QStringLiteral("EQ refused write %1 stays at the head: %2 cannot be written").arg(uc->call, path));
+        return false;
+    }
+    removeHead(uc);
+    if (_serialization.Save())
+        m_removalToSave = false;
+    log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 refused %3 times in a row (%4); moved to %5")
+                 .arg(uc->method, uc->call).arg(refusalsForGood).arg(why, path));
+    m_state.setRefused(int(m_refused.data.size()));
+    return true;
 }
 
 void SessionManagement::saveRemoval()

@@ -11,6 +11,7 @@
 namespace server {
 
 const QString SERIALIZATION::fileName = QStringLiteral("/executionqueue.dat");
+const QString SERIALIZATION::refusedFileName = QStringLiteral("/refusedwrites.dat");
 
 namespace {
 constexpr int formatVersion = 1;
@@ -62,7 +63,7 @@ QByteArray SERIALIZATION::encode()
 
 bool SERIALIZATION::Save(store::Durability durability)
 {
-    return m_storage->replace(fileName, encode(), durability);
+    return m_storage->replace(m_fileName, encode(), durability);
 }
 
 bool SERIALIZATION::decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const
@@ -109,19 +110,19 @@ void SERIALIZATION::Load()
 {
     data.clear();
     m_encoded.clear();
-    const std::optional<QByteArray> bytes = m_storage->read(fileName);
+    const std::optional<QByteArray> bytes = m_storage->read(m_fileName);
     if (!bytes) {
         // Nothing at all is the first run; a file that is there but could not be read must not be
         // replaced by the empty list the next save writes.
-        if (QFile::exists(m_storage->path(fileName)))
-            m_storage->setAside(fileName, QStringLiteral("the queue file cannot be read"));
+        if (QFile::exists(m_storage->path(m_fileName)))
+            m_storage->setAside(m_fileName, QStringLiteral("the file cannot be read"));
         return;
     }
     std::vector<UpdateComponentRef> items;
     QString why;
     if (!decode(*bytes, items, why)) {
-        m_storage->log().line(QStringLiteral("EQ queue file damaged (%1); starting with an empty queue").arg(why));
-        m_storage->setAside(fileName, why);
+        m_storage->log().line(QStringLiteral("EQ queue file damaged (%1); %2 starts as an empty list").arg(why, m_fileName));
+        m_storage->setAside(m_fileName, why);
         return;
     }
     data = std::move(items);

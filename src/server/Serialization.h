@@ -11,12 +11,18 @@
 namespace server {
 
 // The pending writes, the one in flight included, persisted whole in "/executionqueue.dat".
-// Payloads are sealed with the storage's cipher; everything else is plain JSON.
+// Payloads are sealed with the storage's cipher; everything else is plain JSON. The writes the
+// service refused for good are kept the same way in a file of their own beside it.
 class SERIALIZATION {
 public:
     static const QString fileName;
+    static const QString refusedFileName;
 
-    explicit SERIALIZATION(store::Storage &storage) : m_storage(&storage) {}
+    explicit SERIALIZATION(store::Storage &storage, QString file = fileName)
+        : m_storage(&storage), m_fileName(std::move(file))
+    {
+    }
+    const QString &file() const { return m_fileName; }
 
     std::vector<UpdateComponentRef> data;
 
@@ -49,6 +55,7 @@ private:
     Encoded encodeItem(const UpdateComponent &item) const;
 
     store::Storage *m_storage;
+    QString m_fileName;
     // Every add rewrites the whole file; sealing and encoding a long queue each time would cost
     // more than the durable write itself, so an item's entry is reused while it is unchanged.
     std::unordered_map<const UpdateComponent *, Encoded> m_encoded;

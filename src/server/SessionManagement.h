@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExecutionQueueState.h"
 #include "LifeToken.h"
 #include "Serialization.h"
 #include "UpdateComponent.h"
@@ -17,7 +18,8 @@ namespace server {
 
 // Merges downloads into the read buffer, gives the change stamps for the next request, and runs
 // the execution queue: writes persisted first, sent oldest first, one in flight, retried until
-// the server accepts them.
+// the server accepts them. A write the server refuses for what it is, three times in a row, is
+// moved whole to the refused-writes file so the writes behind it can go on.
 class SessionManagement : public platform::Registered<SessionManagement> {
 public:
     using SERIALIZATION = server::SERIALIZATION;
@@ -69,6 +71,8 @@ public:
     SERIALIZATION &getSerialization() { return _serialization; }
     // Reloads the persisted writes and starts the pump; once per process.
     void StartExecutionQueue();
+    // The count of refused writes kept, for the screens.
+    ExecutionQueueState &state() { return m_state; }
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
@@ -84,6 +88,9 @@ private:
     void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
     void sendNextAtOnce(); // after a success, without waiting for the next tick
     void saveRemoval();
+    void removeHead(const UpdateComponentRef &uc);
+    // After a refusal: true when the write has been moved to the refused-writes file.
+    bool setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why);
 
     platform::Services &m_services;
     store::Storage &m_storage;
@@ -93,6 +100,8 @@ private:
     std::deque<UpdateComponentRef> _executionQueue;
     platform::TimerHandle _checkExecutionQueue;
     SERIALIZATION _serialization;
+    SERIALIZATION m_refused; // kept, never sent again
+    ExecutionQueueState m_state;
 
     std::chrono::milliseconds m_timeout{90'000};
     quint64 m_attempt = 0; // the send in flight; an answer for an older one is ignored
@@ -101,6 +110,7 @@ private:
     bool m_started = false;
     bool m_dispatching = false;
     bool m_removalToSave = false; // accepted writes are gone from the list, not yet from the file
+    int m_refusalsInARow = 0;     // of the head, since it last failed otherwise
     platform::TimerHandle m_removalSave;
     LifeToken m_life;
 };

@@ -18,6 +18,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace server;
 using nlohmann::json;
@@ -50,11 +55,11 @@ struct LiveQueue : ::testing::Test {
         service.client().Delete("/admin/requests");
         restartQueue();
     }
-    void restartQueue()
+    void restartQueue(int port = 0)
     {
         session.reset();
         session = std::make_unique<SessionManagement>(services, storage,
-                                                      QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
+                                                      QStringLiteral("http://127.0.0.1:%1").arg(port ? port : service.port()));
         session->StartExecutionQueue();
     }
     // A bearer event; its text tells the writes apart in the service's log.
@@ -144,4 +149,88 @@ TEST_F(LiveQueue, NothingIsLostWhenTheQueueIsRebuiltMidBurst)
     }
     EXPECT_EQ(firstArrivals, events);
     EXPECT_LE(arrived.size(), events.size() + 1) << "only the write in flight may be repeated";
+}
+
+namespace {
+
+// A hospital Wi-Fi's captive portal in front of the service: it first answers writes with a
+// redirect to its login page, then with the page itself, and only then lets them through.
+class CaptivePortal {
+public:
+    CaptivePortal()
+    {
+        m_server.Post(".*", [this](const httplib::Request &req, httplib::Response &res) {
+            std::lock_guard guard(m_mutex);
+            const int n = ++m_answered;
+            if (n <= 2) {
+                res.status = 302;
+                res.set_header("Location", "http://portal.hospital.test/login");
+            } else if (n <= 4) {
+                res.set_content("<html><body>Acepte las condiciones de uso</body></html>", "text/html");
+            } else {
+                m_passed.push_back(req.body);
+                res.set_content("{}", "application/json");
+            }
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) // stop() acts only on a running listener
+            std::this_thread::yield();
+    }
+    ~CaptivePortal()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    std::vector<std::string> passed()
+    {
+        std::lock_guard guard(m_mutex);
+        return m_passed;
+    }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::mutex m_mutex;
+    int m_answered = 0;
+    std::vector<std::string> m_passed;
+};
+
+} // namespace
+
+TEST_F(LiveQueue, CaptivePortalAnswersDoNotCountAsAccepted)
+{
+    CaptivePortal portal;
+    restartQueue(portal.port());
+    addEvent("E1");
+    addEvent("E2");
+    ASSERT_TRUE(drained());
+    const auto passed = portal.passed();
+    ASSERT_EQ(passed.size(), 2u) << "both writes got through once the portal let them";
+    EXPECT_NE(passed[0].find("\"E1\""), std::string::npos);
+    EXPECT_NE(passed[1].find("\"E2\""), std::string::npos);
+    EXPECT_EQ(log.count("EQ EXECUTION ERROR : HTTP status 302, redirect not followed, Location: http://portal.hospital.test/login"), 2);
+    EXPECT_EQ(log.count("EQ EXECUTION ERROR : HTTP status 200 with a body that is not JSON: <html>"), 2);
+}
+
+TEST_F(LiveQueue, WriteTheServiceRefusesIsKeptAsideAndTheRestArrive)
+{
+    addEvent("E1");
+    auto unknown = std::make_shared<UpdateComponent>();
+    unknown->call = QStringLiteral("/Traslados/987654");
+    unknown->method = QStringLiteral("PUT");
+    unknown->payload = QStringLiteral(R"({"idTraslado":987654,"idEstado":2})");
+    session->AddToExecutionQueue(unknown);
+    addEvent("E2");
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(received(), (QStringList{"E1", "E2"}));
+    EXPECT_EQ(log.count("EQ EXECUTION ERROR : "), 3);
+    EXPECT_EQ(session->state().refused(), 1);
+    SERIALIZATION kept(storage, SERIALIZATION::refusedFileName);
+    kept.Load();
+    ASSERT_EQ(kept.data.size(), 1u);
+    EXPECT_EQ(kept.data[0]->call, unknown->call);
+    EXPECT_EQ(kept.data[0]->payload, unknown->payload);
 }

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // A tiny HTTP server on loopback. It reads one request and acts on its path: "/ok" and "/echo"
-// answer 200, "/missing" 404, "/close" hangs up, "/silent" never answers.
+// answer 200, "/missing" 404, "/moved" 302 to a portal, "/close" hangs up, "/silent" never answers.
 class TinyServer {
 public:
     TinyServer()
@@ -49,6 +49,8 @@ private:
             answer(socket, "200 OK", buffer);
         else if (path == "/missing")
             answer(socket, "404 Not Found", "no existe");
+        else if (path == "/moved")
+            answer(socket, "302 Found\r\nLocation: http://portal.test/login", "<html>portal</html>");
         else if (path == "/close")
             socket->disconnectFromHost();
     }
@@ -97,10 +99,12 @@ TEST(QtHttpClient, ReportsStatusBodyAndErrorExactlyOnce)
         QByteArray body;
         QString errorPart; // empty: no error text
         std::chrono::milliseconds timeout = 5s;
+        QString location = {};
     };
     const Case cases[] = {
         {"/ok", true, 200, "hola", {}},
         {"/missing", true, 404, "no existe", "Not Found"},
+        {"/moved", true, 302, "<html>portal</html>", {}, 5s, "http://portal.test/login"}, // handed back, not followed
         {"/close", false, 0, {}, "closed"},
         {"/silent", false, 0, {}, "within 200 ms", 200ms},
     };
@@ -117,6 +121,7 @@ TEST(QtHttpClient, ReportsStatusBodyAndErrorExactlyOnce)
         EXPECT_EQ(got.response.completed, c.completed);
         EXPECT_EQ(got.response.status, c.status);
         EXPECT_EQ(got.response.body, c.body);
+        EXPECT_EQ(got.response.location, c.location);
         EXPECT_EQ(got.response.failed(), !c.errorPart.isEmpty() || !c.completed);
         if (c.errorPart.isEmpty())
             EXPECT_TRUE(got.response.error.isEmpty()) << got.response.error.toStdString();

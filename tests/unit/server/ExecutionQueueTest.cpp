@@ -1,7 +1,9 @@
 #include "ServerRig.h"
 #include "server/SessionManagement.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,6 +14,13 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString base = QStringLiteral("http://hospital.test/write");
+
+platform::HttpResponse redirect(int status, const QString &location)
+{
+    platform::HttpResponse answer = platform::FakeHttpClient::response(status, {}, {});
+    answer.location = location;
+    return answer;
+}
 
 struct Queue : server::testing::ServerRig {
     std::unique_ptr<SessionManagement> session = fresh();
@@ -46,6 +55,16 @@ struct Queue : server::testing::ServerRig {
         for (const auto &request : http.requests())
             calls << request.url.mid(base.size());
         return calls;
+    }
+    // What the refused-writes file holds.
+    QStringList refused()
+    {
+        SERIALIZATION file(storage, SERIALIZATION::refusedFileName);
+        file.Load();
+        QStringList items;
+        for (const auto &uc : file.data)
+            items << uc->method + ' ' + uc->call + ' ' + uc->payload;
+        return items;
     }
     void tick() { scheduler.advance(200ms); }
     // The file drops an accepted write within 10 ms of the answer.
@@ -82,8 +101,8 @@ TEST(ExecutionQueue, WritesGoOutOneAtATimeOldestFirst)
     const QStringList expectedFiles[] = {{"/TrasladosObservaciones (in flight)", "/Mensajes"}, {"/Mensajes (in flight)"}, {}};
     for (const QStringList &expected : expectedFiles) {
         const qsizetype before = q.log.lines().size();
-        q.http.reply(server::testing::ok("accepted"));
-        EXPECT_EQ(q.log.lines().mid(before, 2), (QStringList{"EQ EXECUTION OK : accepted", "EQ EXECUTION LIBERADO"}));
+        q.http.reply(server::testing::ok(R"({"id":1})"));
+        EXPECT_EQ(q.log.lines().mid(before, 2), (QStringList{R"(EQ EXECUTION OK : {"id":1})", "EQ EXECUTION LIBERADO"}));
         EXPECT_EQ(q.http.pendingCount(), expected.isEmpty() ? 0 : 1) << "next write sent at once after a success";
         q.settle();
         EXPECT_EQ(q.stored(), expected);
@@ -108,9 +127,14 @@ TEST(ExecutionQueue, EmptyPayloadIsSentAsBraces)
 
 TEST(ExecutionQueue, FailedHeadIsRetriedWithinTwoTenthsAndHoldsTheRest)
 {
+    // None of these is the service refusing the write itself, so it is retried without end.
     const std::function<void(platform::FakeHttpClient &)> failures[] = {
         [](auto &http) { http.replyStatus(500, "boom"); },
-        [](auto &http) { http.replyStatus(404); },
+        [](auto &http) { http.replyStatus(503); },
+        [](auto &http) { http.replyStatus(408); },
+        [](auto &http) { http.replyStatus(429); },
+        [](auto &http) { http.reply(redirect(302, "https://portal.test/login")); },
+        [](auto &http) { http.replyStatus(200, "<html>portal</html>"); },
         [](auto &http) { http.fail(QStringLiteral("Connection refused")); },
     };
     for (const auto &failure : failures) {
@@ -122,7 +146,7 @@ TEST(ExecutionQueue, FailedHeadIsRetriedWithinTwoTenthsAndHoldsTheRest)
         q.add("/Traslados/2");
         q.tick();
         q.backdate(Queue::file());
-        for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (int attempt = 1; attempt <= 4; ++attempt) {
             ASSERT_EQ(q.http.pendingCount(), 1);
             EXPECT_EQ(q.http.pending().url, base + "/Traslados/1");
             failure(q.http);
@@ -137,8 +161,118 @@ TEST(ExecutionQueue, FailedHeadIsRetriedWithinTwoTenthsAndHoldsTheRest)
         }
         q.http.reply(server::testing::ok());
         q.scheduler.runPending();
-        EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/1", "/Traslados/1", "/Traslados/1", "/Traslados/2"}));
+        EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/1", "/Traslados/1", "/Traslados/1", "/Traslados/1",
+                                         "/Traslados/2"}));
+        EXPECT_TRUE(q.refused().isEmpty());
     }
+}
+
+TEST(ExecutionQueue, OnlyATwoHundredWithAnEmptyOrJsonBodyIsAcceptance)
+{
+    struct Case {
+        platform::HttpResponse answer;
+        bool accepted;
+        QString logged;
+    };
+    const Case cases[] = {
+        {server::testing::ok(), true, "EQ EXECUTION OK : "},
+        {platform::FakeHttpClient::response(204, {}, {}), true, "EQ EXECUTION OK : "},
+        {platform::FakeHttpClient::response(201, R"({"id":4})", {}), true, R"(EQ EXECUTION OK : {"id":4})"},
+        {server::testing::ok(" [1]\n"), true, "EQ EXECUTION OK : "},
+        // A captive portal, or a move to https: the write never reached the service.
+        {redirect(302, "https://portal.hospital.test/login?from=x"), false,
+         "EQ EXECUTION ERROR : HTTP status 302, redirect not followed, Location: https://portal.hospital.test/login?from=x"},
+        {redirect(301, "https://hospital.test/write/Traslados/7"), false,
+         "HTTP status 301, redirect not followed, Location: https://hospital.test/write/Traslados/7"},
+        {redirect(307, {}), false, "HTTP status 307, redirect not followed, Location: none"},
+        {server::testing::ok("<html><head><title>Bienvenido a la red WiFi</title></head></html>"), false,
+         "EQ EXECUTION ERROR : HTTP status 200 with a body that is not JSON: <html><head><title>Bienvenido a la red WiFi"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.logged.toStdString());
+        Queue q;
+        q.session->StartExecutionQueue();
+        q.add("/Traslados/7");
+        q.tick();
+        q.http.reply(c.answer);
+        q.settle();
+        EXPECT_TRUE(q.log.contains(c.logged));
+        EXPECT_EQ(q.stored(), c.accepted ? QStringList{} : QStringList{"/Traslados/7"});
+        q.tick();
+        EXPECT_EQ(q.http.pendingCount(), c.accepted ? 0 : 1) << "sent again after a failure";
+    }
+}
+
+TEST(ExecutionQueue, WriteRefusedThreeTimesInARowIsKeptAsideAndTheNextGoesOn)
+{
+    for (int status : {400, 404, 409, 422}) {
+        SCOPED_TRACE(status);
+        Queue q;
+        q.session->StartExecutionQueue();
+        QSignalSpy counted(&q.session->state(), &ExecutionQueueState::refusedChanged);
+        q.add("/Traslados/99", R"({"idTraslado":99,"idEstado":4})");
+        q.add("/Mensajes", R"({"id":0})", "POST");
+        q.tick();
+        for (int refusal = 1; refusal <= 3; ++refusal) {
+            ASSERT_EQ(q.http.pendingCount(), 1);
+            EXPECT_EQ(q.http.pending().url, base + "/Traslados/99");
+            q.http.replyStatus(status);
+            if (refusal < 3) {
+                EXPECT_EQ(q.stored(), (QStringList{"/Traslados/99", "/Mensajes"}));
+                q.tick();
+            }
+        }
+        ASSERT_EQ(q.http.pendingCount(), 1) << "the next write goes out at once";
+        EXPECT_EQ(q.http.pending().url, base + "/Mensajes");
+        EXPECT_EQ(q.stored(), QStringList{"/Mensajes"});
+        EXPECT_EQ(q.refused(), QStringList{R"(PUT /Traslados/99 {"idTraslado":99,"idEstado":4})"});
+        EXPECT_FALSE(q.bytes(SERIALIZATION::refusedFileName).contains("idEstado")) << "sealed like the queue";
+        EXPECT_TRUE(q.log.contains(QStringLiteral("EQ EXECUTION REFUSED : PUT /Traslados/99 refused 3 times in a row"))) << q.log.lines().join('\n').toStdString();
+        EXPECT_TRUE(q.log.contains(QString::number(status)));
+        EXPECT_TRUE(q.log.contains("moved to " + q.path(SERIALIZATION::refusedFileName)));
+        EXPECT_EQ(q.session->state().refused(), 1);
+        EXPECT_EQ(counted.count(), 1);
+
+        q.http.reply(server::testing::ok());
+        q.session = q.fresh();
+        q.session->StartExecutionQueue();
+        EXPECT_EQ(q.session->state().refused(), 1) << "the count outlives a restart";
+        EXPECT_EQ(q.refused().size(), 1);
+    }
+}
+
+TEST(ExecutionQueue, OnlyRefusalsInARowSetAWriteAside)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.add("/Traslados/99");
+    q.tick();
+    for (int status : {404, 404, 503, 404, 404}) {
+        q.http.replyStatus(status);
+        q.tick();
+    }
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/99"});
+    EXPECT_EQ(q.http.pendingCount(), 1);
+    q.http.replyStatus(404);
+    EXPECT_TRUE(q.stored().isEmpty());
+    EXPECT_EQ(q.refused().size(), 1);
+}
+
+TEST(ExecutionQueue, RefusedWriteThatCannotBeKeptAsideStaysAtTheHead)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    ASSERT_TRUE(QDir().mkpath(q.path(SERIALIZATION::refusedFileName))); // a folder where the file goes
+    q.add("/Traslados/99");
+    q.tick();
+    for (int refusal = 1; refusal <= 4; ++refusal) {
+        q.http.replyStatus(404);
+        q.tick();
+    }
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/99"});
+    EXPECT_EQ(q.http.pendingCount(), 1);
+    EXPECT_EQ(q.log.count("EQ refused write /Traslados/99 stays at the head"), 2);
+    EXPECT_EQ(q.session->state().refused(), 0);
 }
 
 TEST(ExecutionQueue, RestartSendsWhatWasLeftInItsOrderInFlightIncluded)
@@ -245,8 +379,8 @@ TEST(ExecutionQueue, CallbacksHearTheOutcomeAndAThrowingOneDoesNotStopTheQueue)
     first->onOk = [](const QString &body) { throw std::runtime_error(("handler broke on " + body).toStdString()); };
     q.add("/Mensajes", "{\"id\":2}", "POST");
     q.tick();
-    q.http.reply(server::testing::ok("B1"));
-    EXPECT_TRUE(q.log.contains("handler broke on B1"));
+    q.http.reply(server::testing::ok(R"({"id":11})"));
+    EXPECT_TRUE(q.log.contains(R"(handler broke on {"id":11})"));
     q.settle();
     ASSERT_EQ(q.http.pendingCount(), 1);
     EXPECT_EQ(q.http.pending().body, "{\"id\":2}");
