@@ -2,6 +2,7 @@
 
 #include "GenericDataManagement.h"
 
+#include "platform/PasswordHash.h"
 #include "records/Json.h"
 
 namespace data {
@@ -61,6 +62,15 @@ bool sameFolded(const Text &held, const QString &given)
     return held && held->trimmed().toLower() == given;
 }
 
+// A service that keeps hashes serves the hash string of the password as it is compared (trimmed,
+// lower case); one that serves the password itself is compared as it stands.
+bool passwordMatches(const Text &held, const QString &given)
+{
+    if (held && platform::password::isHashString(*held))
+        return platform::password::verify(*held, given);
+    return sameFolded(held, given);
+}
+
 } // namespace
 
 void GDM::login(const QString &login, const QString &password, const TextCallback &onOk)
@@ -69,7 +79,7 @@ void GDM::login(const QString &login, const QString &password, const TextCallbac
     const QString pass = password.trimmed().toLower();
     RefList<UsuarioCamillero> found;
     for (const auto &u : _READ_BUFFER->UsuariosCamilleros.data) {
-        if (!u || !sameFolded(u->usuario, user) || !sameFolded(u->password, pass))
+        if (!u || !sameFolded(u->usuario, user) || !passwordMatches(u->password, pass))
             continue;
         // Only a stretcher-bearer may log in; the first match decides.
         if (u->idTipoUsuario == 2)

@@ -1,5 +1,6 @@
 #include "DataTestSupport.h"
 
+#include "platform/PasswordHash.h"
 #include "records/Json.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,9 @@ TEST(Login, FindsTheFirstMatchingUserAndLetsOnlyBearersIn)
         user(1, s(" JPerez "), s("Camilla1 "), 2), user(2, s("super"), s("x"), 3), user(3, s("super"), s("x"), 2),
         user(4, std::nullopt, std::nullopt, 2),    user(5, s("dup"), s("p"), 2),   user(6, s("dup"), s("p"), 2),
         user(7, s(""), std::nullopt, 2),
+        // A service that keeps hashes serves the hash of the trimmed, lower-case password.
+        user(8, s("hashed"), platform::password::hash(QStringLiteral("camilla9")), 2),
+        user(9, s("broken"), s("$argon2id$v=19$nonsense"), 2),
     };
     const struct {
         const char *login, *password;
@@ -151,6 +155,9 @@ TEST(Login, FindsTheFirstMatchingUserAndLetsOnlyBearersIn)
     } cases[] = {
         {"jperez", "camilla1", 1}, {"  JPEREZ", "CAMILLA1\t", 1}, {"jperez", "camilla2", 0}, {"perez", "camilla1", 0},
         {"super", "x", 0},         {"dup", "p", 5},               {"", "", 0},
+        {"hashed", "camilla9", 8}, {" HASHED", "Camilla9 ", 8},   {"hashed", "camilla8", 0},
+        // A damaged hash string is never compared as a password.
+        {"broken", "$argon2id$v=19$nonsense", 0},
     };
     for (const auto &c : cases) {
         QString answer;
