@@ -7,7 +7,11 @@
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
+#include <QUrl>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -25,10 +29,10 @@ Environment::Environment(bool scripted, bool demo)
         push = std::make_unique<platform::DesktopPushClient>();
     window = std::make_unique<platform::DesktopWindowFacts>();
     if (demo)
-        startDemoService();
+        startDemoService(!scripted);
 }
 
-void Environment::startDemoService()
+void Environment::startDemoService(bool openConsole)
 {
     // A fresh demo hospital for every run, in a folder that goes with the process.
     demoFolder = std::make_unique<QTemporaryDir>();
@@ -39,13 +43,20 @@ void Environment::startDemoService()
         log.line(QStringLiteral("The demo hospital service could not be loaded: ") + why);
         return;
     }
-    const int port = demoService->start(demoDir + QStringLiteral("/hospital.db"));
+    demoAdminToken = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex() + QUuid::createUuid().toRfc4122().toHex());
+    const int port = demoService->start(demoDir + QStringLiteral("/hospital.db"), demoAdminToken);
     if (port <= 0) {
         log.line(QStringLiteral("The demo hospital service could not start"));
         return;
     }
     demoUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     log.line(QStringLiteral("Demo hospital service at ") + demoUrl);
+    // The demo's dispatcher: a supervisor of the demo hospital (README).
+    const QString console = demoUrl + QStringLiteral("/console/");
+    std::printf("Dispatcher's console: %s (demo login: asanchez / supervisa1)\n", qPrintable(console));
+    std::fflush(stdout);
+    if (openConsole && QGuiApplication::platformName() != u"offscreen" && !QDesktopServices::openUrl(QUrl(console)))
+        log.line(QStringLiteral("No browser opened the console at ") + console);
 }
 
 Environment::~Environment()

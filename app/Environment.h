@@ -44,14 +44,16 @@ struct Environment {
     std::unique_ptr<platform::PushClient> push;
     std::unique_ptr<platform::WindowFacts> window;
 
-    // --demo: the reference hospital service on a free loopback port, on a fresh database.
+    // --demo: the reference hospital service on a free loopback port, on a fresh database, with
+    // its console; its admin interface opens to this run's own random token.
     std::unique_ptr<QTemporaryDir> demoFolder;
     std::unique_ptr<DemoModule> demoService;
     QString demoUrl;
     QString demoDir;
+    QString demoAdminToken;
 
 private:
-    void startDemoService();
+    void startDemoService(bool openConsole);
 };
 
 } // namespace app

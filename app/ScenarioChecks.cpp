@@ -171,7 +171,7 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
     }
     if (w[0] == u"service") {
         QString why;
-        const auto received = fetchReceivedRequests(env.demoUrl, &why);
+        const auto received = fetchReceivedRequests(env.demoUrl, env.demoAdminToken, &why);
         if (!received)
             return why;
         if (w[1] == u"order")

@@ -148,7 +148,8 @@ std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &jso
 
 // A blocking call: the service answers on its own threads, and the runner's check must see the
 // record as it stands now, without letting the application run in between.
-std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, QString *why)
+std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, const QString &adminToken,
+                                                            QString *why)
 {
     const QUrl url(baseUrl);
     if (baseUrl.isEmpty() || !url.isValid() || url.host().isEmpty()) {
@@ -157,7 +158,7 @@ std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseU
     }
     QString failure;
     DemoModule *client = demoClient(&failure);
-    const auto body = client ? client->get(url.host(), url.port(80), QStringLiteral("/admin/requests"), &failure)
+    const auto body = client ? client->get(url.host(), url.port(80), QStringLiteral("/admin/requests"), adminToken, &failure)
                              : std::nullopt;
     if (!body) {
         *why = QStringLiteral("the service at %1 did not give its record of requests (%2)").arg(baseUrl, failure);

@@ -45,8 +45,10 @@ std::optional<QString> checkRequestCount(const QList<ReceivedRequest> &received,
 // check each path's writes right after it, on a service that has seen the paths before.
 std::optional<QString> checkWriteOrder(const QList<ReceivedRequest> &received, const QStringList &patterns);
 
-// What the service at baseUrl received so far; nothing (and why) when it does not answer.
-std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, QString *why);
+// What the service at baseUrl received so far, asked with its admin token; nothing (and why)
+// when it does not answer.
+std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, const QString &adminToken,
+                                                            QString *why);
 // The same record read from a JSON answer of "/admin/requests".
 std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &json, QString *why);
 

@@ -2,6 +2,7 @@
 
 #include "Seed.h"
 
+#include "platform/PasswordHash.h"
 #include "records/Codes.h"
 
 #include "ServiceLog.h"
@@ -40,6 +41,36 @@ Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now) : m_db(db
         m_db.transaction([&] { seedDemoHospital(*this); });
     }
     absorbStoredStamps();
+    hashClearPasswords();
+}
+
+Text Hospital::storedPassword(const Text &given)
+{
+    if (!given || platform::password::isHashString(*given))
+        return given;
+    const QString hashed = platform::password::hash(given->trimmed().toLower());
+    if (hashed.isEmpty())
+        throw std::runtime_error("a password could not be hashed");
+    return hashed;
+}
+
+// A database written before passwords were hashed keeps them in the clear: hash them, and move
+// the users' stamp so that devices replace the clear copies they hold.
+void Hospital::hashClearPasswords()
+{
+    auto guard = m_db.lock();
+    const auto clear = selectRecords<UsuarioCamillero>(
+        m_db, "WHERE r.password IS NOT NULL AND r.password NOT LIKE '$argon2i%' ORDER BY r.idUsuario");
+    if (clear.empty())
+        return;
+    qCInfo(lcService).noquote() << "hashing" << clear.size() << "password(s) kept in the clear";
+    m_db.transaction([&] {
+        for (const auto &user : clear) {
+            user->password = storedPassword(user->password);
+            user->fechaModificacion = m_clock.next();
+            saveRecord(m_db, *user);
+        }
+    });
 }
 
 void Hospital::createSchema()

@@ -64,7 +64,11 @@ public:
     void setDestinos(qint32 idTraslado, const std::vector<qint32> &sitios);
     void setAccesorios(qint32 idTraslado, const std::vector<qint32> &accesorios);
     void touchTraslado(qint32 idTraslado);
+    // The password is stored as its hash string (see storedPassword).
     records::UsuarioCamillero saveUsuario(records::UsuarioCamillero usuario);
+    // The user whose login name matches (trimmed, any letter case) and whose stored hash the
+    // password verifies; null otherwise. Costs one hash whether or not the name is known.
+    records::Ref<records::UsuarioCamillero> checkLogin(const QString &usuario, const QString &password);
     template <class R>
     R saveCatalogue(R record)
     {
@@ -84,11 +88,16 @@ public:
     // SQL condition for a current transfer of table alias `alias`: ?1 the bearer, ?2 the oldest
     // schedule a closed transfer may have to still count.
     static std::string currentClause(const std::string &alias);
+
+    // What the user table keeps of a password: the Argon2id hash string of the text as the
+    // device's offline login compares it (trimmed, lower case); a hash string is kept as it is.
+    static records::Text storedPassword(const records::Text &given);
     SqlParams bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter = std::nullopt) const;
 
 private:
     void createSchema();
     void absorbStoredStamps();
+    void hashClearPasswords();
 
     Database m_db;
     StampClock m_clock;

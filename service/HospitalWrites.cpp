@@ -1,6 +1,9 @@
 #include "Hospital.h"
 
+#include "platform/PasswordHash.h"
+
 #include <algorithm>
+#include <mutex>
 
 namespace service {
 
@@ -199,12 +202,36 @@ void Hospital::touchTraslado(qint32 idTraslado)
 
 UsuarioCamillero Hospital::saveUsuario(UsuarioCamillero usuario)
 {
+    usuario.password = storedPassword(usuario.password); // outside the lock: hashing is slow
     auto guard = m_db.lock();
     usuario.fechaModificacion = m_clock.next();
     if (!usuario.fechaCreacion)
         usuario.fechaCreacion = usuario.fechaModificacion;
     saveRecord(m_db, usuario);
     return usuario;
+}
+
+} // namespace service
+
+namespace service {
+
+// Verifying costs the same for an unknown name, so the time of an answer does not tell which
+// login names exist. One verification runs at a time: each takes tens of MiB.
+Ref<UsuarioCamillero> Hospital::checkLogin(const QString &usuario, const QString &password)
+{
+    static std::mutex verifying;
+    static const QString decoy = platform::password::hash(QStringLiteral("decoy"));
+    const QString name = usuario.trimmed().toLower();
+    Ref<UsuarioCamillero> found;
+    for (const auto &u : selectRecords<UsuarioCamillero>(m_db, "WHERE r.usuario IS NOT NULL ORDER BY r.idUsuario")) {
+        if (u->usuario->trimmed().toLower() == name && u->password && platform::password::isHashString(*u->password)) {
+            found = u;
+            break;
+        }
+    }
+    std::lock_guard lock(verifying);
+    const bool ok = platform::password::verify(found ? *found->password : decoy, password.trimmed().toLower());
+    return ok && found ? found : nullptr;
 }
 
 } // namespace service

@@ -1,6 +1,9 @@
 #include "Server.h"
 
+#include "AdminAccess.h"
 #include "AdminRoutes.h"
+#include "ConsoleRoutes.h"
+#include "Contacts.h"
 #include "Faults.h"
 #include "Hospital.h"
 #include "HttpServer.h"
@@ -8,6 +11,7 @@
 #include "RouteSupport.h"
 #include "ServiceLog.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <thread>
 
@@ -19,6 +23,9 @@ struct Server::Impl {
     std::unique_ptr<Hospital> hospital;
     RequestLog log;
     Faults faults;
+    AdminAccess access;
+    Contacts contacts;
+    std::atomic<quint64> changes{0};
     std::unique_ptr<HttpServer> http;
     std::thread listener;
     int port = -1;
@@ -30,7 +37,38 @@ struct Server::Impl {
 
     Handler guard(Handler inner);
     void holdAnswer(int ms);
+    httplib::Server::HandlerResponse admit(const httplib::Request &req, httplib::Response &res);
 };
+
+namespace {
+
+// Everything but the bearers' REST contract, the console's page and its login.
+bool needsAdminAccess(const std::string &path)
+{
+    return path.rfind("/admin", 0) == 0 || (path.rfind("/console/api/", 0) == 0 && path != "/console/api/login");
+}
+
+} // namespace
+
+httplib::Server::HandlerResponse Server::Impl::admit(const httplib::Request &req, httplib::Response &res)
+{
+    using Result = httplib::Server::HandlerResponse;
+    if (!needsAdminAccess(req.path))
+        return Result::Unhandled;
+    switch (access.check(req)) {
+    case AdminAccess::Verdict::Allowed:
+        return Result::Unhandled;
+    case AdminAccess::Verdict::Unauthenticated:
+        res.set_header("WWW-Authenticate", "Bearer");
+        replyText(res, 401, "a console session or the admin token is needed");
+        return Result::Handled;
+    case AdminAccess::Verdict::CrossSite:
+        qCWarning(lcService).noquote() << req.method.c_str() << req.path.c_str() << "refused: not from the console's page";
+        replyText(res, 403, "refused: not from the console's page");
+        return Result::Handled;
+    }
+    return Result::Handled;
+}
 
 void Server::Impl::holdAnswer(int ms)
 {
@@ -43,6 +81,7 @@ Handler Server::Impl::guard(Handler inner)
 {
     return [this, inner = std::move(inner)](const httplib::Request &req, httplib::Response &res) {
         log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
+        contacts.seen(req, *hospital);
         const Faults::Decision fault = faults.next();
         if (fault.delayMs > 0)
             holdAnswer(fault.delayMs);
@@ -68,6 +107,11 @@ Server::Server(QString dbPath, std::function<records::DateTime()> now) : d(std::
     d->now = std::move(now);
 }
 
+void Server::setAdminToken(const QString &token)
+{
+    d->access.setToken(token.toStdString());
+}
+
 Server::~Server()
 {
     stop();
@@ -91,6 +135,17 @@ int Server::start(const QString &host, int port)
     addBearerRoutes(*http, hospital, guard);
     addWriteRoutes(*http, hospital, guard);
     addAdminRoutes(*http, hospital, d->log, d->faults);
+    const ConsoleState console{hospital, d->access, d->contacts, d->changes};
+    addConsolePage(*http);
+    addConsoleSessionRoutes(*http, console);
+    addConsoleDataRoutes(*http, console);
+    http->set_pre_routing_handler(
+        [impl = d.get()](const httplib::Request &req, httplib::Response &res) { return impl->admit(req, res); });
+    // The console polls this to learn that something changed.
+    http->set_post_routing_handler([impl = d.get()](const httplib::Request &req, httplib::Response &) {
+        if (req.method != "GET" && req.method != "HEAD")
+            ++impl->changes;
+    });
     // Requests nobody answers are logged too: a wrong path is worth seeing in a test.
     http->set_error_handler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         if (res.status == 404 && req.path.rfind("/admin/", 0) != 0 && res.body.empty()) {

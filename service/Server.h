@@ -1,7 +1,7 @@
 #pragma once
 
 // The reference hospital service: the REST contract of the stretcher-bearer application plus
-// the console's "/admin/" interface, over a SQLite file that is created and seeded with a demo
+// the dispatcher's console ("/console/") and the "/admin/" interface behind its login, over a SQLite file that is created and seeded with a demo
 // hospital when it is new. The listener runs on its own threads, so the app can embed it:
 //
 //     service::Server server(dbPath);
@@ -25,6 +25,10 @@ public:
     ~Server();
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
+
+    // The "/admin/" interface also answers requests carrying "Authorization: Bearer TOKEN" (tests
+    // and tools); without a token only a console session opens it. Set before start().
+    void setAdminToken(const QString &token);
 
     // Opens the database and starts answering; returns the bound port, or -1 when the database
     // cannot be opened or the address cannot be bound (the reason is logged). A stopped server

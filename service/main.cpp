@@ -1,4 +1,4 @@
-// camillero-service --db PATH [--port N] [--host ADDR]
+// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN]
 #include "Server.h"
 
 #include <QCoreApplication>
@@ -31,21 +31,27 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to bind."), QStringLiteral("ADDR"),
                                   QStringLiteral("127.0.0.1"));
-    parser.addOptions({db, port, host});
+    const QCommandLineOption adminToken(QStringLiteral("admin-token"),
+                                        QStringLiteral("Also open the /admin/ interface to requests carrying "
+                                                       "\"Authorization: Bearer TOKEN\" (for tests and tools)."),
+                                        QStringLiteral("TOKEN"));
+    parser.addOptions({db, port, host, adminToken});
     parser.process(app);
 
     bool portOk = false;
     const int requestedPort = parser.value(port).toInt(&portOk);
     if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535) {
-        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR]\n");
+        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN]\n");
         return 2;
     }
 
     service::Server server(parser.value(db));
+    server.setAdminToken(parser.value(adminToken));
     const int bound = server.start(parser.value(host), requestedPort);
     if (bound <= 0)
         return 1;
     std::printf("listening on http://%s:%d\n", qPrintable(parser.value(host)), bound);
+    std::printf("console at http://%s:%d/console/\n", qPrintable(parser.value(host)), bound);
     std::fflush(stdout);
 
     int signal = 0;

@@ -14,9 +14,10 @@ class Module final : public app::DemoModule {
 public:
     ~Module() override { stop(); }
 
-    int start(const QString &dbPath) override
+    int start(const QString &dbPath, const QString &adminToken) override
     {
         m_server = std::make_unique<service::Server>(dbPath);
+        m_server->setAdminToken(adminToken);
         return m_server->start(QStringLiteral("127.0.0.1"), 0);
     }
 
@@ -26,9 +27,11 @@ public:
             m_server->stop();
     }
 
-    std::optional<QByteArray> get(const QString &host, int port, const QString &path, QString *why) override
+    std::optional<QByteArray> get(const QString &host, int port, const QString &path, const QString &adminToken,
+                                  QString *why) override
     {
         httplib::Client client(host.toStdString(), port);
+        client.set_bearer_token_auth(adminToken.toStdString());
         client.set_connection_timeout(2);
         client.set_read_timeout(5);
         const auto result = client.Get(path.toStdString());

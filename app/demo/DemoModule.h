@@ -14,10 +14,13 @@ class DemoModule {
 public:
     virtual ~DemoModule() = default;
     // A fresh demo hospital in dbPath, on a free loopback port; the port, or -1 (logged why).
-    virtual int start(const QString &dbPath) = 0;
+    // Its admin interface opens to `adminToken` as well as to console sessions.
+    virtual int start(const QString &dbPath, const QString &adminToken) = 0;
     virtual void stop() = 0;
-    // GET path on host:port, waiting for the answer; the body of a 200, or nothing and why.
-    virtual std::optional<QByteArray> get(const QString &host, int port, const QString &path, QString *why) = 0;
+    // GET path on host:port with the admin token, waiting for the answer; the body of a 200, or
+    // nothing and why.
+    virtual std::optional<QByteArray> get(const QString &host, int port, const QString &path, const QString &adminToken,
+                                          QString *why) = 0;
 };
 
 } // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 
 // A reference service on loopback over a fresh demo database, with the service's clock pinned,
-// and an HTTP client for it. For integration tests of the service and of its clients.
+// and an HTTP client for it that carries the admin token, so tests reach "/admin/" too. For
+// integration tests of the service and of its clients.
 
 #include "service/Server.h"
 
@@ -26,10 +27,17 @@ public:
           m_server(m_dir.filePath(QStringLiteral("hospital.db")),
                    [this] { return records::DateTime(m_ticks.load(), records::DateTime::Kind::Unspecified); })
     {
+        m_server.setAdminToken(QString::fromLatin1(AdminToken));
         m_port = m_server.start(QStringLiteral("127.0.0.1"), 0);
         EXPECT_GT(m_port, 0);
         m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
+        m_client->set_bearer_token_auth(AdminToken);
     }
+
+    static constexpr const char *AdminToken = "test-admin-token";
+
+    // A client with no credentials at all, as any device or stranger on the network has.
+    httplib::Client anonymousClient() const { return httplib::Client("127.0.0.1", m_port); }
 
     int port() const { return m_port; }
     service::Server &server() { return m_server; }

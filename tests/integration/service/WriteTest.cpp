@@ -3,6 +3,8 @@
 
 #include "ServiceTestSupport.h"
 
+#include "platform/PasswordHash.h"
+
 #include <functional>
 
 using namespace servicetest;
@@ -30,7 +32,9 @@ const WriteCase writes[] = {
          EXPECT_EQ(users[0]["activo"], false);
          EXPECT_EQ(users[0]["turnoActivo"], true);
          EXPECT_EQ(users[0]["pushNotificationID"], "tok-123");
-         EXPECT_EQ(users[0]["password"], "camilla1"); // the device never changes the password
+         // The device never changes the password: the hash still verifies the old one.
+         EXPECT_TRUE(platform::password::verify(QString::fromStdString(users[0]["password"].get<std::string>()),
+                                                QStringLiteral("camilla1")));
      }},
     {"transfer state", "PUT", "/Traslados/1", R"({"idTraslado":1,"idEstado":5,"idSitioActual":6})",
      [](ServiceHarness &h) { return traslados(1, newest(h.get(traslados(1, Epoch)))); },

@@ -91,6 +91,6 @@ TEST(ScenarioService, ReadsTheRecordAndRefusesWhatIsNotOne)
     EXPECT_EQ(read->first().path, "/Traslados/3");
     EXPECT_FALSE(app::readReceivedRequests("<html>busy</html>", &why));
     EXPECT_TRUE(why.contains("not a JSON list"));
-    EXPECT_FALSE(app::fetchReceivedRequests(QString(), &why));
+    EXPECT_FALSE(app::fetchReceivedRequests(QString(), QString(), &why));
     EXPECT_TRUE(why.contains("--demo"));
 }

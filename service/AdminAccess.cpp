@@ -1,0 +1,131 @@
+#include "AdminAccess.h"
+
+#include <sodium.h>
+
+namespace service {
+
+namespace {
+
+std::string randomToken()
+{
+    unsigned char raw[32];
+    randombytes_buf(raw, sizeof(raw));
+    char hex[sizeof(raw) * 2 + 1];
+    sodium_bin2hex(hex, sizeof(hex), raw, sizeof(raw));
+    return hex;
+}
+
+bool sameSecret(const std::string &a, const std::string &b)
+{
+    return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool isRead(const httplib::Request &req)
+{
+    return req.method == "GET" || req.method == "HEAD";
+}
+
+} // namespace
+
+void AdminAccess::setToken(std::string token)
+{
+    std::lock_guard lock(m_mutex);
+    m_token = std::move(token);
+}
+
+ConsoleSession AdminAccess::open(qint32 idUsuario, const QString &usuario, const QString &nombre, std::string *cookie)
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("no random source for sessions");
+    ConsoleSession s{idUsuario, usuario, nombre, randomToken()};
+    *cookie = randomToken();
+    std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_sessions, [&](const auto &e) { return now - e.second.lastUse > IdleLimit; });
+    m_sessions[*cookie] = Entry{s, now};
+    return s;
+}
+
+void AdminAccess::close(const httplib::Request &req)
+{
+    if (const auto cookie = cookieOf(req)) {
+        std::lock_guard lock(m_mutex);
+        m_sessions.erase(*cookie);
+    }
+}
+
+std::optional<ConsoleSession> AdminAccess::session(const httplib::Request &req)
+{
+    const auto cookie = cookieOf(req);
+    if (!cookie)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_sessions.find(*cookie);
+    if (found == m_sessions.end())
+        return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - found->second.lastUse > IdleLimit) {
+        m_sessions.erase(found);
+        return std::nullopt;
+    }
+    found->second.lastUse = now;
+    return found->second.session;
+}
+
+AdminAccess::Verdict AdminAccess::check(const httplib::Request &req)
+{
+    const std::string authorization = req.get_header_value("Authorization");
+    if (authorization.rfind("Bearer ", 0) == 0) {
+        std::lock_guard lock(m_mutex);
+        return sameSecret(m_token, authorization.substr(7)) ? Verdict::Allowed : Verdict::Unauthenticated;
+    }
+    const auto s = session(req);
+    if (!s)
+        return Verdict::Unauthenticated;
+    if (isRead(req))
+        return Verdict::Allowed;
+    return !fromAnotherSite(req) && sameSecret(s->csrf, req.get_header_value(CsrfHeader)) ? Verdict::Allowed
+                                                                                         : Verdict::CrossSite;
+}
+
+bool AdminAccess::fromAnotherSite(const httplib::Request &req)
+{
+    const std::string site = req.get_header_value("Sec-Fetch-Site");
+    if (!site.empty() && site != "same-origin" && site != "none")
+        return true;
+    const std::string origin = req.get_header_value("Origin");
+    if (origin.empty())
+        return false;
+    const std::string host = req.get_header_value("Host");
+    return origin != "http://" + host && origin != "https://" + host;
+}
+
+std::optional<std::string> AdminAccess::cookieOf(const httplib::Request &req) const
+{
+    const std::string prefix = std::string(CookieName) + "=";
+    for (size_t i = 0, n = req.get_header_value_count("Cookie"); i < n; ++i) {
+        const std::string header = req.get_header_value("Cookie", i);
+        size_t at = 0;
+        while (at < header.size()) {
+            while (at < header.size() && (header[at] == ' ' || header[at] == ';'))
+                ++at;
+            const size_t end = std::min(header.find(';', at), header.size());
+            if (header.compare(at, prefix.size(), prefix) == 0)
+                return header.substr(at + prefix.size(), end - at - prefix.size());
+            at = end;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string AdminAccess::cookieHeader(const std::string &value)
+{
+    return std::string(CookieName) + "=" + value + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
+std::string AdminAccess::expiredCookieHeader()
+{
+    return std::string(CookieName) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0";
+}
+
+} // namespace service

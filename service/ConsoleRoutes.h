@@ -1,0 +1,30 @@
+#pragma once
+
+// The dispatcher's console: its page under "/console/" and its JSON requests under
+// "/console/api/", which (but for the login) need a console session.
+
+#include <httplib.h>
+
+#include <QtGlobal>
+
+#include <atomic>
+
+namespace service {
+
+class Hospital;
+class AdminAccess;
+class Contacts;
+
+struct ConsoleState {
+    Hospital &hospital;
+    AdminAccess &access;
+    Contacts &contacts;
+    // Moves after every write the service handles; the page polls it.
+    std::atomic<quint64> &changes;
+};
+
+void addConsolePage(httplib::Server &server);
+void addConsoleSessionRoutes(httplib::Server &server, ConsoleState state);
+void addConsoleDataRoutes(httplib::Server &server, ConsoleState state);
+
+} // namespace service
