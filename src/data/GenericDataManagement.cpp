@@ -65,8 +65,17 @@ void GenericDataManagement::get(const QString &path, std::function<bool(const QS
         return;
     }
     auto watch = m_life.watch();
-    auto onComplete = [this, watch, path, handler = std::move(handler), onError](const QString &response) {
-        if (!server::LifeToken::alive(watch))
+    const auto ticket = m_session.ticket();
+    // An answer for a session that has ended must not refill the next bearer's lists, log them
+    // out or rebuild their board.
+    auto ended = [this, ticket, path] {
+        if (ticket.current())
+            return false;
+        m_services.log.line(QStringLiteral("Dropped the answer for an ended session: ") + path);
+        return true;
+    };
+    auto onComplete = [this, watch, ended, path, handler = std::move(handler), onError](const QString &response) {
+        if (!server::LifeToken::alive(watch) || ended())
             return;
         QString why;
         if (handler(response, &why))
@@ -77,11 +86,17 @@ void GenericDataManagement::get(const QString &path, std::function<bool(const QS
     };
     TextCallback guardedError;
     if (onError)
-        guardedError = [watch, onError](const QString &error) {
-            if (server::LifeToken::alive(watch))
+        guardedError = [watch, ended, onError](const QString &error) {
+            if (server::LifeToken::alive(watch) && !ended())
                 onError(error);
         };
     dm->GetData(path, std::move(onComplete), std::move(guardedError));
+}
+
+SessionGeneration::Ticket GenericDataManagement::sessionTicket()
+{
+    auto *service = Instance();
+    return service ? service->m_session.ticket() : SessionGeneration::Ticket();
 }
 
 std::optional<QString> GenericDataManagement::bearerId(const char *what)

@@ -2,6 +2,7 @@
 
 #include "KeyIndex.h"
 #include "ScreenCalls.h"
+#include "SessionGeneration.h"
 #include "platform/Registered.h"
 #include "platform/Services.h"
 #include "server/LifeToken.h"
@@ -42,6 +43,13 @@ public:
     // the next login, as after a restart, so its stamps do not hide the next bearer's transfers.
     void forgetBearerLists();
     bool forceRefresh() const { return _forceRefresh; }
+
+    // The bearer's session: the board begins one at each login and ends it at logout. Every read
+    // belongs to the session it was started in, and its answer is dropped once that has ended.
+    SessionGeneration &sessionGeneration() { return m_session; }
+    // A ticket of the session now running, for work that outlives this moment; always current
+    // when there is no data service.
+    static SessionGeneration::Ticket sessionTicket();
     bool isQuiet() const { return _isQuiet; }
     const QString &ultimaFechaTraslados() const { return _ultimaFechaTraslados; }
 
@@ -150,6 +158,7 @@ private:
     std::function<void(bool)> m_loadingPanel;
     bool m_loadingShown = false;
     LookupIndexes m_indexes;
+    SessionGeneration m_session;
     server::LifeToken m_life;
 };
 

@@ -59,6 +59,9 @@ records::Ref<records::UsuarioCamillero> MenuManagement::login() const
 
 void MenuManagement::init()
 {
+    // A login: what the last session left in flight no longer reaches this one.
+    if (auto *service = data::GenericDataManagement::Instance())
+        service->sessionGeneration().next();
     setTitleHome();
     refrescarDiaYHora();
     m_root->show();

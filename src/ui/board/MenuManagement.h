@@ -119,6 +119,7 @@ private:
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
     void refreshCycle();
     void recordEvent(const QString &evento, const QString &observacion);
+    void closeSessionPanels();
     records::Ref<records::UsuarioCamillero> login() const;
 
     platform::Services &m_services;

@@ -36,8 +36,9 @@ void MenuManagement::refreshCycle()
     // A cycle does not wait for the previous one's requests; the quiet probe only calls back when
     // the server answers, and asks nothing when the device has no network.
     if (auto *utils = server::UtilsManagement::Instance()) {
-        utils->isInternetAvailableInternal([] {
-            if (auto *service = data::GenericDataManagement::Instance())
+        utils->isInternetAvailableInternal([ticket = data::GenericDataManagement::sessionTicket()] {
+            auto *service = data::GenericDataManagement::Instance();
+            if (service && ticket.current())
                 service->LoadTraslados();
         });
     }

@@ -159,9 +159,13 @@ void MenuManagement::logout()
     registro.data.Recordar = false;
     registro.Save();
     StopRefresh();
-    if (auto *gdm = data::GenericDataManagement::Instance())
+    auto *gdm = data::GenericDataManagement::Instance();
+    if (gdm) {
+        // The session ends here: its answers, timers and open questions do nothing any more.
+        gdm->sessionGeneration().next();
         gdm->forgetBearerLists();
-    pnlCambioOcupado->hide(); // a busy panel left open would come back at the next login
+    }
+    closeSessionPanels();
     pnlMenu->hide();
     m_root->hide();
     if (auto *panel = pnlLogin()) {
@@ -171,4 +175,15 @@ void MenuManagement::logout()
         }
         panel->show();
     }
+}
+
+// Everything the ended session had open on top of the board; shown again at the next login, it
+// would cover that bearer's board or answer for the one who left.
+void MenuManagement::closeSessionPanels()
+{
+    for (kit::Panel *panel : {pnlCambioOcupado, pnlPausar, pnlCancelar, pnlChat})
+        panel->hide();
+    _menuActualChat.clear();
+    if (auto *dialogs = DialogManagement::Instance())
+        dialogs->closeAll();
 }

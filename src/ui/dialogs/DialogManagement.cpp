@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogManagement.h"
 
+#include "data/GenericDataManagement.h"
 #include "ui/kit/Animator.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
@@ -15,6 +16,19 @@ void run(const DialogManagement::Action &stored)
 {
     if (auto callback = stored)
         callback();
+}
+
+// An answer belongs to the bearer session the question was asked in; a button pressed after that
+// session has ended only closes the dialog.
+template <class F>
+F sessionBound(F callback)
+{
+    if (!callback)
+        return callback;
+    return [ticket = data::GenericDataManagement::sessionTicket(), callback = std::move(callback)](auto... args) {
+        if (ticket.current())
+            callback(args...);
+    };
 }
 
 } // namespace
@@ -66,7 +80,7 @@ void DialogManagement::close(kit::Panel *panel)
 void DialogManagement::ShowSimpleDialog(DialogIcon icon, const QString &title, const QString &message, Action onOk)
 {
     fill(pnlDialogSimple, icon, title, message);
-    _onOk = std::move(onOk);
+    _onOk = sessionBound(std::move(onOk));
     open(pnlDialogSimple);
     if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
         animator->play(QStringLiteral("DialogSimpleOpen"));
@@ -79,8 +93,8 @@ void DialogManagement::ShowYesNoDialog(DialogIcon icon, const QString &title, co
     fill(pnlDialogYesNo, icon, title, message);
     setCaption(pnlDialogYesNo, "btnYes", yesCaption);
     setCaption(pnlDialogYesNo, "btnNo", noCaption);
-    _onYes = std::move(onYes);
-    _onNo = std::move(onNo);
+    _onYes = sessionBound(std::move(onYes));
+    _onNo = sessionBound(std::move(onNo));
     open(pnlDialogYesNo);
 }
 
@@ -89,10 +103,13 @@ void DialogManagement::ShowLogoutDialog(DialogIcon icon, const QString &title, c
                                         Action onNo)
 {
     fill(pnlDialogLogout, icon, title, message);
+    // Never on for whoever opens it next: ending a shift is asked each time.
+    if (auto *toggle = pnlDialogLogout->get<kit::Toggle>(u"chkTurno"))
+        toggle->setOn(false);
     setCaption(pnlDialogLogout, "btnYes", yesCaption);
     setCaption(pnlDialogLogout, "btnNo", noCaption);
-    _onYesLogout = std::move(onYes);
-    _onNo = std::move(onNo);
+    _onYesLogout = sessionBound(std::move(onYes));
+    _onNo = sessionBound(std::move(onNo));
     open(pnlDialogLogout);
 }
 
@@ -103,8 +120,8 @@ void DialogManagement::ShowYesNoInvertedDialog(DialogIcon icon, const QString &t
     fill(pnlDialogYesNoInverted, icon, title, message);
     setCaption(pnlDialogYesNoInverted, "btnYes", yesCaption);
     setCaption(pnlDialogYesNoInverted, "btnNo", noCaption);
-    _onYes = std::move(onYes);
-    _onNo = std::move(onNo);
+    _onYes = sessionBound(std::move(onYes));
+    _onNo = sessionBound(std::move(onNo));
     open(pnlDialogYesNoInverted);
 }
 
@@ -116,8 +133,8 @@ void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QStri
     fill(pnlDialogAlternativeDefault, icon, title, message);
     setCaption(pnlDialogAlternativeDefault, "btnDefault", defaultCaption);
     setCaption(pnlDialogAlternativeDefault, "btnAlternative", alternativeCaption);
-    _onDefault = std::move(onDefault);
-    _onAlternative = std::move(onAlternative);
+    _onDefault = sessionBound(std::move(onDefault));
+    _onAlternative = sessionBound(std::move(onAlternative));
     open(pnlDialogAlternativeDefault);
 }
 
@@ -128,14 +145,14 @@ void DialogManagement::ShowOptionsDialog(DialogIcon icon, const QString &title, 
     fill(pnlDialogOptions, icon, title, message);
     setCaption(pnlDialogOptions, "btnOption1", option1Caption);
     setCaption(pnlDialogOptions, "btnOption2", option2Caption);
-    _onOption1 = std::move(onOption1);
-    _onOption2 = std::move(onOption2);
+    _onOption1 = sessionBound(std::move(onOption1));
+    _onOption2 = sessionBound(std::move(onOption2));
     open(pnlDialogOptions);
 }
 
 void DialogManagement::ShowDesconectado(Action onDesconectado)
 {
-    _onDesconectado = std::move(onDesconectado);
+    _onDesconectado = sessionBound(std::move(onDesconectado));
     pnlDesconectado->show();
 }
 
@@ -143,6 +160,18 @@ void DialogManagement::showDialogErrorConexion()
 {
     ShowSimpleDialog(DialogIcon::CANCEL, QStringLiteral("Oops!"),
                      QStringLiteral("Ha ocurrido un error de comunicación con el servidor."));
+}
+
+void DialogManagement::closeAll()
+{
+    _onOk = _onYes = _onNo = _onDefault = _onAlternative = _onOption1 = _onOption2 = _onDesconectado = {};
+    _onYesLogout = {};
+    if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
+        animator->play(QStringLiteral("DialogSimpleNone"));
+    for (kit::Panel *panel : {pnlDialogSimple, pnlDialogYesNo, pnlDialogYesNoInverted, pnlDialogAlternativeDefault,
+                              pnlDialogOptions, pnlDialogLogout, pnlDesconectado})
+        panel->hide();
+    pnlDialog->hide();
 }
 
 void DialogManagement::onBtnOk()

@@ -17,7 +17,8 @@ class Panel;
 
 // Every modal message of the application. A show operation fills its panel, stores the caller's
 // callbacks and returns at once; the answer arrives through the callback when a button is pressed.
-// The callback runs while its own panel is still shown, and the panels hide afterwards.
+// The callback runs while its own panel is still shown, and the panels hide afterwards. An answer
+// given after the bearer session that asked has ended does nothing.
 class DialogManagement : public platform::Registered<DialogManagement>, public data::DialogCalls {
 public:
     enum class DialogIcon : int { OK = 0, CANCEL = 1, WARNING = 2, INFO = 3, QUESTION = 4 };
@@ -51,6 +52,8 @@ public:
                                    Action onOption1 = {}, Action onOption2 = {});
     void ShowDesconectado(Action onDesconectado = {}) override;
     void showDialogErrorConexion() override;
+    // Closes every dialog without answering it (the session that asked has ended).
+    void closeAll();
 
     // Button handlers, bound to the buttons of the layout.
     void onBtnOk();

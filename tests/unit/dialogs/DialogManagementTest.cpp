@@ -129,17 +129,53 @@ TEST(DialogManagement, SimpleDialogCallbackRunsWhileShown)
     EXPECT_EQ(root.calls, QStringList{"ok panel=1 layer=1"});
 }
 
-TEST(DialogManagement, LogoutYesPassesTheShiftToggle)
+TEST(DialogManagement, LogoutYesPassesTheShiftToggleWhichStartsOffEachTime)
 {
-    for (bool on : {true, false}) {
-        DialogRoot root;
+    DialogRoot root;
+    auto *toggle = root.registry.get<kit::Toggle>(u"DialogManagement/pnlDialogLogout/chkTurno");
+    for (bool on : {true, false, true}) {
         std::optional<bool> answer;
         root.dialogs.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Si", "No", [&](bool t) { answer = t; });
-        root.registry.get<kit::Toggle>(u"DialogManagement/pnlDialogLogout/chkTurno")->flip(on);
+        EXPECT_FALSE(toggle->isOn()) << "left on by the one who answered before";
+        toggle->flip(on);
         root.press("onBtnLogoutYes");
         EXPECT_EQ(answer, on);
         EXPECT_FALSE(root.shown("pnlDialogLogout"));
     }
+}
+
+TEST(DialogManagement, AnAnswerAfterItsSessionHasEndedOnlyCloses)
+{
+    datatest::UnitRoot data;
+    DialogRoot root;
+    data.gdm.sessionGeneration().next(); // a bearer logs in
+    root.dialogs.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Si", "No", [&] { root.calls << "yes"; });
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "T", "M", [&] { root.calls << "ok"; });
+    data.gdm.sessionGeneration().next(); // ... and leaves
+    root.press("onBtnYes");
+    root.press("onBtnOk");
+    EXPECT_TRUE(root.calls.isEmpty());
+    EXPECT_FALSE(root.shown("pnlDialog"));
+
+    // One asked after the logout answers as usual.
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "T", "M", [&] { root.calls << "ok"; });
+    root.press("onBtnOk");
+    EXPECT_EQ(root.calls, QStringList{"ok"});
+}
+
+TEST(DialogManagement, CloseAllClosesEveryDialogUnanswered)
+{
+    DialogRoot root;
+    root.dialogs.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Si", "No", [&](bool) { root.calls << "yes"; });
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "T", "M", [&] { root.calls << "ok"; });
+    root.dialogs.ShowDesconectado([&] { root.calls << "desconectado"; });
+    root.dialogs.closeAll();
+    for (const char *panel : {"pnlDialog", "pnlDialogSimple", "pnlDialogLogout", "pnlDesconectado"})
+        EXPECT_FALSE(root.shown(QString::fromLatin1(panel))) << panel;
+    root.dialogs.onBtnLogoutYes();
+    root.dialogs.onBtnOk();
+    root.dialogs.onBtnDesconectado();
+    EXPECT_TRUE(root.calls.isEmpty());
 }
 
 TEST(DialogManagement, CallbacksAreReplacedByTheNextShowAndOutliveTheirDialog)
