@@ -162,10 +162,7 @@ void LoginManagement::onLoginOk(const QString &text)
         _login->data = std::move(*list);
 
     if (_login->data.empty() || !_login->data.front()) {
-        if (auto *dialogs = DialogManagement::Instance())
-            dialogs->ShowSimpleDialog(Icon::CANCEL, QStringLiteral("Login incorrecto"),
-                                      QStringLiteral("El usuario, contraseña o rol del usuario son incorrectos."),
-                                      [this] { loginIncorrecto(); });
+        showLoginIncorrecto();
         return;
     }
 
@@ -188,6 +185,14 @@ void LoginManagement::onLoginOk(const QString &text)
     onMenu();
 }
 
+void LoginManagement::showLoginIncorrecto()
+{
+    if (auto *dialogs = DialogManagement::Instance())
+        dialogs->ShowSimpleDialog(Icon::CANCEL, QStringLiteral("Login incorrecto"),
+                                  QStringLiteral("El usuario, contraseña o rol del usuario son incorrectos."),
+                                  [this] { loginIncorrecto(); });
+}
+
 void LoginManagement::loginIncorrecto()
 {
     txtPassword->setText(QString());
@@ -200,9 +205,12 @@ void LoginManagement::onMenu()
     const auto usuario = getLogin();
     if (!data || !usuario) {
         // The user is not in the synchronised list (removed at the console, or a stale
-        // registration file): the board would have nobody to show, so the login panel stays.
+        // registration file): the board would have nobody to show, so the login panel stays, with
+        // the user name as it was, and says why.
         m_services.log.error(QStringLiteral("LOGIN: the user is not in the list of users; login panel shown"));
-        showLoginPanel();
+        txtPassword->setText(QString());
+        pnlLogin->show();
+        showLoginIncorrecto();
         return;
     }
     const auto now = localNow(m_services.clock);

@@ -64,6 +64,7 @@ private:
     void build();
     QString pushToken(const QString &current) const;
     void showLoginPanel();
+    void showLoginIncorrecto();
 
     // The login result; absent until the first attempt.
     std::unique_ptr<store::USUARIOS_CAMILLEROS> _login;

@@ -146,6 +146,13 @@ TEST(Login, RememberedUserMissingFromTheUsersStaysOnTheLoginPanel)
     EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
     EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
     EXPECT_TRUE(root.log.contains("LOGIN: the user is not in the list of users"));
+    // The bearer is told why they must log in again.
+    EXPECT_TRUE(root.shown("DialogManagement/pnlDialogSimple"));
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Login incorrecto");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Text"), "El usuario, contraseña o rol del usuario son incorrectos.");
+    ASSERT_TRUE(root.press("DialogManagement.onBtnOk"));
+    EXPECT_EQ(root.login.txtUsuario->text(), "ana");
+    EXPECT_TRUE(root.login.txtPassword->focused());
 }
 
 } // namespace
