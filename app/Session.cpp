@@ -11,6 +11,7 @@
 #include "platform/QtScheduler.h"
 #include "platform/Services.h"
 #include "platform/WindowFacts.h"
+#include "platform/Worker.h"
 #include "ui/kit/Element.h"
 #include "ui/kit/Registry.h"
 
@@ -24,10 +25,12 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     , m_scheduler(std::make_unique<platform::QtScheduler>())
     , m_http(std::make_unique<platform::QtHttpClient>())
     , m_keys(std::make_unique<platform::FileKeyStore>(settings.dataDir))
+    , m_worker(std::make_unique<platform::ThreadWorker>())
     , m_registry(std::make_unique<kit::Registry>())
 {
     m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
                                             *env.closer, env.push.get(), env.window.get()});
+    m_services->worker = m_worker.get();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();

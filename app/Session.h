@@ -18,6 +18,7 @@ namespace platform {
 class QtScheduler;
 class QtHttpClient;
 class FileKeyStore;
+class ThreadWorker;
 struct Services;
 }
 namespace kit {
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<platform::QtScheduler> m_scheduler;
     std::unique_ptr<platform::QtHttpClient> m_http;
     std::unique_ptr<platform::FileKeyStore> m_keys;
+    std::unique_ptr<platform::ThreadWorker> m_worker;
     std::unique_ptr<platform::Services> m_services;
     std::unique_ptr<kit::Registry> m_registry;
     std::unique_ptr<CompositionRoot> m_root;

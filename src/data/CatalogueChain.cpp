@@ -32,7 +32,12 @@ void GDM::LoadReadData(Action action)
     _isQuiet = false;
     _action = std::move(action);
     showLoading(true);
-    startCatalogueStep(0);
+    // The start-up probe can answer before the cache files are loaded: the stamps and the merges
+    // need the lists they hold.
+    if (m_bufferLoading)
+        m_afterLoad.push_back([this] { startCatalogueStep(0); });
+    else
+        startCatalogueStep(0);
 }
 
 void GDM::LoadReadDataQuiet()

@@ -5,10 +5,13 @@
 #include "server/DataManagement.h"
 #include "server/SessionManagement.h"
 
+#include <utility>
+
 namespace data {
 
 GenericDataManagement::GenericDataManagement(platform::Services &services, store::Storage &storage)
-    : m_services(services), m_storage(storage), _READ_BUFFER(std::make_unique<store::READ_BUFFER>(&storage))
+    : m_services(services), m_storage(storage), _READ_BUFFER(std::make_unique<store::READ_BUFFER>(&storage)),
+      m_loader(storage, services.worker)
 {
 }
 
@@ -21,11 +24,18 @@ GenericDataManagement::~GenericDataManagement()
 
 void GenericDataManagement::start()
 {
-    auto buffer = std::make_unique<store::READ_BUFFER>(&m_storage);
-    buffer->Load();
+    m_bufferLoading = true;
+    m_loader.start([this](std::unique_ptr<store::READ_BUFFER> buffer) { onReadBufferLoaded(std::move(buffer)); });
+}
+
+void GenericDataManagement::onReadBufferLoaded(std::unique_ptr<store::READ_BUFFER> buffer)
+{
     _READ_BUFFER = std::move(buffer);
+    m_bufferLoading = false;
     if (auto *sm = session("the read buffer"))
         sm->attachReadBuffer(_READ_BUFFER.get());
+    for (const Action &action : std::exchange(m_afterLoad, {}))
+        action();
 }
 
 void GenericDataManagement::forgetBearerLists()

@@ -8,11 +8,13 @@
 #include "server/LifeToken.h"
 #include "server/SessionManagement.h"
 #include "store/Containers.h"
+#include "store/ReadBufferLoader.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace data {
 
@@ -26,9 +28,11 @@ public:
     GenericDataManagement(platform::Services &services, store::Storage &storage);
     ~GenericDataManagement();
 
-    // When the screen starts: a new read buffer, loaded from the cache files and handed to
-    // SessionManagement for its merges. Until then the buffer is empty.
+    // When the screen starts: a new read buffer, loaded from the cache files on the worker and
+    // then handed to SessionManagement for its merges. Until then the buffer is empty and the
+    // catalogue chain waits for it.
     void start();
+    bool readBufferLoading() const { return m_bufferLoading; }
 
     // The loading panel element; the composition root binds the real panel to this hook.
     void bindLoadingPanel(std::function<void(bool shown)> show);
@@ -106,6 +110,7 @@ private:
     static const CatalogueStep kCatalogue[];
 
     void LoadReadDataQuiet();
+    void onReadBufferLoaded(std::unique_ptr<store::READ_BUFFER> buffer);
     void startCatalogueStep(size_t step);
     bool onAccesoriosCuidadosOk(const QString &response, QString *why);
     bool onMediosTransportesOk(const QString &response, QString *why);
@@ -159,7 +164,10 @@ private:
     bool m_loadingShown = false;
     LookupIndexes m_indexes;
     SessionGeneration m_session;
+    bool m_bufferLoading = false;
+    std::vector<Action> m_afterLoad;
     server::LifeToken m_life;
+    store::ReadBufferLoader m_loader; // first to go: a load still running ends before the rest
 };
 
 } // namespace data

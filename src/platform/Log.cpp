@@ -14,9 +14,16 @@ void QtLog::line(const QString &text)
 
 void CaptureLog::line(const QString &text)
 {
+    const std::lock_guard lock(m_mutex);
     m_lines.append(text);
     if (m_forward)
         m_forward->line(text);
+}
+
+QStringList CaptureLog::lines() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lines;
 }
 
 bool CaptureLog::contains(const QString &part) const
@@ -26,7 +33,14 @@ bool CaptureLog::contains(const QString &part) const
 
 int CaptureLog::count(const QString &part) const
 {
-    return int(std::count_if(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) { return l.contains(part); }));
+    const QStringList all = lines();
+    return int(std::count_if(all.cbegin(), all.cend(), [&](const QString &l) { return l.contains(part); }));
+}
+
+void CaptureLog::clear()
+{
+    const std::lock_guard lock(m_mutex);
+    m_lines.clear();
 }
 
 QString withSecretsMasked(const QString &json)

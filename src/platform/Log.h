@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCamillero)
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
@@ -10,7 +11,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 namespace platform {
 
 // Diagnostic lines for the platform log. The application writes to stderr through the Qt logging
-// categories; tests and the scenario runner also keep the lines to look at them.
+// categories; tests and the scenario runner also keep the lines to look at them. Any thread may
+// write a line (the cache files load on a worker).
 class Log {
 public:
     virtual ~Log() = default;
@@ -23,18 +25,19 @@ public:
     void line(const QString &text) override;
 };
 
-// Keeps every line; forwards to another log when given one.
+// Keeps every line; forwards to another log when given one, in the same order.
 class CaptureLog : public Log {
 public:
     explicit CaptureLog(Log *forward = nullptr) : m_forward(forward) {}
     void line(const QString &text) override;
-    const QStringList &lines() const { return m_lines; }
+    QStringList lines() const; // a copy: another thread may be adding
     bool contains(const QString &part) const;
     int count(const QString &part) const;
-    void clear() { m_lines.clear(); }
+    void clear();
 
 private:
     Log *m_forward;
+    mutable std::mutex m_mutex;
     QStringList m_lines;
 };
 

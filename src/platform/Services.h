@@ -16,6 +16,7 @@ class PushClient;
 class WindowFacts;
 class CodeReader;
 class SoundPlayer;
+class Worker;
 
 struct Services {
     Clock &clock;
@@ -29,6 +30,7 @@ struct Services {
     WindowFacts *window = nullptr;     // none: tests without a screen
     CodeReader *codeReader = nullptr;  // none: no camera reader; the scanner offers typing only
     SoundPlayer *sound = nullptr;      // none: silent
+    Worker *worker = nullptr;          // none: work meant for a worker runs at once on this thread
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "DataTestSupport.h"
 
+#include "platform/Worker.h"
 #include "records/Json.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,39 @@ TEST_F(Chains, AFailedStepEndsTheFullChainByWhatTheDeviceHadSynchronised)
             EXPECT_EQ(sincronizado(), synchronisedBefore);
         }
     }
+}
+
+// At start the cache files load on a worker while the probe is out: the chain that the probe's
+// answer begins asks nothing until the lists are held, then asks from their stamps and merges
+// into them.
+TEST(ChainsAtStart, TheCatalogueChainWaitsForTheCacheFilesToLoad)
+{
+    struct WorkerPlatform : UnitPlatform {
+        WorkerPlatform() { services.worker = &worker; }
+        platform::ManualWorker worker;
+    };
+    DataRoot<WorkerPlatform> root;
+    store::ACCESORIOS_CUIDADOS cached(&root.storage);
+    auto accesorio = std::make_shared<AccesorioCuidado>();
+    accesorio->idAccesorioCuidado = 4;
+    accesorio->fechaModificacion = at(3, 9, 30);
+    cached.data.push_back(accesorio);
+    cached.Save();
+
+    int actions = 0;
+    root.gdm.LoadReadData([&] { ++actions; });
+    EXPECT_TRUE(root.gdm.pnlLoadingShown());
+    EXPECT_EQ(root.http.pendingCount(), 0);
+
+    root.worker.runAll();
+    ASSERT_EQ(root.http.pendingCount(), 1);
+    EXPECT_EQ(root.http.pending().url, Base + "/AccesoriosCuidados?fechaModificacion=2024-05-03T09:30:00.000");
+    root.http.replyStatus(200, R"([{"idAccesorioCuidado":5}])");
+    while (root.http.pendingCount() > 0)
+        root.http.replyStatus(200, "[]");
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(root.buffer().AccesoriosCuidados.data.size(), 2u);
+    EXPECT_FALSE(root.log.contains(QStringLiteral("Merge without a read buffer")));
 }
 
 TEST_F(Chains, AnUnreadableBodyFailsTheStepAndMergesNothing)

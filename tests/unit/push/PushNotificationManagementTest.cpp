@@ -36,7 +36,7 @@ struct PushRoot : datatest::UnitPlatform {
     QString text(const char *path) const { return registry.get<kit::Label>(QString::fromLatin1(path))->text(); }
     bool logHasFullToken() const
     {
-        return std::any_of(log.lines().begin(), log.lines().end(), [](const QString &l) { return l.contains(token); });
+        return log.contains(token);
     }
 };
 
