@@ -33,6 +33,10 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_pasosManagement = std::make_unique<PasosManagement>(services, registry);
     m_scanManagement = std::make_unique<ScanManagement>(services, registry);
     m_pushNotificationManagement = std::make_unique<PushNotificationManagement>(services);
+
+    // A queued write that is accepted, or gets no answer at all, tells whether the service is there.
+    QObject::connect(&m_sessionManagement->state(), &server::ExecutionQueueState::sendEnded,
+                     &m_utilsManagement->connectivity(), &server::Connectivity::noteWrite);
 }
 
 CompositionRoot::~CompositionRoot()

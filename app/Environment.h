@@ -24,8 +24,13 @@ class DemoModule;
 // The device's reachability, unless the scenario runner switched the network off.
 class NetworkSwitch final : public platform::Reachability {
 public:
+    NetworkSwitch() { connect(&m_system, &Reachability::changed, this, &Reachability::changed); }
     bool reachable() const override { return m_on && m_system.reachable(); }
-    void set(bool on) { m_on = on; }
+    void set(bool on)
+    {
+        if (std::exchange(m_on, on) != on)
+            emit changed();
+    }
 
 private:
     platform::SystemReachability m_system;

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
+#include <utility>
 
 class QTimer;
 
 namespace platform {
 
-// Whether the device has any network at all (carrier data or local area).
-class Reachability {
+// Whether the device has any network at all (carrier data or local area), and a signal when that
+// may have changed.
+class Reachability : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Reachability() = default;
     virtual bool reachable() const = 0;
+
+signals:
+    void changed();
 };
 
 // QNetworkInformation; no backend, or a backend that does not know, counts as reachable. The
@@ -33,7 +39,11 @@ class SwitchReachability final : public Reachability {
 public:
     explicit SwitchReachability(bool on = true) : m_on(on) {}
     bool reachable() const override { return m_on; }
-    void set(bool on) { m_on = on; }
+    void set(bool on)
+    {
+        if (std::exchange(m_on, on) != on)
+            emit changed();
+    }
 
 private:
     bool m_on;

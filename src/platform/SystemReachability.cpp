@@ -21,11 +21,16 @@ void SystemReachability::loadBackend()
     m_load->stop();
     // The backend is process-wide; loading again when one is loaded is harmless.
     auto *info = QNetworkInformation::instance();
-    if (info && info->supports(QNetworkInformation::Feature::Reachability))
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability)) {
+        if (!QNetworkInformation::loadDefaultBackend()
+            || !QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability))
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        info = QNetworkInformation::instance();
+    }
+    if (!info)
         return;
-    if (!QNetworkInformation::loadDefaultBackend()
-        || !QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability))
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::changed, Qt::UniqueConnection);
+    emit changed(); // the backend may already know more than "reachable"
 }
 
 bool SystemReachability::reachable() const

@@ -1,10 +1,12 @@
 #include "HttpOutcome.h"
 #include "SessionManagement.h"
 #include "WriteOutcome.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "store/Storage.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace server {
@@ -52,6 +54,7 @@ void SessionManagement::loadPending()
     }
     m_refused.Load();
     m_state.setRefused(int(m_refused.data.size()));
+    notePending();
 }
 
 void SessionManagement::StartExecutionQueue()
@@ -87,6 +90,13 @@ void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
         m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
     _executionQueue.push_back(uc);
     m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
+    notePending();
+}
+
+int SessionManagement::pendingFor(const QString &call) const
+{
+    return int(std::count_if(_serialization.data.begin(), _serialization.data.end(),
+                             [&call](const UpdateComponentRef &uc) { return uc->call == call; }));
 }
 
 void SessionManagement::CheckExecutionQueue()
@@ -162,6 +172,7 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         m_refusalsInARow = outcome.verdict == WriteOutcome::Verdict::Refused ? m_refusalsInARow + 1 : 0;
         const bool setAside = setAsideIfRefusedForGood(uc, outcome.why);
         log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+        emit m_state.sendEnded(false, response.completed);
         if (setAside)
             sendNextAtOnce();
         return;
@@ -172,6 +183,8 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
     removeHead(uc);
     log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+    m_state.setLastAccepted(m_services.clock.now());
+    emit m_state.sendEnded(true, true);
     sendNextAtOnce();
     // The rewrite runs a moment later, while the next write travels (the HTTP client needs this
     // thread to start it), and during a burst one rewrite covers the writes accepted meanwhile.
@@ -191,6 +204,7 @@ void SessionManagement::removeHead(const UpdateComponentRef &uc)
     if (!_executionQueue.empty() && _executionQueue.front() == uc)
         _executionQueue.pop_front();
     m_refusalsInARow = 0;
+    notePending();
 }
 
 bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why)

@@ -1,16 +1,32 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 namespace server {
 
-// What a screen may show of the execution queue, as properties with change signals.
+// What a screen may show of the execution queue, as properties with change signals: the connection
+// strip and the status chip follow these, never a copy of the queue.
 class ExecutionQueueState : public QObject {
     Q_OBJECT
+    // Writes waiting to be sent, the one in flight included.
+    Q_PROPERTY(int pending READ pending NOTIFY pendingChanged)
     // Writes the service refused for good, kept in the refused-writes file for the hospital's IT.
     Q_PROPERTY(int refused READ refused NOTIFY refusedChanged)
+    // Local time the service last accepted a write; invalid until it does in this run.
+    Q_PROPERTY(QDateTime lastAccepted READ lastAccepted NOTIFY lastAcceptedChanged)
 public:
+    int pending() const { return m_pending; }
     int refused() const { return m_refused; }
+    QDateTime lastAccepted() const { return m_lastAccepted; }
+
+    void setPending(int pending)
+    {
+        if (pending == m_pending)
+            return;
+        m_pending = pending;
+        emit pendingChanged(pending);
+    }
     void setRefused(int refused)
     {
         if (refused == m_refused)
@@ -18,12 +34,23 @@ public:
         m_refused = refused;
         emit refusedChanged(refused);
     }
+    void setLastAccepted(const QDateTime &when)
+    {
+        m_lastAccepted = when;
+        emit lastAcceptedChanged(when);
+    }
 
 signals:
+    void pendingChanged(int pending);
     void refusedChanged(int refused);
+    void lastAcceptedChanged(const QDateTime &when);
+    // After every send: accepted, or refused with an HTTP answer (answered), or no answer at all.
+    void sendEnded(bool accepted, bool answered);
 
 private:
+    int m_pending = 0;
     int m_refused = 0;
+    QDateTime m_lastAccepted;
 };
 
 } // namespace server

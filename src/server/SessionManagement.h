@@ -71,8 +71,11 @@ public:
     SERIALIZATION &getSerialization() { return _serialization; }
     // Reloads the persisted writes and starts the pump; once per process.
     void StartExecutionQueue();
-    // The count of refused writes kept, for the screens.
+    // What the screens show of the queue: pending and refused counts, the last acceptance.
     ExecutionQueueState &state() { return m_state; }
+    const ExecutionQueueState &state() const { return m_state; }
+    // How many pending writes (the one in flight included) go to exactly this call.
+    int pendingFor(const QString &call) const;
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
@@ -91,6 +94,7 @@ private:
     void removeHead(const UpdateComponentRef &uc);
     // After a refusal: true when the write has been moved to the refused-writes file.
     bool setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why);
+    void notePending() { m_state.setPending(int(_serialization.data.size())); }
 
     platform::Services &m_services;
     store::Storage &m_storage;

@@ -21,6 +21,28 @@ const QString terminalFile = QStringLiteral("/terminal.id");
 UtilsManagement::UtilsManagement(platform::Services &services, store::Storage &storage)
     : m_services(services), m_storage(storage)
 {
+    m_connectivity.setReachable(services.reachability.reachable());
+    QObject::connect(&services.reachability, &platform::Reachability::changed, &m_connectivity,
+                     [this] { reachabilityChanged(); });
+}
+
+void UtilsManagement::reachabilityChanged()
+{
+    const bool reachable = m_services.reachability.reachable();
+    m_connectivity.setReachable(reachable);
+    DataManagement *data = DataManagement::Instance();
+    if (!reachable || m_connectivity.serviceAnswering() || !data)
+        return;
+    // Back on a network after the service stopped answering: ask it now rather than wait for the
+    // next refresh cycle (there is none on the step screen). No stored action is called.
+    auto watch = m_life.watch();
+    const auto note = [this, watch](bool answered) {
+        return [this, watch, answered](const QString &) {
+            if (LifeToken::alive(watch))
+                m_connectivity.noteProbe(answered);
+        };
+    };
+    data->GetData(probePath, note(true), note(false));
 }
 
 UtilsManagement::~UtilsManagement() = default;
@@ -41,6 +63,7 @@ void UtilsManagement::isInternetAvailable(Action actionAvailable, Action actionU
     if (!m_services.reachability.reachable() || !data) {
         if (!data)
             m_services.log.line(QStringLiteral("Probe without a read service: server counted unreachable"));
+        m_connectivity.noteProbe(false);
         callStored(_actionUnavailable);
         return;
     }
@@ -48,12 +71,16 @@ void UtilsManagement::isInternetAvailable(Action actionAvailable, Action actionU
     data->GetData(
         probePath,
         [this, watch](const QString &) {
-            if (LifeToken::alive(watch))
-                callStored(_actionAvailable);
+            if (!LifeToken::alive(watch))
+                return;
+            m_connectivity.noteProbe(true);
+            callStored(_actionAvailable);
         },
         [this, watch](const QString &) {
-            if (LifeToken::alive(watch))
-                callStored(_actionUnavailable);
+            if (!LifeToken::alive(watch))
+                return;
+            m_connectivity.noteProbe(false);
+            callStored(_actionUnavailable);
         });
 }
 
@@ -65,10 +92,19 @@ void UtilsManagement::isInternetAvailableInternal(Action actionAvailable, Action
     if (!m_services.reachability.reachable() || !data)
         return;
     auto watch = m_life.watch();
-    data->GetData(probePath, [this, watch](const QString &) {
-        if (LifeToken::alive(watch))
+    data->GetData(
+        probePath,
+        [this, watch](const QString &) {
+            if (!LifeToken::alive(watch))
+                return;
+            m_connectivity.noteProbe(true);
             callStored(_actionAvailableInternal);
-    });
+        },
+        // A failed quiet probe calls nothing; the bearer only sees it on the connection strip.
+        [this, watch](const QString &) {
+            if (LifeToken::alive(watch))
+                m_connectivity.noteProbe(false);
+        });
 }
 
 QString UtilsManagement::getTerminal()

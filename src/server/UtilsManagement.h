@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connectivity.h"
 #include "LifeToken.h"
 #include "platform/Registered.h"
 #include "platform/Services.h"
@@ -27,6 +28,10 @@ public:
     // Quiet probe of the refresh loop: only a reachable server calls anything.
     void isInternetAvailableInternal(Action actionAvailable, Action actionUnavailable = {});
 
+    // Online as far as the device knows: its reachability and the last probe's answer (and the
+    // queue's sends, which the composition root hands to it).
+    Connectivity &connectivity() { return m_connectivity; }
+
     // QSysInfo::machineUniqueId(); where the platform gives none, a random id kept in the data dir.
     QString getTerminal();
 
@@ -45,10 +50,12 @@ private:
 
     static records::DateTime now();
     void callStored(const Action &stored);
+    void reachabilityChanged();
 
     platform::Services &m_services;
     store::Storage &m_storage;
     QString m_terminal;
+    Connectivity m_connectivity;
     LifeToken m_life;
 };
 

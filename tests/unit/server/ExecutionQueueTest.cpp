@@ -427,3 +427,39 @@ TEST(ExecutionQueue, TheAcceptedLineNeverCarriesASecretOfTheAnswer)
     EXPECT_TRUE(q.log.contains(R"(EQ EXECUTION OK : {"idUsuario":1,"password":"***","pushNotificationID":"***"})"));
     EXPECT_FALSE(q.log.contains("camilla1"));
 }
+
+TEST(ExecutionQueue, StatusFollowsThePendingWritesAndTheLastAcceptance)
+{
+    Queue q;
+    q.add("/UsuariosCamilleros/1");
+    q.session = q.fresh(); // a restart finds the last run's write
+    std::vector<int> counts;
+    std::vector<std::pair<bool, bool>> ends;
+    QObject::connect(&q.session->state(), &ExecutionQueueState::pendingChanged, [&](int n) { counts.push_back(n); });
+    QObject::connect(&q.session->state(), &ExecutionQueueState::sendEnded,
+                     [&](bool accepted, bool answered) { ends.emplace_back(accepted, answered); });
+    q.session->StartExecutionQueue();
+    q.add("/UsuariosCamilleros/10");
+    q.add("/UsuariosCamilleros/1");
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(q.session->state().pending(), 3) << "the write in flight counts";
+    EXPECT_EQ(q.session->pendingFor("/UsuariosCamilleros/1"), 2) << "the call exactly, not a prefix";
+    EXPECT_FALSE(q.session->state().lastAccepted().isValid());
+
+    q.http.replyStatus(500);
+    q.tick();
+    q.http.fail();
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}}));
+    EXPECT_EQ(counts.size(), 3u) << "a failure leaves the count";
+
+    q.tick();
+    q.clock.advanceMs(60'000);
+    q.http.reply(server::testing::ok());
+    EXPECT_EQ(q.session->state().pending(), 2);
+    EXPECT_EQ(q.session->state().lastAccepted(), q.clock.now());
+    EXPECT_EQ(ends.back(), std::make_pair(true, true));
+    EXPECT_EQ(q.session->pendingFor("/UsuariosCamilleros/1"), 1);
+    q.http.reply(server::testing::ok());
+    q.http.reply(server::testing::ok());
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 2, 1, 0}));
+}

@@ -135,3 +135,50 @@ TEST(Utils, AgeHelpersMeasureFromTheClocksNow)
     EXPECT_EQ(UtilsManagement::getElapsedYears(ago(10)), QString::fromUtf8("11 días"));
     EXPECT_FALSE(UtilsManagement::isBirthDay(records::DateTime::fromParts(1990, 5, 6, 23, 0, 0)));
 }
+
+TEST(Connectivity, OnlineWhenTheDeviceHasANetworkAndTheServiceLastAnswered)
+{
+    Probe rig;
+    Connectivity &state = rig.utils.connectivity();
+    std::vector<bool> seen;
+    QObject::connect(&state, &Connectivity::onlineChanged, [&](bool online) { seen.push_back(online); });
+    EXPECT_TRUE(state.online()) << "nothing is shown as lost on a guess";
+
+    rig.utils.isInternetAvailableInternal([] {});
+    rig.http.replyStatus(503);
+    EXPECT_FALSE(state.online()) << "a failed quiet probe";
+    rig.utils.isInternetAvailableInternal([] {});
+    rig.http.replyStatus(200);
+    EXPECT_TRUE(state.online());
+
+    // A refused write is still an answer; only a write with no answer at all counts.
+    state.noteWrite(false, true);
+    EXPECT_TRUE(state.online());
+    state.noteWrite(false, false);
+    EXPECT_FALSE(state.online());
+    state.noteWrite(true, true);
+    EXPECT_TRUE(state.online());
+
+    rig.network.set(false);
+    EXPECT_FALSE(state.online()) << "the device lost its network";
+    rig.network.set(true);
+    EXPECT_TRUE(state.online()) << "the service answered last time";
+    EXPECT_EQ(rig.http.pendingCount(), 0);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true}));
+}
+
+TEST(Connectivity, NetworkBackAfterTheServiceStoppedAnsweringAsksItAtOnce)
+{
+    Probe rig;
+    Counts quiet;
+    rig.utils.isInternetAvailableInternal(quiet.onAvailable());
+    rig.http.fail();
+    rig.network.set(false);
+    rig.network.set(true);
+    ASSERT_EQ(rig.http.pendingCount(), 1);
+    EXPECT_EQ(rig.http.pending().url, base + "/checkConnection");
+    EXPECT_FALSE(rig.utils.connectivity().online());
+    rig.http.replyStatus(200);
+    EXPECT_TRUE(rig.utils.connectivity().online());
+    EXPECT_EQ(quiet.available, 0) << "no stored action is called";
+}
