@@ -17,7 +17,8 @@ QtObject {
         "chat": 0xe0b7, "enviar": 0xe163, "scan": 0xf206, "teclado": 0xe312,
         "linterna": 0xe3e7, "linterna_off": 0xe3e6, "reloj": 0xe8b5, "circulo": 0xef4a,
         "logout": 0xe9ba, "sincronizar": 0xe627, "cama": 0xefdf, "silla": 0xe914,
-        "hospital": 0xe548, "realizado": 0xe877
+        "hospital": 0xe548, "realizado": 0xe877,
+        "origen": 0xe55c, "destino": 0xe55f, "accesorios": 0xe3f3
     })
 
     // The text to draw in the icon font for a picture name.

@@ -1,0 +1,18 @@
+import QtQuick
+import "."
+
+// Draws the detail panel "Traslado" (TrasladoPanel.h): one transfer in full, on a card-like
+// surface. Place it with a width; it takes the height it needs.
+ElementPanel {
+    id: panel
+    color: ElementPalette.surface
+    radius: ElementPalette.radius
+    border.color: ElementPalette.divider
+    implicitHeight: summary.implicitHeight + 2 * ElementPalette.spacing
+
+    TrasladoSummary {
+        id: summary
+        element: panel.element
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
+    }
+}

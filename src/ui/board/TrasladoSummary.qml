@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Layouts
+import "."
+
+// A transfer's summary as TrasladoPanel.h names it, under `element` (a card or a "Traslado"
+// panel): the type band, the patient, the schedule, the leg, the means of transport and the
+// accessories. Elements a summary lacks are simply not drawn.
+ColumnLayout {
+    id: summary
+    property var element: null
+    function el(path) { return element ? element.child(path) : null }
+    readonly property var schedule: el("pnlProgramacion/pnlContent")
+    readonly property bool urgent: schedule !== null && schedule.hasColor
+
+    spacing: ElementPalette.spacing
+
+    // Type, with its colour as a band, and when it is due.
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: ElementPalette.spacing
+        ElementPanel {
+            element: summary.el("pnlColorTraslado")
+            Layout.fillWidth: true
+            implicitHeight: typeRow.implicitHeight
+            RowLayout {
+                id: typeRow
+                anchors { left: parent.left; right: parent.right }
+                spacing: ElementPalette.spacing
+                Rectangle {
+                    implicitWidth: 8
+                    implicitHeight: 28
+                    radius: 4
+                    color: typeLabel.element && typeLabel.element.hasColor ? typeLabel.element.color : ElementPalette.divider
+                }
+                // The type's colour is the band's; the name stays dark to be read on any colour.
+                ElementLabel {
+                    id: typeLabel
+                    element: summary.el("pnlColorTraslado/lblTipoTraslado")
+                    Layout.fillWidth: true
+                    color: ElementPalette.text
+                    font.bold: true
+                }
+            }
+        }
+        ElementPanel {
+            element: summary.el("pnlProgramacion")
+            implicitWidth: when.implicitWidth + 2 * ElementPalette.spacing
+            implicitHeight: Math.max(32, when.implicitHeight + ElementPalette.spacing)
+            radius: ElementPalette.radius
+            color: summary.urgent ? "transparent" : ElementPalette.surfaceAlt
+            ElementImage { element: summary.schedule; anchors.fill: parent; radius: ElementPalette.radius }
+            Row {
+                id: when
+                anchors.centerIn: parent
+                spacing: 4
+                Text {
+                    visible: summary.urgent
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: ElementIcons.glyph("warning")
+                    font.family: ElementIcons.font.font.family
+                    font.pixelSize: 18
+                    color: ElementPalette.textOnDanger
+                }
+                Repeater {
+                    model: ["pnlProgramacion/lblFecha", "pnlProgramacion/lblHora"]
+                    ElementLabel {
+                        required property string modelData
+                        element: summary.el(modelData)
+                        wrapMode: Text.NoWrap
+                        font.bold: true
+                        color: summary.urgent ? ElementPalette.textOnDanger : ElementPalette.text
+                    }
+                }
+            }
+        }
+    }
+
+    // The patient, and the transfer's observation.
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: ElementPalette.spacing
+        ElementImage {
+            element: summary.el("imgSexo")
+            iconPixels: 36
+            Layout.alignment: Qt.AlignTop
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            ElementLabel { element: summary.el("lblPaciente"); Layout.fillWidth: true; font.bold: true }
+            ElementLabel {
+                element: summary.el("lblEdadDocumento")
+                visible: element ? element.shown && element.text !== "" : false
+                Layout.fillWidth: true
+                color: element && element.hasColor ? element.color : ElementPalette.textMuted
+            }
+        }
+        IconButton { element: summary.el("Button"); sprite: "info"; Layout.alignment: Qt.AlignTop }
+    }
+
+    // The current leg, side by side.
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: ElementPalette.spacing
+        SummarySection {
+            element: summary.el("pnlOrigen")
+            texts: [summary.el("pnlOrigen/lblOrigen")]
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+        }
+        SummarySection {
+            element: summary.el("pnlDestino")
+            texts: [summary.el("pnlDestino/lblDestino")]
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            IconButton { element: summary.el("pnlDestino/btnDestinos"); sprite: "destinos" }
+            IconButton { element: summary.el("pnlDestino/btnDestinosDisable"); sprite: "destinos" }
+        }
+    }
+
+    // Means of transport and round trip.
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: ElementPalette.spacing
+        SummarySection {
+            element: summary.el("pnlMedioTransporte")
+            texts: [summary.el("pnlMedioTransporte/lblMedioTransporte")]
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+        }
+        ElementPanel {
+            element: summary.el("pnlTipoTraslado")
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            implicitHeight: roundTrip.implicitHeight
+            ColumnLayout {
+                id: roundTrip
+                anchors { left: parent.left; right: parent.right }
+                spacing: 0
+                Text {
+                    text: "Ida y vuelta"
+                    font.pixelSize: 14
+                    color: ElementPalette.textMuted
+                }
+                ElementLabel { element: summary.el("pnlTipoTraslado/lblTipoTraslado"); Layout.fillWidth: true; font.bold: true }
+            }
+        }
+    }
+
+    // Accessories and care, in the two columns the system fills.
+    SummarySection {
+        element: summary.el("pnlAccesoriosCuidados")
+        texts: [summary.el("pnlAccesoriosCuidados/lblAccesorios1"), summary.el("pnlAccesoriosCuidados/lblAccesorios2")]
+        Layout.fillWidth: true
+    }
+}
