@@ -115,6 +115,120 @@ struct BoardRoot : datatest::UnitPlatform {
         return element && element->shownInTree();
     }
 
+    // A small hospital in the read buffer: sites 1 to 6, two means of transport, three types, four
+    // accessories and a patient of each kind; transfers are added by the tests.
+    void seedHospital()
+    {
+        auto &b = gdm.getReadBuffer();
+        const char *sitios[] = {"Habitación 101", "Radiología", "Tomografía", "Laboratorio", "Quirófano 2", "Guardia"};
+        for (int i = 0; i < 6; ++i) {
+            auto s = std::make_shared<Sitio>();
+            s->idSitio = i + 1;
+            s->nombre = QString::fromUtf8(sitios[i]);
+            b.Sitios.data.push_back(s);
+        }
+        for (int i = 1; i <= 2; ++i) {
+            auto m = std::make_shared<MedioTransporte>();
+            m->idMedioTransporte = i;
+            m->nombre = QStringLiteral("Camilla 0%1").arg(i);
+            b.MediosTransportes.data.push_back(m);
+        }
+        const std::pair<const char *, const char *> tipos[] = {{"Urgente", "red"}, {"Programado", "#1565C0"}, {"Interno", "sin color"}};
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_shared<TrasladoTipo>();
+            t->id = i + 1;
+            t->nombre = QString::fromLatin1(tipos[i].first);
+            t->color = QString::fromLatin1(tipos[i].second);
+            b.TrasladosTipos.data.push_back(t);
+        }
+        const char *accesorios[] = {"Tubo de oxígeno", "Pie de suero", "Monitor", "Manta"};
+        for (int i = 0; i < 4; ++i) {
+            auto a = std::make_shared<AccesorioCuidado>();
+            a->idAccesorioCuidado = i + 1;
+            a->nombre = QString::fromUtf8(accesorios[i]);
+            b.AccesoriosCuidados.data.push_back(a);
+        }
+        addPaciente(QStringLiteral("ADM-P"), QStringLiteral("García"), QStringLiteral("María"), QStringLiteral("P"),
+                    QStringLiteral("F"), DateTime::fromParts(1956, 4, 12, 0, 0, 0));
+        addPaciente(QStringLiteral("ADM-A"), QStringLiteral("NN"), QStringLiteral("Masculino"), QStringLiteral("A"),
+                    QStringLiteral("M"), std::nullopt);
+        addPaciente(QStringLiteral("ADM-O"), QStringLiteral("Caja de muestras"), QStringLiteral("x"), QStringLiteral("O"),
+                    QString(), std::nullopt);
+        auto motivo = [&](qint32 id, const char *clase, const char *nombre) {
+            auto m = std::make_shared<Motivo>();
+            m->idMotivo = id;
+            m->clase = QString::fromLatin1(clase);
+            m->nombre = QString::fromUtf8(nombre);
+            b.Motivos.data.push_back(m);
+        };
+        motivo(1, "P", "PACIENTE EN ESTUDIO");
+        motivo(2, "C", "ESTUDIO SUSPENDIDO");
+        motivo(3, "P", "PEDIDO DEL MÉDICO");
+        motivo(4, "D", "ASCENSOR");
+    }
+
+    Ref<Paciente> addPaciente(const QString &codigo, const QString &apellido, const QString &nombre,
+                              const QString &tipo, const QString &sexo, OptDateTime nacimiento)
+    {
+        auto p = std::make_shared<Paciente>();
+        p->numeroAdmision = codigo;
+        p->apellido = apellido;
+        p->nombre = nombre;
+        p->tipoPaciente = tipo;
+        p->sexo = sexo;
+        p->fechaNacimiento = nacimiento;
+        p->idDocumentoTipo = QStringLiteral(" dni ");
+        p->documentoNumero = QStringLiteral("14567890");
+        gdm.getReadBuffer().Pacientes.data.push_back(p);
+        return p;
+    }
+
+    // A transfer of the logged-in bearer due `minutes` from now (10:00), from site 1.
+    Ref<Traslado> addTraslado(qint32 id, qint32 estado, double minutes, std::vector<qint32> destinos = {2},
+                              const QString &paciente = QStringLiteral("ADM-P"))
+    {
+        auto &b = gdm.getReadBuffer();
+        auto t = std::make_shared<Traslado>();
+        t->idTraslado = id;
+        t->idEstado = estado;
+        t->fechaHora = DateTime::fromParts(2024, 5, 6, 10, 0, 0).addSeconds(minutes * 60);
+        t->idUsuarioCamillero = 7;
+        t->numeroAdmision = paciente;
+        t->idSitioOrigen = 1;
+        b.Traslados.data.push_back(t);
+        qint32 orden = 0;
+        for (qint32 sitio : destinos) {
+            auto d = std::make_shared<TrasladoDestino>();
+            d->id = id * 10 + orden;
+            d->idTraslado = id;
+            d->idDestino = sitio;
+            d->orden = ++orden;
+            b.TrasladosDestinos.data.push_back(d);
+        }
+        return t;
+    }
+    void addAccesorios(qint32 idTraslado, std::vector<qint32> accesorios)
+    {
+        for (qint32 a : accesorios) {
+            auto ta = std::make_shared<TrasladoAccesorioCuidado>();
+            ta->idTrasladoAccesorioCuidado = idTraslado * 100 + a;
+            ta->idTraslado = idTraslado;
+            ta->idAccesorioCuidado = a;
+            gdm.getReadBuffer().TrasladosAccesoriosCuidados.data.push_back(ta);
+        }
+    }
+    kit::Element *card(int position) const
+    {
+        return registry.find(QStringLiteral("MenuManagement/pnlContent/%1").arg(position));
+    }
+    QStringList cardKinds() const
+    {
+        QStringList kinds;
+        for (const auto *c : menu.pnlContent->children())
+            kinds << c->tag();
+        return kinds;
+    }
+
     // A transfer the board takes as in progress.
     void startTransfer()
     {

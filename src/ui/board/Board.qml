@@ -85,6 +85,12 @@ ElementPanel {
                     anchors.fill: parent
                     anchors.margins: ElementPalette.spacing
                     element: board.ui.element("MenuManagement/pnlContent")
+                    components: ({
+                        "prefabTraslado": card, "prefabTrasladoInicial": card, "prefabTrasladoInactivo": card,
+                        "prefabTrasladoFueraHorario": card, "prefabTrasladoRealizadoOk": card,
+                        "prefabTrasladoRealizadoNotOk": card
+                    })
+                    Component { id: card; TransferCard {} }
                 }
                 Text {
                     anchors.centerIn: parent
@@ -113,6 +119,17 @@ ElementPanel {
 
     BoardChatPanel {
         ui: board.ui
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+    }
+
+    BoardReasonPanel {
+        ui: board.ui
+        base: "MenuManagement/pnlPausar"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+    }
+    BoardReasonPanel {
+        ui: board.ui
+        base: "MenuManagement/pnlCancelar"
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
     }
 

@@ -20,6 +20,7 @@ struct BoardColors {
     static constexpr QColor colorFemenino{0xAD, 0x14, 0x57};
     static constexpr QColor colorNeutro{0x54, 0x6E, 0x7A};
     static constexpr QColor colorCumpleanos{0xFF, 0xFF, 0xFF};
+    static constexpr QColor colorFueraHorario{0x75, 0x75, 0x75}; // the later cards' own tint
 
     // Card backgrounds and accents.
     static constexpr QColor colorPausado{0xFF, 0xE0, 0xB2};

@@ -1,6 +1,8 @@
 // The board's element tree: the names are the ones the board's code and the scenarios use.
 #include "ui/board/BoardColors.h"
+#include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
+#include "ui/board/TrasladoPanel.h"
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
@@ -50,6 +52,7 @@ kit::Panel *hiddenPanel(kit::Element *parent, const QString &name)
 
 void MenuManagement::build()
 {
+    using Handler = void (MenuManagement::*)();
     kit::Element *r = m_root.get();
     r->hide(); // nobody is logged in yet
 
@@ -68,6 +71,7 @@ void MenuManagement::build()
                         [this] { btnTrasladosRealizados(); });
 
     pnlContent = r->add<kit::Container>(QStringLiteral("pnlContent"));
+    board::addCardTemplates(*pnlContent);
 
     // Indicators: each is pressed as a whole.
     lblEstadoCamillero = r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
@@ -104,14 +108,38 @@ void MenuManagement::build()
     aceptar->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
     aceptar->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { btnCambioOcupadoOk(); });
 
-    // Cancel and postpone panels; their detail panel and buttons come with the card actions.
-    pnlCancelar = hiddenPanel(r, QStringLiteral("pnlCancelar"));
-    addReasonFields(pnlCancelar);
-    pnlPausar = hiddenPanel(r, QStringLiteral("pnlPausar"));
-    addReasonFields(pnlPausar);
+    // Cancelling and postponing a transfer: the transfer in full, and a reason.
+    auto reasonPanel = [&](const QString &name, const QString &title, const QString &action, const QString &ok,
+                           const QString &back, Handler okHandler, Handler backHandler) {
+        auto *panel = hiddenPanel(r, name);
+        panel->add<kit::Label>(QStringLiteral("lblTitulo"), title);
+        board::addTrasladoPanel(*panel);
+        addReasonFields(panel);
+        auto *volver = button(panel, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
+        volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
+        volver->bind(back, [this, backHandler] { (this->*backHandler)(); });
+        auto *aceptar = button(panel, QStringLiteral("btnAceptar"), action);
+        aceptar->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
+        aceptar->bind(ok, [this, okHandler] { (this->*okHandler)(); });
+        return panel;
+    };
+    pnlCancelar = reasonPanel(QStringLiteral("pnlCancelar"), QStringLiteral("¿Por qué cancela el traslado?"),
+                              QStringLiteral("CANCELAR TRASLADO"), QStringLiteral("MenuManagement.btnCancelarTrasladoOk"),
+                              QStringLiteral("MenuManagement.btnCancelarTrasladoVolver"),
+                              &MenuManagement::btnCancelarTrasladoOk, &MenuManagement::btnCancelarTrasladoVolver);
+    pnlPausar = reasonPanel(QStringLiteral("pnlPausar"), QStringLiteral("¿Por qué posterga el traslado?"),
+                            QStringLiteral("POSTERGAR"), QStringLiteral("MenuManagement.btnPausarTrasladoOk"),
+                            QStringLiteral("MenuManagement.btnPausarTrasladoVolver"),
+                            &MenuManagement::btnPausarTrasladoOk, &MenuManagement::btnPausarTrasladoVolver);
 
-    // Chat panel and its list.
+    // Chat panel: the field and the send button; the bubbles' list beside it.
     pnlChat = hiddenPanel(r, QStringLiteral("pnlChat"));
+    auto *mensaje = pnlChat->add<kit::InputField>(QStringLiteral("txtMensaje"));
+    mensaje->setPlaceholder(QStringLiteral("Escriba un mensaje"));
+    auto *enviar = button(pnlChat, QStringLiteral("btnEnviar"), QStringLiteral("Enviar"));
+    enviar->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("enviar"));
+    enviar->bind(QStringLiteral("MenuManagement.btnEnviar"), [this] { btnEnviar(); });
     contenedorMensajes = r->add<kit::Container>(QStringLiteral("contenedorMensajes"));
     scrollMensajes = r->add<kit::ScrollBar>(QStringLiteral("scrollMensajes"));
+    addChatTemplates();
 }

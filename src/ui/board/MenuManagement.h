@@ -6,8 +6,12 @@
 #include "platform/Services.h"
 #include "records/Records.h"
 
+#include <QColor>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -24,6 +28,11 @@ class ScrollBar;
 namespace store {
 class Storage;
 }
+
+namespace board {
+struct TransferView;
+enum class CardKind;
+} // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
 // cards, the two indicators, the busy panel and the footer, and decides what the title button does
@@ -45,6 +54,28 @@ public:
     void clearTrasladoEnCurso();
     void populateGrid() override;
 
+    // Cards: the colour of a transfer type, and the current leg of the detail panels.
+    QColor StringToColor(const records::Text &colorName) const;
+    void SetDestinoInicial(const records::Ref<records::Traslado> &traslado,
+                           const records::RefList<records::TrasladoDestino> &destinos);
+
+    // Start, postpone, resume and cancel from the board.
+    void onBtnComenzar(int position);
+    void onComenzarOk();
+    void btnPausarTraslado(qint32 idTraslado);
+    void btnPausarTrasladoOk();
+    void btnPausarTrasladoVolver();
+    void postergadoFinal();
+    void btnReanudarTraslado(qint32 idTraslado);
+    void btnReanudarTrasladoOK();
+    void btnCancelarTraslado(qint32 idTraslado);
+    void btnCancelarTrasladoOk();
+    void btnCancelarTrasladoVolver();
+    void canceladoFinal();
+    // Fills the detail panel "Traslado" of pnlCancelar or pnlPausar from the transfer in
+    // progress, else the one that got the start card.
+    void populateTraslado(kit::Panel *panel);
+
     // Bearer status, shift end and logout.
     void setEstadoCamillero(bool estado);
     void setEstadoTraslado(const QString &estado);
@@ -62,14 +93,16 @@ public:
     void StopRefresh();
     void refrescarDiaYHora();
 
-    // Chat: opening and closing the panel.
+    // Chat.
     void onBtnChat();
     void onBtnChatVolver();
+    void btnEnviar();
 
     // Calls from the data service.
     void onReanudarOk(qint32 idEstado) override;
     records::Ref<records::Traslado> trasladoEnCurso() const override { return _trasladoEnCurso; }
     void showMensajesRecibidos(qint32 count) override;
+    void onMensajesOk(const records::RefList<records::Mensaje> &batch, qint32 unreadBefore) override;
 
     // The layout, under the root element "MenuManagement" (shown while a bearer is logged in).
     kit::Element *root() const { return m_root.get(); }
@@ -93,9 +126,20 @@ public:
     kit::Button *btnTrasladosA = nullptr;
     kit::Button *btnTrasladosB = nullptr;
 
-    // Title button pictures (sprite names of the layout's icon font).
+    // Pictures: sprite names of the layout's icon font.
     static inline const QString spriteHome = QStringLiteral("home");
     static inline const QString spriteBack = QStringLiteral("back");
+    static inline const QString spriteMasculino = QStringLiteral("masculino");
+    static inline const QString spriteFemenino = QStringLiteral("femenino");
+    static inline const QString spriteObjeto = QStringLiteral("objeto");
+    static inline const QString spriteAnonimo = QStringLiteral("anonimo");
+    static inline const QString spriteCumpleanos = QStringLiteral("cumpleanos");
+    static inline const QString spriteReanudar = QStringLiteral("reanudar");
+
+    // Chat bubble templates of contenedorMensajes.
+    static inline const QString prefabMensajeConsola = QStringLiteral("prefabMensajeConsola");
+    static inline const QString prefabMensajeUsuario = QStringLiteral("prefabMensajeUsuario");
+    static inline const QString prefabMensajeSeparador = QStringLiteral("prefabMensajeSeparador");
 
     // Own state; _trasladoEnCurso is read and cleared by the other screens.
     platform::TimerHandle _refreshTraslados;
@@ -114,7 +158,30 @@ public:
     QString _menuActualChat;
 
 private:
+    enum class SummaryUse { Card, Panel };
+    enum class PictureTint { Sex, Template };
+
     void build();
+    void addChatTemplates();
+    kit::Element *addActiveCard(const board::TransferView &view, int position, int &counter,
+                                const records::DateTime &now);
+    kit::Element *addDoneCard(const board::TransferView &view);
+    void bindCardButtons(kit::Element &card, board::CardKind kind, qint32 idTraslado, int position);
+    void fillSummary(kit::Element &at, const board::TransferView &view, SummaryUse use, bool keepPictureTint);
+    void fillPatient(kit::Element &at, const records::Paciente &paciente, PictureTint tint);
+    QString typeName(const board::TransferView &view) const;
+    void fillTraslado(kit::Panel *panel, const records::Ref<records::Traslado> &traslado);
+
+    void openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado);
+    std::optional<QString> reasonOf(kit::Panel *panel, const QString &refusal);
+    void closeReasonPanel(kit::Panel *panel);
+    records::Ref<records::Traslado> trasladoTmp() const;
+    QString apellidoDe(const records::Traslado &traslado) const;
+    void recordObservation(const records::Traslado &traslado, qint32 idTipoObservacion, const QString &text);
+
+    void showBubble(const records::Mensaje &mensaje, const QString &templateName);
+    void clearChat();
+
     void setTitleHome();
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
     void refreshCycle();
@@ -126,4 +193,5 @@ private:
     kit::Registry &m_registry;
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
+    QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
 };

@@ -2,7 +2,6 @@
 #include "ui/board/BoardColors.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
-#include "ui/steps/PasosManagement.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
@@ -110,13 +109,6 @@ void MenuManagement::btnEstadoTraslado()
         onBtnContinuar();
 }
 
-void MenuManagement::onBtnContinuar()
-{
-    StopRefresh();
-    if (auto *pasos = PasosManagement::Instance())
-        pasos->init(false);
-}
-
 void MenuManagement::onBtnLogout()
 {
     auto *dialogs = DialogManagement::Instance();
@@ -165,6 +157,7 @@ void MenuManagement::logout()
         gdm->sessionGeneration().next();
         gdm->forgetBearerLists();
     }
+    clearChat(); // the next bearer on this phone must not see this one's messages
     closeSessionPanels();
     pnlMenu->hide();
     m_root->hide();

@@ -70,24 +70,35 @@ protected:
         }
     }
 
+    // Runs what is queued, then draws a frame: drawing polishes every layout first.
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
-            if (auto *content = window->contentItem())
-                content->polish();
             QCoreApplication::sendPostedEvents();
         }
+        window->grabWindow();
     }
 
-    QQuickItem *item(const QString &path) const { return window->findChild<QQuickItem *>(path); }
+    // Drawn items by their element's path, through the item tree (list delegates have no QObject parent).
+    QQuickItem *item(const QString &path) const { return search(window->contentItem(), path); }
+    static QQuickItem *search(QQuickItem *at, const QString &path)
+    {
+        if (at->objectName() == path)
+            return at;
+        for (QQuickItem *child : at->childItems())
+            if (QQuickItem *found = search(child, path))
+                return found;
+        return nullptr;
+    }
     QRectF sceneRect(QQuickItem *it) const { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
     bool drawn(QQuickItem *it) const { return it && it->isVisible() && it->width() > 0 && it->height() > 0; }
 
-    // Each item: drawn, inside the window, and not overlapping any other.
-    void expectLaidOut(const QStringList &paths, const QStringList &pressables)
+    // Each item: drawn, inside the window (or the given box), and not overlapping any other.
+    void expectLaidOut(const QStringList &paths, const QStringList &pressables, QRectF screen = {})
     {
-        const QRectF screen(0, 0, window->width(), window->height());
+        if (screen.isNull())
+            screen = QRectF(0, 0, window->width(), window->height());
         std::vector<std::pair<QString, QRectF>> placed;
         for (const QString &path : paths) {
             QQuickItem *it = item(path);
@@ -155,6 +166,87 @@ TEST_P(BoardQml, BoardFitsThePhone)
     board.menu.logout();
     settle();
     EXPECT_FALSE(item("MenuManagement")->isVisible());
+}
+
+// Cards of every kind with the longest texts a card takes, then the postpone panel and the chat.
+TEST_P(BoardQml, CardsAndPanelsFitThePhone)
+{
+    board.seedHospital();
+    auto &buffer = board.gdm.getReadBuffer();
+    // 28 characters of name and 29 of each accessory, plus the cut.
+    board.addPaciente("ADM-L", "Fernández de la Fuentecilla", "María Guadalupe", "P", "F",
+                      DateTime::fromParts(1950, 1, 1, 0, 0, 0));
+    for (int i = 0; i < 7; ++i) {
+        auto a = std::make_shared<AccesorioCuidado>();
+        a->idAccesorioCuidado = 10 + i;
+        a->nombre = QStringLiteral("Bomba de infusión volumétrica %1").arg(i);
+        buffer.AccesoriosCuidados.data.push_back(a);
+    }
+    buffer.Sitios.data[1]->nombre = QStringLiteral("Diagnóstico por Imágenes y Resonancia");
+    auto start = board.addTraslado(1, 0, 5, {2, 3, 4}, "ADM-L");
+    start->observacion = QStringLiteral("(*) Paciente con oxígeno continuo");
+    start->idTipoTraslado = 1;
+    start->idMedioTransporte = 1;
+    start->idaYVuelta = true;
+    board.addAccesorios(1, {10, 11, 12, 13, 14, 15, 16});
+    board.addTraslado(2, 17, -20, {5}, "ADM-O")->idTipoTraslado = 2;
+    board.addTraslado(3, 0, 90, {6}, "ADM-A")->idTipoTraslado = 3;
+    board.menu.populateGrid();
+    settle();
+    ASSERT_EQ(board.cardKinds(), (QStringList{"P", "S", "FH"}));
+
+    QQuickItem *list = item("MenuManagement/pnlContent");
+    ASSERT_TRUE(drawn(list));
+    const QStringList leaves = {
+        "pnlColorTraslado/lblTipoTraslado", "pnlProgramacion/lblFecha", "pnlProgramacion/lblHora", "imgSexo",
+        "lblPaciente", "lblEdadDocumento", "pnlOrigen/lblOrigen", "pnlDestino/lblDestino",
+        "pnlMedioTransporte/lblMedioTransporte", "pnlTipoTraslado/lblTipoTraslado",
+        "pnlAccesoriosCuidados/lblAccesorios1", "pnlAccesoriosCuidados/lblAccesorios2",
+    };
+    for (int position = 0; position < 3; ++position) {
+        SCOPED_TRACE(position);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, position), Q_ARG(int, 1 /* Beginning */));
+        settle();
+        const QString base = QStringLiteral("MenuManagement/pnlContent/%1/").arg(position);
+        QQuickItem *card = item(base.chopped(1));
+        ASSERT_TRUE(drawn(card));
+        QStringList paths, pressables;
+        for (const QString &leaf : leaves) {
+            auto *label = board.registry.get<kit::Label>(base + leaf);
+            if (board.card(position)->find(leaf)->shownInTree() && (!label || !label->text().isEmpty()))
+                paths << base + leaf; // an empty text is not drawn
+        }
+        for (const char *b : {"Button", "pnlDestino/btnDestinos", "pnlDestino/btnDestinosDisable", "btnCancelar",
+                              "btnPausar", "btnComenzar", "btnContinuar"})
+            if (board.card(position)->find(b)->shownInTree())
+                pressables << base + QLatin1String(b);
+        expectLaidOut(paths + pressables, pressables, sceneRect(card));
+    }
+    if (!qgetenv("BOARD_SHOTS").isEmpty()) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1));
+        settle();
+        window->grabWindow().save(QString::fromLocal8Bit(qgetenv("BOARD_SHOTS")) +
+                                  QStringLiteral("/cards-%1x%2.png").arg(GetParam().width).arg(GetParam().height));
+    }
+
+    // Postponing the start card: the transfer in full, scrolled to the reason.
+    board.menu.btnPausarTraslado(1);
+    settle();
+    const QString pausa = "MenuManagement/pnlPausar/";
+    const QStringList pausaPressables = {pausa + "btnVolver", pausa + "btnAceptar", pausa + "pnlElementos/Dropdown",
+                                         pausa + "pnlElementos/txtMotivo"};
+    expectLaidOut(pausaPressables + QStringList{pausa + "lblTitulo"}, pausaPressables);
+    QStringList detail;
+    for (const QString &leaf : leaves)
+        detail << pausa + "Traslado/" + leaf;
+    QQuickItem *panel = item(pausa + "Traslado");
+    ASSERT_TRUE(drawn(panel));
+    expectLaidOut(detail + QStringList{pausa + "Traslado/Button", pausa + "Traslado/pnlDestino/btnDestinos"},
+                  {pausa + "Traslado/Button", pausa + "Traslado/pnlDestino/btnDestinos"}, sceneRect(panel));
+    if (!qgetenv("BOARD_SHOTS").isEmpty())
+        window->grabWindow().save(QString::fromLocal8Bit(qgetenv("BOARD_SHOTS")) +
+                                  QStringLiteral("/pausar-%1x%2.png").arg(GetParam().width).arg(GetParam().height));
+    board.menu.btnPausarTrasladoVolver();
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BoardQml, ::testing::Values(Size{360, 640}, Size{411, 914}),

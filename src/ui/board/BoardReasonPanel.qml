@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "."
+
+// Postponing or cancelling a transfer (pnlPausar, pnlCancelar): a reason from the list or typed
+// below, the transfer in full under it, and the two buttons, over a scrim that keeps the board
+// untouchable. The reason comes first so the keyboard never covers it.
+ElementPanel {
+    id: sheet
+    required property var ui
+    required property string base
+
+    element: ui.element(base)
+    color: ElementPalette.scrim
+
+    MouseArea { anchors.fill: parent } // presses do not reach the board behind
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: ElementPalette.spacing
+        radius: ElementPalette.radius
+        color: ElementPalette.background
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: ElementPalette.spacing
+            spacing: ElementPalette.spacing
+
+            ElementLabel {
+                element: sheet.ui.element(sheet.base + "/lblTitulo")
+                Layout.fillWidth: true
+                font.pixelSize: ElementPalette.titlePixels
+                font.bold: true
+            }
+
+            Flickable {
+                id: scroller
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: fields.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: fields
+                    width: scroller.width
+                    spacing: ElementPalette.spacing
+                    ElementPanel {
+                        element: sheet.ui.element(sheet.base + "/pnlElementos")
+                        Layout.fillWidth: true
+                        implicitHeight: reason.implicitHeight
+                        ColumnLayout {
+                            id: reason
+                            anchors { left: parent.left; right: parent.right }
+                            spacing: ElementPalette.spacing
+                            ElementDropdown {
+                                element: sheet.ui.element(sheet.base + "/pnlElementos/Dropdown")
+                                Layout.fillWidth: true
+                                Accessible.name: "Motivo"
+                            }
+                            ElementInput {
+                                element: sheet.ui.element(sheet.base + "/pnlElementos/txtMotivo")
+                                Layout.fillWidth: true
+                            }
+                        }
+                    }
+                    TrasladoPanel {
+                        element: sheet.ui.element(sheet.base + "/Traslado")
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: false
+                spacing: ElementPalette.spacing
+                ElementButton {
+                    element: sheet.ui.element(sheet.base + "/btnVolver")
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
+                ElementButton {
+                    element: sheet.ui.element(sheet.base + "/btnAceptar")
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    font.bold: true
+                }
+            }
+        }
+    }
+}

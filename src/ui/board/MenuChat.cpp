@@ -1,0 +1,138 @@
+// The chat with the console: opening and closing it, the bubbles of each downloaded batch, the
+// unread badge, and sending a message.
+#include "ui/board/MenuManagement.h"
+
+#include "data/GenericDataManagement.h"
+#include "platform/Clock.h"
+#include "ui/kit/Container.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/ScrollBar.h"
+
+using namespace records;
+
+namespace {
+
+const QString kSeparador = QStringLiteral("MensajeSeparador");
+constexpr qint32 kConsola = 16; // the console's user
+
+} // namespace
+
+void MenuManagement::addChatTemplates()
+{
+    auto bubble = [](kit::Element &instance) {
+        auto *fondo = instance.add<kit::Image>(QStringLiteral("imgFondo"));
+        fondo->add<kit::Label>(QStringLiteral("txtMensaje"));
+        fondo->add<kit::Label>(QStringLiteral("txtFechaHora"));
+    };
+    contenedorMensajes->setTemplate(prefabMensajeConsola, bubble);
+    contenedorMensajes->setTemplate(prefabMensajeUsuario, bubble);
+    contenedorMensajes->setTemplate(prefabMensajeSeparador,
+                                    [](kit::Element &instance) { instance.setTag(kSeparador); });
+}
+
+void MenuManagement::onBtnChat()
+{
+    if (!_menuActualChat.isEmpty())
+        return; // already open
+    if (auto *service = data::GenericDataManagement::Instance())
+        service->markReadMensajes();
+    _menuActualChat = _menuActual;
+    setMenuActual(QStringLiteral("chat"));
+    pnlChat->show();
+    scrollMensajes->setValue(0);
+}
+
+void MenuManagement::onBtnChatVolver()
+{
+    setMenuActual(_menuActualChat);
+    _menuActualChat.clear();
+    pnlChat->hide();
+}
+
+void MenuManagement::showMensajesRecibidos(qint32 count)
+{
+    auto *badge = pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image");
+    if (!badge)
+        return;
+    badge->setShown(count != 0);
+    if (count != 0) {
+        if (auto *label = badge->get<kit::Label>(u"txtCantidad"))
+            label->setText(QString::number(count));
+    }
+}
+
+void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBefore)
+{
+    auto *service = data::GenericDataManagement::Instance();
+    const auto user = login();
+    if (!service || !user)
+        return;
+    if (auto *badge = pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image")) {
+        badge->show();
+        badge->get<kit::Label>(u"txtCantidad")->setText(QString::number(unreadBefore));
+    }
+    if (kit::Element *separator = contenedorMensajes->firstTagged(kSeparador))
+        contenedorMensajes->remove(separator);
+
+    const bool open = pnlChat->shown();
+    for (const auto &mensaje : batch) {
+        const bool fromMe = mensaje->idUsuarioOrigen == user->idUsuario;
+        if (!fromMe && mensaje->idUsuarioDestino != user->idUsuario)
+            continue; // neither to nor from this bearer
+        showBubble(*mensaje, fromMe ? prefabMensajeUsuario : prefabMensajeConsola);
+        if (open) {
+            mensaje->leido = true;
+            service->updateMensaje(*mensaje);
+        }
+    }
+    service->setMensajesRecibidos();
+    contenedorMensajes->add(prefabMensajeSeparador);
+    scrollMensajes->setValue(0);
+}
+
+// A message the service sends again (it changed there) is updated in its own bubble.
+void MenuManagement::showBubble(const Mensaje &mensaje, const QString &templateName)
+{
+    kit::Element *bubble = m_bubbles.value(mensaje.id);
+    if (bubble && bubble->name() != templateName) {
+        contenedorMensajes->remove(bubble);
+        bubble = nullptr;
+    }
+    if (!bubble) {
+        bubble = contenedorMensajes->add(templateName);
+        if (!bubble)
+            return;
+        m_bubbles.insert(mensaje.id, bubble);
+    }
+    bubble->get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
+    bubble->get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
+}
+
+void MenuManagement::clearChat()
+{
+    m_bubbles.clear();
+    contenedorMensajes->clear();
+}
+
+void MenuManagement::btnEnviar()
+{
+    auto *field = pnlChat->get<kit::InputField>(u"txtMensaje");
+    const QString text = field->text().trimmed();
+    auto *service = data::GenericDataManagement::Instance();
+    const auto user = login();
+    if (text.isEmpty() || !service || !user)
+        return;
+    Mensaje mensaje;
+    mensaje.idUsuarioOrigen = user->idUsuario;
+    mensaje.idUsuarioDestino = kConsola;
+    mensaje.fechaHora = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
+    mensaje.leido = false;
+    mensaje.mensaje = text;
+    mensaje.tipo = QStringLiteral("U");
+    service->insertMensaje(mensaje);
+    field->setText(QString());
+    field->focus();
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Layouts
+import "."
+
+// One transfer card of the board's list (CardTemplates.h), for every template: the summary, the
+// completion time and reason of a completed one, and the actions. A card's "Image" is its
+// background (the postponed look); buttons without an action are drawn greyed.
+ElementPanel {
+    id: card
+    function el(path) { return element ? element.child(path) : null }
+    readonly property bool done: element ? element.name.indexOf("prefabTrasladoRealizado") === 0 : false
+    readonly property bool doneOk: element ? element.name === "prefabTrasladoRealizadoOk" : false
+
+    color: ElementPalette.surface
+    radius: ElementPalette.radius
+    border.color: ElementPalette.divider
+    implicitHeight: content.implicitHeight + 2 * ElementPalette.spacing + 4
+
+    ElementImage { element: card.el("Image"); anchors.fill: parent; radius: ElementPalette.radius }
+
+    ColumnLayout {
+        id: content
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing + 2 }
+        spacing: ElementPalette.spacing
+
+        TrasladoSummary { element: card.element; Layout.fillWidth: true }
+
+        // A completed card: when it was closed, and why when it was cancelled.
+        RowLayout {
+            visible: card.done
+            Layout.fillWidth: true
+            spacing: ElementPalette.spacing / 2
+            Text {
+                text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
+                font.family: ElementIcons.font.font.family
+                font.pixelSize: 20
+                color: card.doneOk ? ElementPalette.success : ElementPalette.danger
+            }
+            Repeater {
+                model: ["pnlProgramacion/lblFechaRealizado", "pnlProgramacion/lblHoraRealizado"]
+                ElementLabel {
+                    required property string modelData
+                    element: card.el(modelData)
+                    wrapMode: Text.NoWrap
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+        ElementPanel {
+            element: card.el("pnlRazon")
+            Layout.fillWidth: true
+            implicitHeight: reason.implicitHeight
+            ElementLabel {
+                id: reason
+                element: card.el("pnlRazon/lblRazon")
+                anchors { left: parent.left; right: parent.right }
+                color: ElementPalette.danger
+                font.bold: true
+            }
+        }
+
+        // The actions: cancel and postpone (or resume) as pictures, the main one as the wide button.
+        RowLayout {
+            visible: !card.done
+            Layout.fillWidth: true
+            spacing: ElementPalette.spacing
+            IconButton { element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
+            IconButton { element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
+            CardButton { element: card.el("btnComenzar"); Layout.fillWidth: true }
+            CardButton { element: card.el("btnContinuar"); Layout.fillWidth: true }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+// The board's rebuild: which transfers get which card, what the board learns from them, what each
+// card shows and what its buttons are bound to.
+#include "BoardTestSupport.h"
+
+#include "ui/board/BoardColors.h"
+#include "ui/kit/Image.h"
+
+#include <gtest/gtest.h>
+
+using namespace boardtest;
+
+namespace {
+
+struct BoardCards : ::testing::Test {
+    BoardCards()
+    {
+        root.seedHospital();
+        root.menu.init();
+        root.clearWrites();
+        root.calls.clear();
+    }
+    QString text(int card, const char *path) const
+    {
+        return root.text(QStringLiteral("MenuManagement/pnlContent/%1/%2").arg(card).arg(QLatin1String(path)));
+    }
+    kit::Button *button(int card, const char *path) const
+    {
+        return root.registry.get<kit::Button>(QStringLiteral("MenuManagement/pnlContent/%1/%2").arg(card).arg(QLatin1String(path)));
+    }
+    kit::Image *image(int card, const char *path) const
+    {
+        return root.registry.get<kit::Image>(QStringLiteral("MenuManagement/pnlContent/%1/%2").arg(card).arg(QLatin1String(path)));
+    }
+    BoardRoot root; // now: 6 May 2024 10:00
+};
+
+} // namespace
+
+TEST_F(BoardCards, KindsInListOrderWithTheStartCardOnTheFirstDue)
+{
+    root.addTraslado(1, 0, 16);
+    root.addTraslado(2, 17, -30);  // postponed, listed first: it takes no place in the start order
+    root.addTraslado(3, 0, -45);   // past due counts as due now
+    root.addTraslado(4, 0, 15 + 59 / 60.0);
+    root.addTraslado(6, 8, -60);   // completed: not on this tab
+    root.menu.populateGrid();
+    EXPECT_EQ(root.cardKinds(), (QStringList{"P", "S", "I", "FH"}));
+    EXPECT_EQ(root.menu._trasladoActivo->idTraslado, 3);
+    EXPECT_EQ(root.menu._destinosActivos.size(), 1u);
+    EXPECT_FALSE(root.menu._trasladoEnCurso);
+    EXPECT_EQ(root.menu.pnlContent->at(0)->name(), u"prefabTraslado");
+    EXPECT_EQ(root.menu.pnlContent->at(1)->name(), u"prefabTrasladoInicial");
+    EXPECT_EQ(root.menu.pnlContent->at(2)->name(), u"prefabTrasladoInactivo");
+    EXPECT_EQ(root.menu.pnlContent->at(3)->name(), u"prefabTrasladoFueraHorario");
+    EXPECT_TRUE(root.calls.isEmpty()) << "no step screen without a transfer in progress";
+    EXPECT_TRUE(root.writes().empty());
+
+    // A later state-1 transfer listed before a state-0 one due now takes the first place: no start
+    // card, and the one that had it keeps it until the next start card.
+    root.gdm.getReadBuffer().Traslados.data.clear();
+    root.addTraslado(7, 0, 5);
+    root.addTraslado(8, 1, 20);
+    root.menu.populateGrid();
+    EXPECT_EQ(root.cardKinds(), (QStringList{"FH", "I"}));
+    EXPECT_EQ(root.menu._trasladoActivo->idTraslado, 3);
+}
+
+TEST_F(BoardCards, TransferInProgressPreparesTheStepScreenAndMakesTheBearerBusy)
+{
+    root.addTraslado(1, 0, 5);
+    root.addTraslado(2, 3, 30, {2, 3});
+    root.menu.populateGrid();
+    EXPECT_EQ(root.cardKinds(), (QStringList{"A", "I"})) << "in progress takes the start order's first place";
+    ASSERT_TRUE(root.menu._trasladoEnCurso);
+    EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 2);
+    EXPECT_EQ(root.menu._destinosEnCurso.size(), 2u);
+    EXPECT_EQ(root.calls, QStringList{"PasosManagement.init 1"});
+    EXPECT_EQ(root.text("MenuManagement/lblEstadoCamillero"), u"OCUPADO");
+    ASSERT_EQ(root.writes().size(), 1u);
+    EXPECT_FALSE(root.writes()[0].payload[u"activo"].toBool());
+    // Both reason panels already show it.
+    for (const char *panel : {"pnlPausar", "pnlCancelar"})
+        EXPECT_EQ(root.text(QStringLiteral("MenuManagement/%1/Traslado/pnlDestino/lblDestino").arg(QLatin1String(panel))),
+                  u"RADIOLOGÍA");
+
+    // Its buttons: cancel, postpone and continue; start is not on this card.
+    EXPECT_TRUE(button(0, "btnCancelar")->isBoundTo("MenuManagement.btnCancelarTraslado", "2"));
+    EXPECT_TRUE(button(0, "btnPausar")->isBoundTo("MenuManagement.btnPausarTraslado", "2"));
+    EXPECT_TRUE(button(0, "btnContinuar")->isBoundTo("MenuManagement.onBtnContinuar"));
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/0/btnComenzar"));
+    // The other card waits: nothing to press.
+    for (const char *path : {"btnCancelar", "btnPausar", "btnComenzar"}) {
+        EXPECT_TRUE(button(1, path)->handler().isEmpty()) << path;
+        EXPECT_FALSE(button(1, path)->click()) << path;
+    }
+
+    ASSERT_TRUE(button(0, "btnContinuar")->click());
+    EXPECT_EQ(root.calls.last(), u"PasosManagement.init 0");
+    EXPECT_FALSE(root.menu._refreshTraslados.active()) << "the step screen runs without the board's refresh";
+}
+
+TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)
+{
+    auto urgent = root.addTraslado(1, 0, 5, {2, 3, 4});
+    urgent->observacion = QStringLiteral("(*) oxígeno");
+    urgent->idTipoTraslado = 1;
+    urgent->idMedioTransporte = 2;
+    urgent->idaYVuelta = true;
+    root.addAccesorios(1, {1, 2, 3, 4});
+    auto paused = root.addTraslado(2, 17, -10, {2}, QStringLiteral("ADM-A"));
+    paused->idTipoTraslado = 2;
+    root.menu.populateGrid();
+    ASSERT_EQ(root.cardKinds(), (QStringList{"P", "S"}));
+
+    // The postponed card: its look and its resume button; continue greyed without an action.
+    EXPECT_EQ(image(0, "Image")->color(), BoardColors::colorPausado);
+    EXPECT_EQ(image(0, "btnPausar/Image")->sprite(), MenuManagement::spriteReanudar);
+    EXPECT_EQ(text(0, "btnPausar/Text"), u"REANUDAR");
+    EXPECT_TRUE(button(0, "btnPausar")->isBoundTo("MenuManagement.btnReanudarTraslado", "2"));
+    EXPECT_TRUE(button(0, "btnCancelar")->isBoundTo("MenuManagement.btnCancelarTraslado", "2"));
+    EXPECT_EQ(image(0, "btnContinuar/Image")->color(), BoardColors::colorDeshabilitado);
+    EXPECT_TRUE(button(0, "btnContinuar")->handler().isEmpty());
+    EXPECT_EQ(text(0, "pnlColorTraslado/lblTipoTraslado"), u"PROGRAMADO");
+    EXPECT_EQ(root.registry.get<kit::Label>(u"MenuManagement/pnlContent/0/pnlColorTraslado/lblTipoTraslado")->color(),
+              QColor(0x15, 0x65, 0xC0));
+    EXPECT_EQ(image(0, "imgSexo")->sprite(), MenuManagement::spriteAnonimo);
+    EXPECT_EQ(image(0, "imgSexo")->color(), BoardColors::colorNeutro);
+    EXPECT_EQ(text(0, "lblPaciente"), u"NN");
+    EXPECT_EQ(text(0, "lblEdadDocumento"), u"");
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/0/Button")) << "no observation";
+    EXPECT_FALSE(image(0, "pnlProgramacion/pnlContent")->hasColor());
+    EXPECT_EQ(text(0, "pnlDestino/imgTitle/Title"), u"Destino");
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/0/pnlDestino/btnDestinos"));
+    EXPECT_TRUE(root.shown("MenuManagement/pnlContent/0/pnlDestino/btnDestinosDisable"));
+
+    // The start card: urgent, three destinations, round trip, four accessories.
+    EXPECT_EQ(image(1, "pnlProgramacion/pnlContent")->color(), BoardColors::colorUrgente);
+    EXPECT_EQ(text(1, "pnlProgramacion/lblFecha"), u"06/05");
+    EXPECT_EQ(text(1, "pnlProgramacion/lblHora"), u"10:05");
+    EXPECT_EQ(text(1, "pnlColorTraslado/lblTipoTraslado"), u"URGENTE");
+    EXPECT_EQ(text(1, "pnlTipoTraslado/lblTipoTraslado"), u"SI");
+    EXPECT_EQ(text(1, "pnlMedioTransporte/lblMedioTransporte"), u"CAMILLA 02");
+    EXPECT_EQ(text(1, "lblPaciente"), u"GARCÍA, MARÍA");
+    EXPECT_EQ(text(1, "lblEdadDocumento"), u"68 años - DNI: 14567890");
+    EXPECT_EQ(image(1, "imgSexo")->sprite(), MenuManagement::spriteFemenino);
+    EXPECT_EQ(image(1, "imgSexo")->color(), BoardColors::colorFemenino);
+    EXPECT_EQ(text(1, "pnlOrigen/lblOrigen"), u"HABITACIÓN 101");
+    EXPECT_EQ(text(1, "pnlDestino/lblDestino"), u"RADIOLOGÍA");
+    EXPECT_EQ(text(1, "pnlDestino/imgTitle/Title"), u"Próximo destino");
+    EXPECT_EQ(text(1, "pnlAccesoriosCuidados/lblAccesorios1"), u"TUBO DE OXÍGENO\nPIE DE SUERO\nMONITOR");
+    EXPECT_EQ(text(1, "pnlAccesoriosCuidados/lblAccesorios2"), u"MANTA\n");
+    EXPECT_TRUE(button(1, "btnComenzar")->isBoundTo("MenuManagement.onBtnComenzar", "1")) << "its position";
+    EXPECT_TRUE(button(1, "btnComenzar")->interactable());
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/btnContinuar"));
+
+    ASSERT_TRUE(button(1, "Button")->click());
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), u"Observaciones");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Text"), u"(*) oxígeno");
+    root.dialogs.onBtnOk();
+    ASSERT_TRUE(button(1, "pnlDestino/btnDestinos")->click());
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), u"Destinos");
+    EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Text"),
+              u"<b><color=blue>RADIOLOGÍA (próximo)</color></b>\nTOMOGRAFÍA\nLABORATORIO\nRetorno a HABITACIÓN 101");
+}
+
+TEST_F(BoardCards, PatientPictureByKindBirthdayAndTime)
+{
+    root.addPaciente("ADM-B", "López", "Sofía", "P", "F", DateTime::fromParts(1990, 5, 6, 0, 0, 0));
+    root.addPaciente("ADM-M", "Ruiz", "Juan", "P", "M", DateTime::fromParts(1980, 1, 2, 0, 0, 0));
+    root.addPaciente("ADM-X", "Otro", "", "Z", "", std::nullopt);
+    struct Case {
+        const char *paciente;
+        double minutes;
+        QString sprite;
+        QColor colour; // invalid: the template's own
+    };
+    const Case cases[] = {
+        {"ADM-B", 5, MenuManagement::spriteCumpleanos, BoardColors::colorCumpleanos},
+        {"ADM-B", 60, MenuManagement::spriteCumpleanos, BoardColors::colorCumpleanos}, // white on later cards too
+        {"ADM-M", 5, MenuManagement::spriteMasculino, BoardColors::colorMasculino},
+        {"ADM-M", 60, MenuManagement::spriteMasculino, BoardColors::colorFueraHorario},
+        {"ADM-P", 60, MenuManagement::spriteFemenino, BoardColors::colorFueraHorario},
+        {"ADM-O", 60, MenuManagement::spriteObjeto, BoardColors::colorNeutro},
+        {"ADM-X", 5, MenuManagement::spriteAnonimo, BoardColors::colorNeutro},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paciente << " in " << c.minutes);
+        root.gdm.getReadBuffer().Traslados.data.clear();
+        root.addTraslado(1, 0, c.minutes, {2}, QString::fromLatin1(c.paciente));
+        root.menu.populateGrid();
+        ASSERT_EQ(root.menu.pnlContent->count(), 1);
+        EXPECT_EQ(image(0, "imgSexo")->sprite(), c.sprite);
+        EXPECT_EQ(image(0, "imgSexo")->color(), c.colour);
+    }
+}
+
+TEST_F(BoardCards, TransfersWithMissingRecordsGetNoCardButKeepTheirPosition)
+{
+    // All due before the one that gets a card; none of them takes the start card from it.
+    root.addTraslado(1, 0, -45, {2}, QStringLiteral("ADM-NADIE"));
+    root.addTraslado(2, 0, -44, {99});
+    root.addTraslado(3, 0, -43, {});
+    root.addTraslado(4, 0, -42)->idMedioTransporte = 9;
+    root.addTraslado(5, 0, -41)->idTipoTraslado = 9;
+    root.addTraslado(6, 0, -40)->idSitioOrigen = 99;
+    root.addTraslado(7, 0, 5);
+    root.menu.populateGrid();
+    ASSERT_EQ(root.cardKinds(), QStringList{"S"});
+    EXPECT_TRUE(button(0, "btnComenzar")->isBoundTo("MenuManagement.onBtnComenzar", "6"));
+    EXPECT_EQ(root.menu._traslados.size(), 7u);
+}
+
+TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
+{
+    auto done = root.addTraslado(1, 8, -60, {2, 3});
+    done->fechaModificacion = DateTime::fromParts(2024, 5, 6, 9, 42, 0);
+    done->idTipoTraslado = 1;
+    root.addTraslado(2, 10, -30)->fechaModificacion = DateTime::fromParts(2024, 5, 6, 9, 50, 0);
+    root.addTraslado(3, 11, -90);
+    auto razon = std::make_shared<TrasladoObservacion>();
+    razon->idTraslado = 2;
+    razon->idTipoObservacion = 13;
+    razon->observacion = QStringLiteral("ESTUDIO SUSPENDIDO");
+    root.gdm.getReadBuffer().TrasladosObservaciones.data.push_back(razon);
+    root.addTraslado(4, 0, 5); // not on this tab
+
+    root.menu.btnTrasladosRealizados();
+    ASSERT_EQ(root.menu.pnlContent->count(), 3);
+    // Newest first: 2 (09:30), 1 (09:00), 3 (08:30).
+    EXPECT_EQ(root.menu.pnlContent->at(0)->name(), u"prefabTrasladoRealizadoNotOk");
+    EXPECT_EQ(root.menu.pnlContent->at(1)->name(), u"prefabTrasladoRealizadoOk");
+    EXPECT_EQ(text(0, "pnlRazon/lblRazon"), u"ESTUDIO SUSPENDIDO");
+    EXPECT_EQ(text(2, "pnlRazon/lblRazon"), u"NO ESPECIFICADA");
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/pnlRazon"));
+    EXPECT_EQ(text(1, "pnlProgramacion/lblFechaRealizado"), u"06/05");
+    EXPECT_EQ(text(1, "pnlProgramacion/lblHoraRealizado"), u"09:42");
+    EXPECT_EQ(text(1, "pnlTipoTraslado/lblTipoTraslado"), u"URGENTE");
+    EXPECT_EQ(text(2, "pnlTipoTraslado/lblTipoTraslado"), u"NORMAL");
+    EXPECT_EQ(text(1, "pnlDestino/lblDestino"), u"TOMOGRAFÍA") << "the last destination";
+    EXPECT_EQ(text(1, "pnlOrigen/lblOrigen"), u"HABITACIÓN 101");
+    EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/btnCancelar"));
+    EXPECT_FALSE(root.menu._trasladoEnCurso);
+    EXPECT_EQ(root.text("MenuManagement/lblEstadoTraslado"), u"SIN TRASLADO ACTIVO");
+}
