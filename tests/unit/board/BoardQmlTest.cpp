@@ -205,8 +205,11 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
     };
     for (int position = 0; position < 3; ++position) {
         SCOPED_TRACE(position);
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, position), Q_ARG(int, 1 /* Beginning */));
-        settle();
+        // Twice: the first places the card by estimated heights, the second by the real ones.
+        for (int i = 0; i < 2; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, position), Q_ARG(int, 1 /* Beginning */));
+            settle();
+        }
         const QString base = QStringLiteral("MenuManagement/pnlContent/%1/").arg(position);
         QQuickItem *card = item(base.chopped(1));
         ASSERT_TRUE(drawn(card));
