@@ -26,3 +26,12 @@ build_all() {
   fi
   cmake --build "$BUILD" --parallel "$(nproc)"
 }
+
+# playwright-core for the console's browser tests, as tests/console/package-lock.json pins it.
+ensure_console_tests() {
+  local dir="$ROOT/tests/console"
+  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" 2>/dev/null; then
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
+  fi
+}

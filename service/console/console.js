@@ -339,7 +339,7 @@ function drawChat() {
     const theirs = m.idUsuarioOrigen === state.chat && m.idUsuarioDestino === 16;
     if (!mine && !theirs) continue;
     if (theirs && !m.leido) unread = true;
-    list.append(el('li', { class: mine ? 'consola' : (m.leido ? 'camillero' : 'camillero sinLeer') },
+    list.append(el('li', { class: mine ? 'deConsola' : (m.leido ? 'deCamillero' : 'deCamillero sinLeer') },
       el('p', {}, m.mensaje),
       el('small', {}, diaHora(m.fechaHora), mine ? (m.leido ? ' · leído' : ' · no leído') : (m.leido ? '' : ' · nuevo'))));
   }
