@@ -136,7 +136,7 @@ private:
 
     bool onMensajesOk(const QString &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);
-    bool onTrasladoPausaOk(const QString &response, QString *why, bool demora);
+    bool onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora);
 
     // One read through DataManagement; an unreadable body is logged with the path and then goes
     // to onError when there is one.

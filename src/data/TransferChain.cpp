@@ -172,7 +172,13 @@ bool GDM::onTrasladosObservacionesOk(const QString &response, QString *why)
 
 bool GDM::onUsuarioSimpleOk(const QString &response, QString *why)
 {
-    auto user = records::json::read<records::UsuarioCamillero>(response.toUtf8(), why);
+    // Missing flags would read as false and log the bearer out: only the service's own say does.
+    const QByteArray body = response.toUtf8();
+    if (const auto missing = records::json::missingKey(body, {"activo", "turnoActivo"})) {
+        *why = *missing;
+        return false;
+    }
+    auto user = records::json::read<records::UsuarioCamillero>(body, why);
     if (!user)
         return false;
     if (!user->activo && !user->turnoActivo) {

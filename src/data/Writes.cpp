@@ -86,15 +86,25 @@ void GDM::readTrasladoPausa(qint32 idTraslado, bool demora)
 {
     _trasladoPausa.reset();
     get(QStringLiteral("/TrasladosPausados/?idTraslado=%1").arg(idTraslado),
-        [this, demora](const QString &r, QString *why) { return onTrasladoPausaOk(r, why, demora); });
+        [this, idTraslado, demora](const QString &r, QString *why) { return onTrasladoPausaOk(r, why, idTraslado, demora); });
 }
 
-bool GDM::onTrasladoPausaOk(const QString &response, QString *why, bool demora)
+bool GDM::onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora)
 {
-    // No pause held gives an empty or null answer: no state is invented for the caller.
-    auto pausa = json::read<TrasladoPausa>(response.toUtf8(), why);
+    // No pause held gives an empty or null answer, and an answer without the saved state or for
+    // another transfer holds none either: no state is invented for the caller.
+    const QByteArray body = response.toUtf8();
+    if (const auto missing = json::missingKey(body, {"idEstado", "idTraslado"})) {
+        *why = *missing;
+        return false;
+    }
+    auto pausa = json::read<TrasladoPausa>(body, why);
     if (!pausa)
         return false;
+    if (pausa->idTraslado != idTraslado) {
+        *why = QStringLiteral("the pause of transfer %1, not of %2").arg(pausa->idTraslado).arg(idTraslado);
+        return false;
+    }
     _trasladoPausa = std::make_shared<TrasladoPausa>(*pausa);
     const qint32 idEstado = _trasladoPausa->idEstado;
     if (!demora) {

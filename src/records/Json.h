@@ -7,6 +7,7 @@
 
 #include "JsonFields.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace records::json {
@@ -65,5 +66,10 @@ std::optional<RefList<R>> readData(const QByteArray &text, QString *error = null
         return std::nullopt;
     return std::move(envelope->data);
 }
+
+// Reading fills a missing key with its default; where a decision rests on a value, this tells
+// whether the text is one object holding each of these keys (in any letter case) with a value
+// other than null: none when it does, otherwise the reason.
+std::optional<QString> missingKey(const QByteArray &text, std::initializer_list<const char *> keys);
 
 } // namespace records::json

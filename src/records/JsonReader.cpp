@@ -1,5 +1,7 @@
+#include "Json.h"
 #include "JsonFields.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,14 @@ bool equalsLower(std::string_view key, const std::string &lower)
             return false;
     }
     return true;
+}
+
+std::string lowerKey(std::string_view key)
+{
+    std::string lower(key);
+    for (char &c : lower)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    return lower;
 }
 
 struct Frame {
@@ -325,3 +335,23 @@ bool parse(const QByteArray &text, Top top, void *record, const Table *table, Li
 }
 
 } // namespace records::json::detail
+
+namespace records::json {
+
+std::optional<QString> missingKey(const QByteArray &text, std::initializer_list<const char *> keys)
+{
+    const auto document = nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    if (!document.is_object())
+        return QStringLiteral("not one object");
+    for (const char *key : keys) {
+        const std::string lower = detail::lowerKey(key);
+        const bool held = std::any_of(document.items().begin(), document.items().end(), [&](const auto &item) {
+            return detail::equalsLower(item.key(), lower) && !item.value().is_null();
+        });
+        if (!held)
+            return QStringLiteral("no value for \"%1\"").arg(QLatin1String(key));
+    }
+    return std::nullopt;
+}
+
+} // namespace records::json

@@ -56,17 +56,25 @@ bool replaceAll(records::RefList<R> &held, const records::RefList<R> &incoming)
 inline std::optional<records::DateTime> asStamp(const records::DateTime &value) { return value; }
 inline std::optional<records::DateTime> asStamp(const records::OptDateTime &value) { return value; }
 
-// The greatest value by date and time alone (the kind plays no part); nothing for an empty list.
+// The greatest value by date and time alone (the kind plays no part) up to `latest`; nothing for
+// an empty list. The greatest value past `latest`, if any, goes to `beyond`.
 template <class R, class Member>
-std::optional<records::DateTime> newest(const records::RefList<R> &list, Member R::*field)
+std::optional<records::DateTime> newest(const records::RefList<R> &list, Member R::*field, qint64 latest,
+                                        std::optional<records::DateTime> *beyond = nullptr)
 {
     std::optional<records::DateTime> best;
     for (const auto &record : list) {
         if (!record)
             continue;
         const auto value = asStamp((*record).*field);
-        if (value && (!best || value->ticks() > best->ticks()))
+        if (!value)
+            continue;
+        if (value->ticks() > latest) {
+            if (beyond && (!*beyond || value->ticks() > (*beyond)->ticks()))
+                *beyond = value;
+        } else if (!best || value->ticks() > best->ticks()) {
             best = value;
+        }
     }
     return best;
 }

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "store/Containers.h"
 
+#include <QSet>
 #include <QString>
 #include <chrono>
 #include <deque>
@@ -83,7 +84,7 @@ private:
     template <class C>
     void mergeInto(C store::READ_BUFFER::*list, const C &incoming);
     template <class C, class Stamp>
-    QString stampOf(C store::READ_BUFFER::*list, Stamp field) const;
+    QString stampOf(C store::READ_BUFFER::*list, Stamp field, const char *name) const;
 
     void loadPending(); // the file's writes, once, before the first add or the start
     void CheckExecutionQueue();
@@ -116,6 +117,7 @@ private:
     bool m_removalToSave = false; // accepted writes are gone from the list, not yet from the file
     int m_refusalsInARow = 0;     // of the head, since it last failed otherwise
     platform::TimerHandle m_removalSave;
+    mutable QSet<QString> m_futureStampsReported; // logged once per list and time
     LifeToken m_life;
 };
 

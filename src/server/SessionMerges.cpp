@@ -1,5 +1,6 @@
 #include "KeyedMerge.h"
 #include "SessionManagement.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace server {
@@ -24,11 +25,27 @@ void SessionManagement::mergeInto(C READ_BUFFER::*list, const C &incoming)
 }
 
 template <class C, class Stamp>
-QString SessionManagement::stampOf(C READ_BUFFER::*list, Stamp field) const
+QString SessionManagement::stampOf(C READ_BUFFER::*list, Stamp field, const char *name) const
 {
     if (!m_buffer)
         return maxNoData;
-    const auto best = newest((m_buffer->*list).data, field);
+    // A time well past the device's clock is no change the server made yet: taken as the stamp,
+    // it would hide every later change of the list for good. The stamp stays at the newest
+    // believable time, which can only ask for more than needed.
+    const qint64 latest =
+        records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local).ticks()
+        + records::DateTime::TicksPerDay;
+    std::optional<records::DateTime> beyond;
+    const auto best = newest((m_buffer->*list).data, field, latest, &beyond);
+    if (beyond) {
+        const QString report = QLatin1String(name) + QLatin1Char(' ') + beyond->toStamp();
+        if (!m_futureStampsReported.contains(report)) {
+            m_futureStampsReported.insert(report);
+            m_services.log.line(QStringLiteral("%1: %2 is more than a day past the device's clock; not taken as "
+                                               "the list's change stamp")
+                                    .arg(QLatin1String(name), beyond->toStamp()));
+        }
+    }
     return best ? best->toStamp() : maxNoData;
 }
 
@@ -60,7 +77,7 @@ CAMILLERO_MERGE(UsuariosCamilleros, USUARIOS_CAMILLEROS)
 #define CAMILLERO_STAMP(LIST, RECORD, FIELD)                                                                 \
     QString SessionManagement::lastUpdate##LIST() const                                                      \
     {                                                                                                        \
-        return stampOf(&READ_BUFFER::LIST, &records::RECORD::FIELD);                                         \
+        return stampOf(&READ_BUFFER::LIST, &records::RECORD::FIELD, #LIST);                                  \
     }
 
 CAMILLERO_STAMP(AccesoriosCuidados, AccesorioCuidado, fechaModificacion)

@@ -253,6 +253,32 @@ TEST_F(TransferChain, TwoQuietCataloguesFromOneChainRebuildTheBoardOnce)
     EXPECT_EQ(root.http.pendingCount(), 0);
 }
 
+TEST_F(TransferChain, OnlyTheServiceSayingBothOffLogsTheBearerOut)
+{
+    const struct {
+        QByteArray body;
+        QStringList calls;
+    } cases[] = {
+        {R"({"idUsuario":1,"activo":false,"turnoActivo":false})", {"logout", "ShowDesconectado"}},
+        {R"({"idUsuario":1,"activo":false,"turnoActivo":true})", {"populateGrid"}},
+        {R"({"idUsuario":1,"activo":true,"turnoActivo":false})", {"populateGrid"}},
+        // Without both flags there is nothing to decide on: logged, nothing changes.
+        {"{}", {}},
+        {R"({"idUsuario":1,"activo":false})", {}},
+        {R"({"idUsuario":1,"turnoActivo":false})", {}},
+        {R"({"idUsuario":1,"activo":false,"turnoActivo":null})", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        run(known());
+        root.calls.clear();
+        root.log.clear();
+        answer(QStringLiteral("/UsuariosCamilleros/simple/1"), c.body);
+        EXPECT_EQ(root.calls, c.calls);
+        EXPECT_EQ(root.log.contains(QStringLiteral("unreadable answer from /UsuariosCamilleros/simple/1")), c.calls.isEmpty());
+    }
+}
+
 TEST_F(TransferChain, AnUnreadableAnswerEndsTheChainSilently)
 {
     root.gdm.LoadTraslados();

@@ -149,6 +149,12 @@ TEST_F(Writes, PauseReadsHandTheSavedStateToTheScreenThatAsked)
         {"[]", 200, ""},
         {R"([{"id":3,"idTraslado":7,"idEstado":5}])", 200, ""},
         {R"({"id":3,"idTraslado":7,"idEstado":null})", 200, ""},
+        // Missing keys would read as state 0, "not started": no decision rests on them.
+        {"{}", 200, ""},
+        {R"({"id":3,"idTraslado":7})", 200, ""},
+        {R"({"id":3,"idEstado":5})", 200, ""},
+        {R"({"id":3,"idTraslado":8,"idEstado":5})", 200, ""},
+        {R"({"IDTRASLADO":7,"IdEstado":5})", 200, "5"},
         {"", 404, nullptr}, // a failed read: no call, only the read routine's line
     };
     for (bool demora : {false, true}) {

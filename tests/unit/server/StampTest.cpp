@@ -25,6 +25,7 @@ struct StampCase {
 
 // The newest value wins by date and time alone: the UTC one below is the greatest although,
 // turned into local time, it would not be. Its fraction is cut, never rounded, and no zone is written.
+// A value far past the device's clock is no stamp.
 template <class C, class R, class F>
 StampCase stampOf(const char *name, C READ_BUFFER::*list, QString (SessionManagement::*stamp)() const, F R::*field)
 {
@@ -35,6 +36,7 @@ StampCase stampOf(const char *name, C READ_BUFFER::*list, QString (SessionManage
             DateTime::fromParts(2023, 3, 5, 16, 0, 0, 0, DateTime::Kind::Local),
             DateTime::fromParts(2023, 3, 5, 17, 7, 9, 9'876'543, DateTime::Kind::Utc),
             DateTime::fromParts(2023, 3, 5, 17, 7, 9, 5'000'000, DateTime::Kind::Unspecified),
+            DateTime::fromParts(9999, 12, 31, 23, 59, 59, 9'999'999, DateTime::Kind::Unspecified),
         };
         for (const DateTime &value : values) {
             auto r = std::make_shared<R>();
@@ -93,4 +95,25 @@ TEST(Stamp, OffsetValueIsWrittenInTheLocalTimeItBecame)
     download.data = {std::make_shared<records::Sitio>(*site)};
     rig.session.updateSitios(download);
     EXPECT_EQ(rig.session.lastUpdateSitios(), "2023-03-05T09:07:09.987");
+}
+
+TEST(Stamp, ATimeMoreThanADayPastTheDevicesClockIsNeverTheStamp)
+{
+    Session rig; // the device's clock: 6 May 2024, 10:00
+    for (const char *site : {R"({"idSitio":1,"fechaModificacion":"2024-05-01T08:00:00"})",
+                             R"({"idSitio":2,"fechaModificacion":"2024-05-02T08:00:00"})"})
+        rig.buffer.Sitios.data.push_back(std::make_shared<records::Sitio>(*records::json::read<records::Sitio>(site)));
+    store::SITIOS download;
+    download.data = *records::json::readList<records::Sitio>(R"([{"idSitio":1,"fechaModificacion":"9999-12-31T23:59:59.9999999"}])");
+    rig.session.updateSitios(download);
+    ASSERT_EQ(rig.buffer.Sitios.data.size(), 2u) << "merged as any download";
+    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
+    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
+    EXPECT_EQ(rig.log.count("Sitios: 9999-12-31T23:59:59.999 is more than a day past the device's clock"), 1)
+        << "logged once, not at every request";
+
+    // Within a day of the clock (a server clock a little ahead) is still a stamp.
+    download.data = *records::json::readList<records::Sitio>(R"([{"idSitio":3,"fechaModificacion":"2024-05-07T09:59:00"}])");
+    rig.session.updateSitios(download);
+    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-07T09:59:00.000");
 }
