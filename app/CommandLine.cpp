@@ -24,8 +24,11 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Private data directory."), QStringLiteral("DIR"));
     const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Play a scenario and exit."), QStringLiteral("FILE"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run on the embedded demo hospital service."));
+    const QCommandLineOption demoLatency(QStringLiteral("demo-latency"),
+                                         QStringLiteral("The demo service holds each answer this long, as a hospital's Wi-Fi would."),
+                                         QStringLiteral("MS"));
     const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window size in logical pixels."), QStringLiteral("WxH"));
-    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, window});
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, window});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -43,6 +46,14 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     o.dataDir = parser.value(dataDir);
     o.script = parser.value(script);
     o.demo = parser.isSet(demo);
+    if (parser.isSet(demoLatency)) {
+        bool number = false;
+        o.demoLatencyMs = parser.value(demoLatency).toInt(&number);
+        if (!number || o.demoLatencyMs < 0 || o.demoLatencyMs > 60'000) {
+            result.message = QStringLiteral("--demo-latency needs milliseconds from 0 to 60000");
+            return result;
+        }
+    }
     if (parser.isSet(window)) {
         const QStringList wh = parser.value(window).split(u'x');
         const int w = wh.value(0).toInt(), h = wh.value(1).toInt();

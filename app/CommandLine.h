@@ -14,6 +14,7 @@ struct Options {
     QString dataDir;        // --data-dir
     QString script;         // --script FILE
     bool demo = false;      // --demo: embedded reference service
+    int demoLatencyMs = 0;  // --demo-latency MS: the demo service holds each answer this long
     QSize window{360, 640}; // --window WxH, logical pixels
 };
 

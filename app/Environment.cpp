@@ -17,7 +17,7 @@
 
 namespace app {
 
-Environment::Environment(bool scripted, bool demo)
+Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
 {
     // A scenario must see the request to close; the window itself quits the loop.
     closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly
@@ -29,10 +29,10 @@ Environment::Environment(bool scripted, bool demo)
         push = std::make_unique<platform::DesktopPushClient>();
     window = std::make_unique<platform::DesktopWindowFacts>();
     if (demo)
-        startDemoService(!scripted);
+        startDemoService(!scripted, demoLatencyMs);
 }
 
-void Environment::startDemoService(bool openConsole)
+void Environment::startDemoService(bool openConsole, int latencyMs)
 {
     // A fresh demo hospital for every run, in a folder that goes with the process.
     demoFolder = std::make_unique<QTemporaryDir>();
@@ -51,6 +51,11 @@ void Environment::startDemoService(bool openConsole)
     }
     demoUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     log.line(QStringLiteral("Demo hospital service at ") + demoUrl);
+    if (latencyMs > 0) {
+        const QByteArray plan = QByteArrayLiteral("{\"delayMs\":") + QByteArray::number(latencyMs) + '}';
+        if (!demoService->post(QStringLiteral("127.0.0.1"), port, QStringLiteral("/admin/faults"), plan, demoAdminToken, &why))
+            log.line(QStringLiteral("The demo hospital service keeps its own pace: ") + why);
+    }
     // The demo's dispatcher: a supervisor of the demo hospital (README).
     const QString console = demoUrl + QStringLiteral("/console/");
     std::printf("Dispatcher's console: %s (demo login: asanchez / supervisa1)\n", qPrintable(console));

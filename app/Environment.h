@@ -38,7 +38,7 @@ private:
 };
 
 struct Environment {
-    Environment(bool scripted, bool demo);
+    Environment(bool scripted, bool demo, int demoLatencyMs = 0);
     ~Environment();
 
     platform::QtLog qtLog;
@@ -58,7 +58,7 @@ struct Environment {
     QString demoAdminToken;
 
 private:
-    void startDemoService(bool openConsole);
+    void startDemoService(bool openConsole, int latencyMs);
 };
 
 } // namespace app

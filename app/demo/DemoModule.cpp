@@ -30,11 +30,27 @@ public:
     std::optional<QByteArray> get(const QString &host, int port, const QString &path, const QString &adminToken,
                                   QString *why) override
     {
+        return send(host, port, adminToken, why, [&](httplib::Client &client) { return client.Get(path.toStdString()); });
+    }
+
+    std::optional<QByteArray> post(const QString &host, int port, const QString &path, const QByteArray &json,
+                                   const QString &adminToken, QString *why) override
+    {
+        return send(host, port, adminToken, why, [&](httplib::Client &client) {
+            return client.Post(path.toStdString(), json.toStdString(), "application/json");
+        });
+    }
+
+private:
+    template <class Request>
+    static std::optional<QByteArray> send(const QString &host, int port, const QString &adminToken, QString *why,
+                                          Request request)
+    {
         httplib::Client client(host.toStdString(), port);
         client.set_bearer_token_auth(adminToken.toStdString());
         client.set_connection_timeout(2);
         client.set_read_timeout(5);
-        const auto result = client.Get(path.toStdString());
+        const auto result = request(client);
         if (!result || result->status != 200) {
             *why = result ? QStringLiteral("status %1").arg(result->status)
                           : QString::fromStdString(httplib::to_string(result.error()));
@@ -43,7 +59,6 @@ public:
         return QByteArray::fromStdString(result->body);
     }
 
-private:
     std::unique_ptr<service::Server> m_server;
 };
 

@@ -21,6 +21,9 @@ public:
     // nothing and why.
     virtual std::optional<QByteArray> get(const QString &host, int port, const QString &path, const QString &adminToken,
                                           QString *why) = 0;
+    // The same for a POST of a JSON body.
+    virtual std::optional<QByteArray> post(const QString &host, int port, const QString &path, const QByteArray &json,
+                                           const QString &adminToken, QString *why) = 0;
 };
 
 } // namespace app
