@@ -43,15 +43,33 @@ ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(ho
 void ScenarioRunner::start()
 {
     followWindow();
-    QTimer::singleShot(0, this, [this] { runNext(); });
 }
 
+// The steps go on once the session's window is made: a start does not wait for its screens to
+// compile, and a scenario acts on what is drawn.
 void ScenarioRunner::followWindow()
 {
     QObject::disconnect(m_frames);
+    QObject::disconnect(m_windowReady);
     m_drawnWatch.reset();
-    if (Session *session = m_host.session(); session && session->window())
-        m_frames = connect(session->window(), &QQuickWindow::frameSwapped, this, &ScenarioRunner::frameSwapped);
+    Session *session = m_host.session();
+    if (!session) {
+        QTimer::singleShot(0, this, [this] { runNext(); });
+        return;
+    }
+    auto follow = [this] {
+        Session *current = m_host.session();
+        if (!current || !current->window()) {
+            finish(1, QStringLiteral("the main screen could not be loaded"));
+            return;
+        }
+        m_frames = connect(current->window(), &QQuickWindow::frameSwapped, this, &ScenarioRunner::frameSwapped);
+        QTimer::singleShot(0, this, [this] { runNext(); }); // not inside the session's own call
+    };
+    if (session->windowSettled())
+        QTimer::singleShot(0, this, follow);
+    else
+        m_windowReady = connect(session, &Session::windowReady, this, follow, Qt::SingleShotConnection);
 }
 
 void ScenarioRunner::finish(int code, const QString &why)
@@ -91,6 +109,13 @@ void ScenarioRunner::runNext()
         m_timer.disconnect();
         connect(&m_timer, &QTimer::timeout, this, [this] { ++m_index; runNext(); });
         m_timer.start(int(step.words[0].toDouble() * 1000));
+        return;
+    }
+    if (step.command == u"restart") {
+        m_host.endSession();
+        m_host.startSession();
+        ++m_index;
+        followWindow();
         return;
     }
     if (step.command == u"until") {
@@ -193,12 +218,6 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
 
     if (cmd == u"expect")
         return expect(w, step.quoted);
-    if (cmd == u"restart") {
-        m_host.endSession();
-        m_host.startSession();
-        followWindow();
-        return std::nullopt;
-    }
     if (cmd == u"network") {
         env.network.set(w[0] == u"on");
         return std::nullopt;
@@ -221,7 +240,7 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     if (!session)
         return QStringLiteral("the application is not running");
     if (cmd == u"screenshot") {
-        const QImage image = session->window()->grabWindow();
+        const QImage image = session->window() ? session->window()->grabWindow() : QImage();
         if (image.isNull() || !image.save(w[0]))
             return QStringLiteral("could not save the screenshot %1").arg(w[0]);
         return std::nullopt;

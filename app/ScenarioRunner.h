@@ -38,6 +38,7 @@ private:
     // Start-up figures: after an "until" on an element held, the next frame tells whether it was
     // drawn; the run ends only once that frame came (or a time passed).
     QMetaObject::Connection m_frames;
+    QMetaObject::Connection m_windowReady;
     std::optional<size_t> m_drawnWatch;
     std::optional<int> m_exitCode;
     bool m_untilActive = false;

@@ -16,6 +16,7 @@
 #include "ui/kit/Registry.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 namespace app {
@@ -27,36 +28,68 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     , m_keys(std::make_unique<platform::FileKeyStore>(settings.dataDir))
     , m_worker(std::make_unique<platform::ThreadWorker>())
     , m_registry(std::make_unique<kit::Registry>())
+    , m_windowSize(window)
 {
     m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
                                             *env.closer, env.push.get(), env.window.get()});
     m_services->worker = m_worker.get();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->setInitialProperties({{QStringLiteral("ui"), QVariant::fromValue<QObject *>(m_registry.get())},
-                                    {QStringLiteral("width"), window.width()},
-                                    {QStringLiteral("height"), window.height()}});
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/MainScreen.qml")));
-    if (!m_engine->rootObjects().isEmpty())
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-    if (!m_window)
-        env.log.line(QStringLiteral("The main screen could not be loaded"));
     if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
-        facts->setWindow(m_window);
+        facts->expectWindow(window);
     m_root->start();
     // A scenario plays a phone whose push service answers: registration succeeds and a token comes.
     if (auto *push = dynamic_cast<platform::FakePushClient *>(env.push.get())) {
         push->completeCheck(platform::PushStatus::Available);
         push->completeTokenRequest(QStringLiteral("scenario-device-token-0123456789abcdef"));
     }
+    compileScreens();
 }
 
 Session::~Session()
 {
     // The screen goes first: nothing drawn may outlive the elements it binds to.
+    m_windowObject.reset();
+    m_loginScreen.reset();
+    m_mainScreen.reset();
     m_engine.reset();
     m_root.reset();
+}
+
+void Session::compileScreens()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_mainScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qml/MainScreen.qml")),
+                                                   QQmlComponent::Asynchronous);
+    m_loginScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qml/LoginScreen.qml")),
+                                                    QQmlComponent::Asynchronous);
+    for (QQmlComponent *component : {m_mainScreen.get(), m_loginScreen.get()})
+        connect(component, &QQmlComponent::statusChanged, this, &Session::makeWindowWhenCompiled);
+    // Compiled already (a cache hit) or not: the window comes in a later turn of the loop.
+    QMetaObject::invokeMethod(this, &Session::makeWindowWhenCompiled, Qt::QueuedConnection);
+}
+
+void Session::makeWindowWhenCompiled()
+{
+    if (m_windowSettled || m_mainScreen->isLoading() || m_loginScreen->isLoading())
+        return;
+    m_windowSettled = true;
+    if (m_mainScreen->isReady()) {
+        m_windowObject.reset(m_mainScreen->createWithInitialProperties(
+            {{QStringLiteral("ui"), QVariant::fromValue<QObject *>(m_registry.get())},
+             {QStringLiteral("width"), m_windowSize.width()},
+             {QStringLiteral("height"), m_windowSize.height()}}));
+        m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
+    }
+    if (!m_window) {
+        for (QQmlComponent *component : {m_mainScreen.get(), m_loginScreen.get()})
+            if (component->isError())
+                m_env.log.line(component->errorString().trimmed());
+        m_env.log.line(QStringLiteral("The main screen could not be loaded"));
+    }
+    if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(m_env.window.get()))
+        facts->setWindow(m_window);
+    emit windowReady();
 }
 
 std::optional<QString> Session::scan(const QString &text)

@@ -3,15 +3,21 @@
 // One run of the application: the platform objects that belong to it (timers, HTTP, key store),
 // the composition root and the drawn screen. Ending a session is ending the process as after a
 // kill: nothing is saved that is not already on disk.
+//
+// The composition root starts first (the probe goes out, the cache files load on the worker) and
+// the screens compile meanwhile on the QML loader's thread; the window is made once they are
+// compiled, and shows whatever state the start has reached by then.
 
 #include "Settings.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
 
 namespace platform {
@@ -30,17 +36,29 @@ namespace app {
 struct Environment;
 class CompositionRoot;
 
-class Session {
+class Session : public QObject {
+    Q_OBJECT
 public:
     Session(Environment &env, const Settings &settings, QSize window);
-    ~Session();
+    ~Session() override;
 
     kit::Registry &registry() const { return *m_registry; }
+    // None until the screens are compiled, and for good when they could not be.
     QQuickWindow *window() const { return m_window; }
+    // The screens are compiled: window() is the window, or none when it could not be made.
+    bool windowSettled() const { return m_windowSettled; }
     // The camera reader decodes this text; why it could not, when it could not.
     std::optional<QString> scan(const QString &text);
 
+signals:
+    // Once per session, in a later turn of the event loop than the constructor: windowSettled()
+    // has become true.
+    void windowReady();
+
 private:
+    void compileScreens();
+    void makeWindowWhenCompiled();
+
     Environment &m_env;
     std::unique_ptr<platform::QtScheduler> m_scheduler;
     std::unique_ptr<platform::QtHttpClient> m_http;
@@ -50,7 +68,13 @@ private:
     std::unique_ptr<kit::Registry> m_registry;
     std::unique_ptr<CompositionRoot> m_root;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // The main screen, and the login screen it loads at once: compiled side by side.
+    std::unique_ptr<QQmlComponent> m_mainScreen;
+    std::unique_ptr<QQmlComponent> m_loginScreen;
+    std::unique_ptr<QObject> m_windowObject;
     QQuickWindow *m_window = nullptr;
+    QSize m_windowSize;
+    bool m_windowSettled = false;
 };
 
 } // namespace app

@@ -27,7 +27,10 @@ QSize DesktopWindowFacts::screenSize() const
         return *m_size;
     if (m_window)
         return inPixels(m_window->size(), m_window->devicePixelRatio());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (m_expected)
+        return inPixels(*m_expected, screen ? screen->devicePixelRatio() : 1.0);
+    if (screen)
         return inPixels(screen->size(), screen->devicePixelRatio());
     return QSize();
 }

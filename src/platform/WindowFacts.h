@@ -17,7 +17,8 @@ public:
 };
 
 // The desktop window stands in for the phone's screen. The size comes from, in this order: a size
-// the application set, the given window, the primary screen. The keyboard height comes from
+// the application set, the given window, the window expected (its logical size on the primary
+// screen, while it is still being made), the primary screen. The keyboard height comes from
 // QInputMethod (0 on a desktop) unless overridden, as the scenario runner's "keyboard N" does.
 class DesktopWindowFacts final : public WindowFacts {
 public:
@@ -26,11 +27,13 @@ public:
     int keyboardHeight() const override;
 
     void setWindow(QWindow *window) { m_window = window; }
+    void expectWindow(QSize logical) { m_expected = logical; }
     void setScreenSize(std::optional<QSize> size) { m_size = size; }
     void setKeyboardHeight(std::optional<int> pixels) { m_keyboard = pixels; }
 
 private:
     QPointer<QWindow> m_window;
+    std::optional<QSize> m_expected;
     std::optional<QSize> m_size;
     std::optional<int> m_keyboard;
 };
