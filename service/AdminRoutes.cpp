@@ -13,6 +13,8 @@ namespace {
 
 bool parseBody(const httplib::Request &req, httplib::Response &res, Json &body)
 {
+    if (refuseDeepBody(req, res))
+        return false;
     body = Json::parse(req.body, nullptr, false);
     if (!body.is_discarded() && body.is_object())
         return true;

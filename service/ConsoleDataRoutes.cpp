@@ -28,6 +28,8 @@ void refuse(httplib::Response &res, int status, const std::string &message)
 
 bool parse(const httplib::Request &req, httplib::Response &res, Json &body)
 {
+    if (refuseDeepBody(req, res))
+        return false;
     body = Json::parse(req.body, nullptr, false);
     if (body.is_object())
         return true;

@@ -18,7 +18,7 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
         Json list = Json::array();
         for (const auto &entry : log.entries())
             list.push_back({{"method", entry.method}, {"path", entry.target}, {"body", entry.body}});
-        replyJson(res, QByteArray::fromStdString(list.dump()));
+        replyJson(res, QByteArray::fromStdString(list.dump(-1, ' ', false, Json::error_handler_t::replace)));
     });
     server.Delete("/admin/requests", [&log](const httplib::Request &, httplib::Response &res) {
         log.clear();
@@ -37,6 +37,8 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
     });
     // Only the keys given change; {"status":500,"count":3}, {"delayMs":800}, {"dropCount":2} ...
     server.Post("/admin/faults", [&faults, showPlan](const httplib::Request &req, httplib::Response &res) {
+        if (refuseDeepBody(req, res))
+            return;
         const Json body = Json::parse(req.body, nullptr, false);
         if (!body.is_object())
             return replyText(res, 400, "expected a JSON object");

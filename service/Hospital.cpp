@@ -109,9 +109,12 @@ void Hospital::absorbStoredStamps()
         {"Pacientes", "modificado"}, {"TrasladosAccesoriosCuidados", "fechaModificacion"},
         {"TrasladosObservaciones", "fechaModificacion"}, {"Mensajes", "fechaHora"},
     };
+    // A row stamped further ahead than any clock runs (stored before such stamps were refused)
+    // must not carry every later stamp there.
+    const SqlParams plausible{m_clock.now().ticks() + StampClock::PlausibleLead};
     auto guard = m_db.lock();
     for (const auto &[table, column] : stamped) {
-        const qint64 newest = m_db.scalar(std::string("SELECT MAX(") + column + ") FROM " + table);
+        const qint64 newest = m_db.scalar(std::string("SELECT MAX(") + column + ") FROM " + table + " WHERE " + column + " <= ?1", plausible);
         m_clock.absorb(DateTime(newest, DateTime::Kind::Unspecified));
     }
 }

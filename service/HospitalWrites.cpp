@@ -1,4 +1,5 @@
 #include "Hospital.h"
+#include "ServiceLog.h"
 
 #include "platform/PasswordHash.h"
 
@@ -11,8 +12,8 @@ using namespace records;
 
 // A transfer's console fields (bearer, schedule, patient, sites, type, note) stay the console's:
 // the device's full record only moves the progress it owns, the state and the current site.
-// The stamp moves past the device's own stamp too, so its next read brings the list back
-// (with any console change that was made meanwhile) instead of skipping over it.
+// The stamp moves past the device's own stamp too (when plausible), so its next read brings the
+// list back (with any console change that was made meanwhile) instead of skipping over it.
 Ref<Traslado> Hospital::writeEstado(qint32 id, const Traslado &received)
 {
     auto guard = m_db.lock();
@@ -112,7 +113,8 @@ UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion even
 }
 
 // fechaHora stays as sent (it is the message list's stamp); later console messages are stamped
-// after it, so a device whose clock runs ahead does not skip them.
+// after it, so a device whose clock runs ahead does not skip them. A date further ahead than any
+// device clock runs is replaced by our own stamp: it would hide every later message.
 Mensaje Hospital::addMensaje(Mensaje mensaje)
 {
     auto guard = m_db.lock();
@@ -122,7 +124,10 @@ Mensaje Hospital::addMensaje(Mensaje mensaje)
          table_detail::toSql(mensaje.mensaje)});
     if (same)
         return *same;
-    m_clock.absorb(mensaje.fechaHora);
+    if (!m_clock.absorb(mensaje.fechaHora)) {
+        qCWarning(lcService).noquote() << "a message dated" << mensaje.fechaHora.toIso() << "is stamped with our own time";
+        mensaje.fechaHora = m_clock.next();
+    }
     mensaje.id = 0;
     saveRecord(m_db, mensaje);
     return mensaje;

@@ -2,6 +2,8 @@
 
 // Every request of the REST contract the service received, in arrival order, for tests and the
 // console. Passwords and push tokens in bodies are masked: the log never holds them in full.
+// It is bounded in entries and in bytes (a long body is kept cut), and it holds valid UTF-8
+// whatever bytes arrived, so reading it back can always be answered.
 
 #include <deque>
 #include <mutex>
@@ -18,19 +20,31 @@ struct LoggedRequest {
 
 class RequestLog {
 public:
-    // A service left running for days keeps the newest entries only.
-    static constexpr size_t Capacity = 20000;
+    struct Limits {
+        size_t entries = 20000;         // a service left running for days keeps the newest
+        size_t bytes = 32u << 20;       // all entries together
+        size_t bodyBytes = 16u << 10;   // one body; the contract's are well under it
+        size_t targetBytes = 4u << 10;  // one path with its query
+    };
+
+    RequestLog() = default;
+    explicit RequestLog(Limits limits) : m_limits(limits) {}
 
     void add(const std::string &method, const std::string &target, const std::string &body);
     std::vector<LoggedRequest> entries() const;
     void clear();
 
-    // The body with secrets masked; unchanged when it holds none (or is not a JSON object).
+    // The body with the values of secret keys masked wherever they stand; unchanged when it
+    // holds none.
     static std::string masked(const std::string &body);
 
 private:
+    static size_t sizeOf(const LoggedRequest &entry);
+
+    const Limits m_limits;
     mutable std::mutex m_mutex;
     std::deque<LoggedRequest> m_entries;
+    size_t m_bytes = 0;
 };
 
 } // namespace service

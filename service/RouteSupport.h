@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include "RequestLimits.h"
 #include "ServiceLog.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ template <class R>
 std::optional<R> readBody(const httplib::Request &req, httplib::Response &res,
                           const std::vector<const char *> &required = {})
 {
+    if (refuseDeepBody(req, res))
+        return std::nullopt;
     QString error;
     std::string missing;
     auto record = records::json::read<R>(QByteArray::fromStdString(req.body), &error);

@@ -7,9 +7,12 @@
 #include "Faults.h"
 #include "Hospital.h"
 #include "HttpServer.h"
+#include "RequestLimits.h"
 #include "RequestLog.h"
 #include "RouteSupport.h"
 #include "ServiceLog.h"
+#include "TlsContext.h"
+#include "WorkerPool.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +23,8 @@ namespace service {
 struct Server::Impl {
     QString dbPath;
     StampClock::NowFunction now;
+    QString certFile;
+    QString keyFile;
     std::unique_ptr<Hospital> hospital;
     RequestLog log;
     Faults faults;
@@ -81,6 +86,8 @@ Handler Server::Impl::guard(Handler inner)
 {
     return [this, inner = std::move(inner)](const httplib::Request &req, httplib::Response &res) {
         log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
+        if (refuseDeepBody(req, res))
+            return;
         contacts.seen(req, *hospital);
         const Faults::Decision fault = faults.next();
         if (fault.delayMs > 0)
@@ -128,7 +135,19 @@ int Server::start(const QString &host, int port)
         qCCritical(lcService).noquote() << "cannot use the database:" << e.what();
         return -1;
     }
-    auto http = std::make_unique<HttpServer>();
+    std::shared_ptr<TlsContext> tls;
+    if (!d->certFile.isEmpty()) {
+        std::string why;
+        tls = TlsContext::load(d->certFile.toStdString(), d->keyFile.toStdString(), why);
+        if (!tls) {
+            qCCritical(lcService).noquote() << "cannot serve https:" << QString::fromStdString(why);
+            return -1;
+        }
+    }
+    auto http = std::make_unique<HttpServer>(HttpServer::Limits{}, std::move(tls));
+    // A phone holds its connection's thread between its requests: the pool grows with them.
+    http->new_task_queue = [] { return new WorkerPool(WorkerPool::Limits{}); };
+    http->set_payload_max_length(maxBodyBytes);
     Hospital &hospital = *d->hospital;
     const Guard guard = [impl = d.get()](Handler h) { return impl->guard(std::move(h)); };
     addCatalogueRoutes(*http, hospital, guard);
@@ -139,8 +158,12 @@ int Server::start(const QString &host, int port)
     addConsolePage(*http);
     addConsoleSessionRoutes(*http, console);
     addConsoleDataRoutes(*http, console);
-    http->set_pre_routing_handler(
-        [impl = d.get()](const httplib::Request &req, httplib::Response &res) { return impl->admit(req, res); });
+    // Only the head is in at this point: a body that could not be taken in is refused first.
+    http->set_pre_routing_handler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
+        if (refuseUnboundedBody(req, res) == httplib::Server::HandlerResponse::Handled)
+            return httplib::Server::HandlerResponse::Handled;
+        return impl->admit(req, res);
+    });
     // The console polls this to learn that something changed.
     http->set_post_routing_handler([impl = d.get()](const httplib::Request &req, httplib::Response &) {
         if (req.method != "GET" && req.method != "HEAD")
@@ -167,7 +190,7 @@ int Server::start(const QString &host, int port)
     http->set_keep_alive_max_count(100);
 
     const std::string address = host.toStdString();
-    const int bound = port == 0 ? http->bind_to_any_port(address) : (http->bind_to_port(address, port) ? port : -1);
+    const int bound = http->bind(address, port);
     if (bound <= 0) {
         qCCritical(lcService).noquote() << "cannot listen on" << host << port;
         return -1;
@@ -194,11 +217,17 @@ void Server::stop()
         d->stopping = true;
     }
     d->delayWake.notify_all();
-    d->http->stop();
+    d->http->halt();
     if (d->listener.joinable())
         d->listener.join();
     d->http.reset();
     d->port = -1;
+}
+
+void Server::setCertificate(QString certFile, QString keyFile)
+{
+    d->certFile = std::move(certFile);
+    d->keyFile = std::move(keyFile);
 }
 
 bool Server::isRunning() const

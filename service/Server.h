@@ -30,8 +30,12 @@ public:
     // and tools); without a token only a console session opens it. Set before start().
     void setAdminToken(const QString &token);
 
+    // Serve https with this certificate (PEM, its chain after it) and key from the next start on.
+    void setCertificate(QString certFile, QString keyFile);
+
     // Opens the database and starts answering; returns the bound port, or -1 when the database
-    // cannot be opened or the address cannot be bound (the reason is logged). A stopped server
+    // cannot be opened, the certificate cannot be used, or the address cannot be bound, also
+    // because another process listens on it (the reason is logged). A stopped server
     // may be started again (same database, request log and faults).
     int start(const QString &host = QStringLiteral("127.0.0.1"), int port = 0);
     void stop();

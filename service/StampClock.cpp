@@ -31,21 +31,29 @@ records::DateTime StampClock::now() const
     return {floorMs(value.ticks()), records::DateTime::Kind::Unspecified};
 }
 
+bool StampClock::plausible(const records::DateTime &value) const
+{
+    return value.ticks() <= now().ticks() + PlausibleLead;
+}
+
 records::DateTime StampClock::next(std::optional<records::DateTime> after)
 {
     const qint64 wall = now().ticks();
     std::lock_guard guard(m_mutex);
     qint64 stamp = std::max(wall, m_last + TicksPerMs);
-    if (after)
+    if (after && after->ticks() <= wall + PlausibleLead)
         stamp = std::max(stamp, floorMs(after->ticks()) + TicksPerMs);
     m_last = stamp;
     return {stamp, records::DateTime::Kind::Unspecified};
 }
 
-void StampClock::absorb(const records::DateTime &seen)
+bool StampClock::absorb(const records::DateTime &seen)
 {
+    if (!plausible(seen))
+        return false;
     std::lock_guard guard(m_mutex);
     m_last = std::max(m_last, floorMs(seen.ticks()));
+    return true;
 }
 
 qint64 StampClock::afterStamp(const records::DateTime &stamp)

@@ -1,4 +1,4 @@
-// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN]
+// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN] [--cert FILE --key FILE]
 #include "Server.h"
 
 #include <QCoreApplication>
@@ -35,23 +35,33 @@ int main(int argc, char **argv)
                                         QStringLiteral("Also open the /admin/ interface to requests carrying "
                                                        "\"Authorization: Bearer TOKEN\" (for tests and tools)."),
                                         QStringLiteral("TOKEN"));
-    parser.addOptions({db, port, host, adminToken});
+    const QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Serve https with this certificate (PEM, chain after it)."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The certificate's private key (PEM)."),
+                                 QStringLiteral("FILE"));
+    parser.addOptions({db, port, host, adminToken, cert, key});
     parser.process(app);
 
     bool portOk = false;
     const int requestedPort = parser.value(port).toInt(&portOk);
-    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535) {
-        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN]\n");
+    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535
+        || parser.isSet(cert) != parser.isSet(key)) {
+        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN] "
+                             "[--cert FILE --key FILE]\n");
         return 2;
     }
 
     service::Server server(parser.value(db));
     server.setAdminToken(parser.value(adminToken));
+    const bool https = parser.isSet(cert);
+    if (https)
+        server.setCertificate(parser.value(cert), parser.value(key));
     const int bound = server.start(parser.value(host), requestedPort);
     if (bound <= 0)
         return 1;
-    std::printf("listening on http://%s:%d\n", qPrintable(parser.value(host)), bound);
-    std::printf("console at http://%s:%d/console/\n", qPrintable(parser.value(host)), bound);
+    const char *scheme = https ? "https" : "http";
+    std::printf("listening on %s://%s:%d\n", scheme, qPrintable(parser.value(host)), bound);
+    std::printf("console at %s://%s:%d/console/\n", scheme, qPrintable(parser.value(host)), bound);
     std::fflush(stdout);
 
     int signal = 0;

@@ -48,4 +48,15 @@ TEST(StampClock, StampsMoveForwardPastEverythingSeen)
     EXPECT_EQ(clock.next().toIso(), QStringLiteral("2024-05-06T10:00:59.999"));
 }
 
+TEST(StampClock, ValuesFurtherAheadThanAnyDeviceClockAreNotBelieved)
+{
+    StampClock clock([] { return at(0, 0); });
+    const DateTime fiveMinutesAhead = DateTime::fromParts(2024, 5, 6, 10, 5, 0);
+    const DateTime farAhead = DateTime::fromParts(9999, 12, 31, 23, 59, 59, 9'990'000);
+    EXPECT_FALSE(clock.absorb(farAhead));
+    EXPECT_LT(clock.next(farAhead), fiveMinutesAhead);
+    EXPECT_TRUE(clock.absorb(fiveMinutesAhead));
+    EXPECT_GT(clock.next(), fiveMinutesAhead);
+}
+
 } // namespace
