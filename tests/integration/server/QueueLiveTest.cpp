@@ -2,6 +2,7 @@
 // on loopback: what the service received is read back from its request log.
 
 #include "ServiceHarness.h"
+#include "TestCertificate.h"
 #include "server/SessionManagement.h"
 
 #include "platform/AppCloser.h"
@@ -14,6 +15,7 @@
 #include "platform/Services.h"
 #include "store/Storage.h"
 
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,11 +57,11 @@ struct LiveQueue : ::testing::Test {
         service.client().Delete("/admin/requests");
         restartQueue();
     }
-    void restartQueue(int port = 0)
+    void restartQueue(int port = 0) { restartQueueOn(QStringLiteral("http://127.0.0.1:%1").arg(port ? port : service.port())); }
+    void restartQueueOn(const QString &baseUrl)
     {
         session.reset();
-        session = std::make_unique<SessionManagement>(services, storage,
-                                                      QStringLiteral("http://127.0.0.1:%1").arg(port ? port : service.port()));
+        session = std::make_unique<SessionManagement>(services, storage, baseUrl);
         session->StartExecutionQueue();
     }
     // A bearer event; its text tells the writes apart in the service's log.
@@ -233,4 +235,36 @@ TEST_F(LiveQueue, WriteTheServiceRefusesIsKeptAsideAndTheRestArrive)
     ASSERT_EQ(kept.data.size(), 1u);
     EXPECT_EQ(kept.data[0]->call, unknown->call);
     EXPECT_EQ(kept.data[0]->payload, unknown->payload);
+}
+
+// A hospital serves https; the device sends its writes to a service whose certificate it
+// trusts, and never to one it cannot check.
+TEST_F(LiveQueue, WritesTravelOverHttpsOnlyToAServiceTheDeviceTrusts)
+{
+    struct Secure {
+        QTemporaryDir dir;
+        testsupport::TestCertificate certificate = testsupport::TestCertificate::writeTo(dir.path());
+        service::Server server{dir.filePath(QStringLiteral("hospital.db"))};
+        QString url;
+        Secure()
+        {
+            server.setCertificate(QString::fromStdString(certificate.certFile), QString::fromStdString(certificate.keyFile));
+            url = QStringLiteral("https://127.0.0.1:%1").arg(server.start(QStringLiteral("127.0.0.1"), 0));
+        }
+    } trusted, stranger;
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificates(QString::fromStdString(trusted.certificate.certFile));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    restartQueueOn(trusted.url);
+    addEvent("E1");
+    EXPECT_TRUE(drained());
+
+    restartQueueOn(stranger.url);
+    addEvent("E2");
+    EXPECT_TRUE(waitFor([&] { return log.contains("EQ EXECUTION ERROR : SSL handshake failed"); }));
+    EXPECT_EQ(pending(), 1u);
+    QSslConfiguration::setDefaultConfiguration(before);
 }
