@@ -18,6 +18,7 @@
 namespace app {
 
 Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
+    : log(&qtLog, scripted ? platform::CaptureLog::everyLine : diagnosticLines)
 {
     // A scenario must see the request to close; the window itself quits the loop.
     closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly

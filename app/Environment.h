@@ -42,7 +42,10 @@ struct Environment {
     ~Environment();
 
     platform::QtLog qtLog;
-    platform::CaptureLog log{&qtLog};
+    // Every line for a scenario, which looks back at them; otherwise only the last few, so a long
+    // run (a service refusing writes logs several lines a second) does not grow with its log.
+    platform::CaptureLog log;
+    static constexpr qsizetype diagnosticLines = 500;
     platform::SystemClock clock;
     NetworkSwitch network;
     std::unique_ptr<platform::AppCloser> closer;

@@ -15,6 +15,8 @@ void QtLog::line(const QString &text)
 void CaptureLog::line(const QString &text)
 {
     const std::lock_guard lock(m_mutex);
+    if (m_keep != everyLine && m_lines.size() >= m_keep)
+        m_lines.removeFirst();
     m_lines.append(text);
     if (m_forward)
         m_forward->line(text);

@@ -25,10 +25,12 @@ public:
     void line(const QString &text) override;
 };
 
-// Keeps every line; forwards to another log when given one, in the same order.
+// Keeps the lines, every one or only the last `keep` of them; forwards to another log when given
+// one, in the same order.
 class CaptureLog : public Log {
 public:
-    explicit CaptureLog(Log *forward = nullptr) : m_forward(forward) {}
+    static constexpr qsizetype everyLine = 0;
+    explicit CaptureLog(Log *forward = nullptr, qsizetype keep = everyLine) : m_forward(forward), m_keep(keep) {}
     void line(const QString &text) override;
     QStringList lines() const; // a copy: another thread may be adding
     bool contains(const QString &part) const;
@@ -37,6 +39,7 @@ public:
 
 private:
     Log *m_forward;
+    qsizetype m_keep;
     mutable std::mutex m_mutex;
     QStringList m_lines;
 };
