@@ -4,7 +4,8 @@
 #include "ScenarioRunner.h"
 #include "Session.h"
 
-#include <QDir>
+#include "platform/PrivateFolder.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
@@ -25,7 +26,7 @@ AppHost::AppHost(Options options) : m_options(std::move(options))
             dataDir = m_env->demoDir + QStringLiteral("/device");
     }
     m_settings = loadSettings(m_options.settingsFile, readUrl, writeUrl, dataDir);
-    QDir().mkpath(m_settings.dataDir);
+    platform::makePrivateFolder(m_settings.dataDir, &m_env->log);
 }
 
 AppHost::~AppHost()

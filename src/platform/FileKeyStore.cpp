@@ -1,7 +1,7 @@
 #include "platform/KeyStore.h"
 #include "platform/Log.h"
+#include "platform/PrivateFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <sodium.h>
@@ -56,7 +56,7 @@ QByteArray FileKeyStore::loadOrCreate()
     QByteArray fresh(keySize, Qt::Uninitialized);
     randombytes_buf(fresh.data(), size_t(fresh.size()));
 
-    if (!QDir().mkpath(m_dataDir)) {
+    if (!makePrivateFolder(m_dataDir, m_log)) {
         report(QStringLiteral("Cannot create the data directory %1: the key lasts this run only").arg(m_dataDir));
         return fresh;
     }

@@ -1,6 +1,7 @@
 #include "Storage.h"
 
-#include <QDir>
+#include "platform/PrivateFolder.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -12,23 +13,12 @@
 
 namespace store {
 
-namespace {
-
-constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-} // namespace
-
 Storage::Storage(QString dataDir, platform::KeyStore &keys, platform::Log &log)
     : m_dataDir(std::move(dataDir)), m_cipher(keys.key()), m_log(log)
 {
     while (m_dataDir.size() > 1 && m_dataDir.endsWith(u'/'))
         m_dataDir.chop(1);
-    if (!QDir(m_dataDir).exists()) {
-        if (QDir().mkpath(m_dataDir))
-            QFile::setPermissions(m_dataDir, OwnerOnly | QFileDevice::ExeOwner);
-        else
-            m_log.error(QStringLiteral("data folder %1 could not be created").arg(m_dataDir));
-    }
+    platform::makePrivateFolder(m_dataDir, &m_log);
 }
 
 QString Storage::path(const QString &fileName) const

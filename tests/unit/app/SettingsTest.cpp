@@ -1,8 +1,12 @@
+#include "AppHost.h"
 #include "Settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(Settings, CommandLineOverridesTheFileAndSlashesGo)
 {
@@ -31,4 +35,16 @@ TEST(Settings, DataDirectoryDefaultsToThePrivateLocation)
     const auto s = app::loadSettings(dir.filePath("empty.ini"), {}, {}, {});
     EXPECT_FALSE(s.dataDir.isEmpty());
     EXPECT_TRUE(s.readUrl.isEmpty());
+}
+
+TEST(Settings, TheDataDirectoryIsPrivateFromTheStart)
+{
+    QTemporaryDir dir;
+    app::Options options;
+    options.settingsFile = dir.filePath("empty.ini");
+    options.dataDir = dir.filePath("phone/data");
+    const mode_t saved = ::umask(022);
+    app::AppHost host(options);
+    ::umask(saved);
+    EXPECT_EQ(QFileInfo(options.dataDir).permissions() & 0x0077, 0) << "nothing for group or others";
 }
