@@ -30,7 +30,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_dialogManagement = std::make_unique<DialogManagement>(services, registry);
     m_loginManagement = std::make_unique<LoginManagement>(services, registry, *m_storage);
     m_menuManagement = std::make_unique<MenuManagement>(services, registry, *m_storage);
-    m_pasosManagement = std::make_unique<PasosManagement>(services, registry);
+    m_pasosManagement = std::make_unique<PasosManagement>(services, registry, m_storage.get());
     m_scanManagement = std::make_unique<ScanManagement>(services, registry);
     m_pushNotificationManagement = std::make_unique<PushNotificationManagement>(services);
 

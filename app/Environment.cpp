@@ -3,6 +3,7 @@
 #include "DemoService.h"
 
 #include "platform/AppCloser.h"
+#include "platform/CodeReader.h"
 #include "platform/DesktopPushClient.h"
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
@@ -29,6 +30,7 @@ Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
     else
         push = std::make_unique<platform::DesktopPushClient>();
     window = std::make_unique<platform::DesktopWindowFacts>();
+    codeReader = std::make_unique<platform::FakeCodeReader>();
     if (demo)
         startDemoService(!scripted, demoLatencyMs);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace platform {
+class CodeReader;
 class PushClient;
 class WindowFacts;
 class AppCloser;
@@ -51,6 +52,9 @@ struct Environment {
     std::unique_ptr<platform::AppCloser> closer;
     std::unique_ptr<platform::PushClient> push;
     std::unique_ptr<platform::WindowFacts> window;
+    // Until the camera reader is plugged in: a reader that runs when told and decodes only what the
+    // scenario runner's "scan" hands it.
+    std::unique_ptr<platform::CodeReader> codeReader;
 
     // --demo: the reference hospital service on a free loopback port, on a fresh database, with
     // its console; its admin interface opens to this run's own random token.

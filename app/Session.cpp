@@ -4,6 +4,7 @@
 #include "Environment.h"
 
 #include "platform/AppCloser.h"
+#include "platform/CodeReader.h"
 #include "platform/FakePushClient.h"
 #include "platform/KeyStore.h"
 #include "platform/PushClient.h"
@@ -31,7 +32,8 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     , m_windowSize(window)
 {
     m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
-                                            *env.closer, env.push.get(), env.window.get()});
+                                            *env.closer, env.push.get(), env.window.get(),
+                                            env.codeReader.get()});
     m_services->worker = m_worker.get();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
@@ -94,8 +96,14 @@ void Session::makeWindowWhenCompiled()
 
 std::optional<QString> Session::scan(const QString &text)
 {
-    Q_UNUSED(text)
-    return QStringLiteral("the code scanner screen is not built yet");
+    platform::CodeReader *reader = m_services->codeReader;
+    if (!reader)
+        return QStringLiteral("this device has no camera reader");
+    if (!reader->running())
+        return QStringLiteral("the camera reader is not running (the scanner is not open)");
+    if (!reader->deliver(text))
+        return QStringLiteral("the camera reader already gave its text for this reading");
+    return std::nullopt;
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "store/Containers.h"
 #include "store/ReadBufferLoader.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -87,6 +88,9 @@ public:
     void insertObservacion(records::TrasladoObservacion &trasladoObservacion);
     void insertTrasladoPausa(const records::TrasladoPausa &trasladoPausa);
     void insertUsuarioObservacion(const records::UsuarioCamilleroObservacion &usuarioCamilleroObservacion);
+    // The pause reads. The service's record is taken unless the device still holds a pause of its
+    // own for the transfer that the service has not received; when the read fails or finds no
+    // record, the pause this device queued stands in, and without one the screen is told so.
     void getTrasladoPausa(qint32 idTraslado);
     void getTrasladoDemora(qint32 idTraslado);
     const records::Ref<records::TrasladoPausa> &trasladoPausa() const { return _trasladoPausa; }
@@ -137,6 +141,10 @@ private:
     bool onMensajesOk(const QString &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);
     bool onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora);
+    void onTrasladoPausaFallo(qint32 idTraslado, bool demora);
+    void deliverTrasladoPausa(const records::TrasladoPausa &pausa, bool demora);
+    // The newest pause for the transfer still waiting in the execution queue.
+    std::optional<records::TrasladoPausa> pausaEnCola(qint32 idTraslado);
 
     // One read through DataManagement; an unreadable body is logged with the path and then goes
     // to onError when there is one.
@@ -157,6 +165,7 @@ private:
     bool _isQuiet = false;
     QString _ultimaFechaTraslados;
     records::Ref<records::TrasladoPausa> _trasladoPausa;
+    QHash<qint32, records::TrasladoPausa> m_pausasPropias; // the last pause this device queued, per transfer
     qint32 _mensajesRecibidos = 0;
     bool _forceRefresh = false;
 

@@ -40,6 +40,8 @@ public:
     virtual void populateGrid() {}
     virtual void logout() {}
     virtual void onReanudarOk(qint32 idEstado) { Q_UNUSED(idEstado) }
+    // Neither the service nor the device holds the saved state of the transfer to resume.
+    virtual void onReanudarSinPausa() {}
     // The board's _trasladoEnCurso: none when no transfer is in progress.
     virtual records::Ref<records::Traslado> trasladoEnCurso() const { return {}; }
 
@@ -59,6 +61,8 @@ class StepCalls : public ScreenCall<StepCalls> {
 public:
     virtual ~StepCalls() = default;
     virtual void onTerminarDemoraOk(qint32 idEstado) { Q_UNUSED(idEstado) }
+    // Neither the service nor the device holds the state the delayed transfer had.
+    virtual void onTerminarDemoraSinPausa() {}
 };
 
 // The dialog service (DialogManagement).

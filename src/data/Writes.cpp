@@ -65,6 +65,7 @@ void GDM::insertObservacion(TrasladoObservacion &trasladoObservacion)
 void GDM::insertTrasladoPausa(const TrasladoPausa &trasladoPausa)
 {
     queue(QStringLiteral("/TrasladosPausados"), "POST", json::write(trasladoPausa));
+    m_pausasPropias.insert(trasladoPausa.idTraslado, trasladoPausa);
 }
 
 void GDM::insertUsuarioObservacion(const UsuarioCamilleroObservacion &usuarioCamilleroObservacion)
@@ -86,7 +87,8 @@ void GDM::readTrasladoPausa(qint32 idTraslado, bool demora)
 {
     _trasladoPausa.reset();
     get(QStringLiteral("/TrasladosPausados/?idTraslado=%1").arg(idTraslado),
-        [this, idTraslado, demora](const QString &r, QString *why) { return onTrasladoPausaOk(r, why, idTraslado, demora); });
+        [this, idTraslado, demora](const QString &r, QString *why) { return onTrasladoPausaOk(r, why, idTraslado, demora); },
+        [this, idTraslado, demora](const QString &) { onTrasladoPausaFallo(idTraslado, demora); });
 }
 
 bool GDM::onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora)
@@ -105,7 +107,44 @@ bool GDM::onTrasladoPausaOk(const QString &response, QString *why, qint32 idTras
         *why = QStringLiteral("the pause of transfer %1, not of %2").arg(pausa->idTraslado).arg(idTraslado);
         return false;
     }
-    _trasladoPausa = std::make_shared<TrasladoPausa>(*pausa);
+    // A pause still in the queue is newer than anything the service can answer.
+    if (const auto queued = pausaEnCola(idTraslado)) {
+        m_services.log.line(QStringLiteral("Pause of transfer %1 still queued: its state %2 stands, not the service's %3")
+                                .arg(idTraslado)
+                                .arg(queued->idEstado)
+                                .arg(pausa->idEstado));
+        pausa = queued;
+    }
+    deliverTrasladoPausa(*pausa, demora);
+    return true;
+}
+
+// The hospital's Wi-Fi failed the read, or the service holds no pause: the device's own record of
+// the pause it queued is the state to return to.
+void GDM::onTrasladoPausaFallo(qint32 idTraslado, bool demora)
+{
+    auto own = pausaEnCola(idTraslado);
+    if (!own && m_pausasPropias.contains(idTraslado))
+        own = m_pausasPropias.value(idTraslado);
+    if (own) {
+        m_services.log.line(QStringLiteral("Pause of transfer %1 not read from the service: the state %2 this device saved stands")
+                                .arg(idTraslado)
+                                .arg(own->idEstado));
+        deliverTrasladoPausa(*own, demora);
+        return;
+    }
+    m_services.log.line(QStringLiteral("Pause of transfer %1 not read and none saved on this device").arg(idTraslado));
+    if (!demora) {
+        if (auto *board = BoardCalls::current())
+            board->onReanudarSinPausa();
+    } else if (auto *steps = StepCalls::current()) {
+        steps->onTerminarDemoraSinPausa();
+    }
+}
+
+void GDM::deliverTrasladoPausa(const TrasladoPausa &pausa, bool demora)
+{
+    _trasladoPausa = std::make_shared<TrasladoPausa>(pausa);
     const qint32 idEstado = _trasladoPausa->idEstado;
     if (!demora) {
         if (auto *board = BoardCalls::current())
@@ -113,7 +152,24 @@ bool GDM::onTrasladoPausaOk(const QString &response, QString *why, qint32 idTras
     } else if (auto *steps = StepCalls::current()) {
         steps->onTerminarDemoraOk(idEstado);
     }
-    return true;
+}
+
+std::optional<TrasladoPausa> GDM::pausaEnCola(qint32 idTraslado)
+{
+    auto *sm = server::SessionManagement::Instance();
+    if (!sm)
+        return std::nullopt;
+    const auto &pending = sm->getSerialization().data;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        const auto &item = *it;
+        if (!item || item->method != u"POST" || item->call != u"/TrasladosPausados")
+            continue;
+        QString why;
+        const auto pausa = json::read<TrasladoPausa>(item->payload.toUtf8(), &why);
+        if (pausa && pausa->idTraslado == idTraslado)
+            return pausa;
+    }
+    return std::nullopt;
 }
 
 } // namespace data

@@ -43,6 +43,7 @@ struct FakeBoard final : data::BoardCalls {
     void populateGrid() override { calls << QStringLiteral("populateGrid"); }
     void logout() override { calls << QStringLiteral("logout"); }
     void onReanudarOk(qint32 idEstado) override { calls << QStringLiteral("onReanudarOk %1").arg(idEstado); }
+    void onReanudarSinPausa() override { calls << QStringLiteral("onReanudarSinPausa"); }
     Ref<Traslado> trasladoEnCurso() const override { return enCurso; }
     void onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBefore) override
     {
@@ -57,6 +58,7 @@ struct FakeBoard final : data::BoardCalls {
 struct FakeSteps final : data::StepCalls {
     explicit FakeSteps(QStringList &calls) : calls(calls) {}
     void onTerminarDemoraOk(qint32 idEstado) override { calls << QStringLiteral("onTerminarDemoraOk %1").arg(idEstado); }
+    void onTerminarDemoraSinPausa() override { calls << QStringLiteral("onTerminarDemoraSinPausa"); }
     QStringList &calls;
 };
 

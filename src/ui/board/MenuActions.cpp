@@ -241,6 +241,14 @@ void MenuManagement::onReanudarOk(qint32 idEstado)
     }
 }
 
+void MenuManagement::onReanudarSinPausa()
+{
+    if (auto *dialogs = DialogManagement::Instance())
+        dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING, QStringLiteral("Reanudar"),
+                                  QStringLiteral("Todavía no se puede reanudar el traslado: no se encontró el estado en "
+                                                 "que quedó. Vuelva a intentarlo cuando haya conexión."));
+}
+
 // Cancel.
 
 void MenuManagement::btnCancelarTraslado(qint32 idTraslado)

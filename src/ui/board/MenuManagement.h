@@ -100,6 +100,7 @@ public:
 
     // Calls from the data service.
     void onReanudarOk(qint32 idEstado) override;
+    void onReanudarSinPausa() override;
     records::Ref<records::Traslado> trasladoEnCurso() const override { return _trasladoEnCurso; }
     void showMensajesRecibidos(qint32 count) override;
     void onMensajesOk(const records::RefList<records::Mensaje> &batch, qint32 unreadBefore) override;

@@ -151,6 +151,8 @@ void MenuManagement::logout()
     registro.data.Recordar = false;
     registro.Save();
     StopRefresh();
+    if (auto *pasos = PasosManagement::Instance())
+        pasos->closeAll();
     auto *gdm = data::GenericDataManagement::Instance();
     if (gdm) {
         // The session ends here: its answers, timers and open questions do nothing any more.

@@ -1,22 +1,90 @@
 #pragma once
 
+#include "platform/CodeReader.h"
 #include "platform/Registered.h"
+#include "platform/Scheduler.h"
 #include "platform/Services.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
 
 namespace kit {
 class Registry;
-}
+class Element;
+class Panel;
+class Label;
+class Image;
+class InputField;
+class Animator;
+} // namespace kit
 
-// The camera code reader. For now it only offers the way back that the title button uses in the
-// menus "scan" and "scanmanual"; the reader itself comes later. Virtual so a test can stand in.
+// The code scanner: reads one printed code for the step screen through the camera reader, or
+// takes it typed by hand, closes itself and hands the text back. A typed code is recorded on the
+// transfer. Without a usable camera (none, or its permission refused) it says so and opens the
+// typed entry at once. The operations the board's title button calls are virtual, so a test of
+// the board can stand in for the scanner.
 class ScanManagement : public platform::Registered<ScanManagement> {
 public:
+    using OkCallback = std::function<void(const QString &)>;
+    using CancelCallback = std::function<void()>;
+
     ScanManagement(platform::Services &services, kit::Registry &registry);
     virtual ~ScanManagement();
 
+    void init(OkCallback onOk, CancelCallback onCancel);
+    void setWindow(const QString &tFormulario, const QString &tDestino, const QString &Dest);
+    void qrScanFinished(const QString &dataText);
+    void back();
+    void btnManual();
     virtual void backManual();
+    void seleccionarManual();
+    void toggleTorch();
+    void play();
+    void stop();
 
-protected:
+    // The session ends: the scanner closes without calling back.
+    virtual void closeAll();
+    bool isOpen() const;
+
+    // The layout, under the root element "ScanManagement"; pnlSlideScreen is the step screen's,
+    // hidden while the scanner covers it.
+    kit::Element *root() const { return m_root.get(); }
+    platform::CodeReader *e_qrController = nullptr;
+    kit::Panel *pnlScan = nullptr;
+    kit::Panel *pnlManual = nullptr;
+    kit::Element *pnlSlideScreen() const;
+    kit::Animator *ScanLineAnimator = nullptr;
+    kit::Image *torchImage = nullptr;
+    kit::Label *tituloFormulario = nullptr;
+    kit::Label *tituloDestino = nullptr;
+    kit::Label *destino = nullptr;
+    kit::Label *lblCamara = nullptr; // why the camera cannot read, when it cannot
+    kit::InputField *txtCodigo = nullptr;
+    platform::SoundPlayer *audioSource = nullptr;
+
+    static inline const QString torchOnSprite = QStringLiteral("linterna");
+    static inline const QString torchOffSprite = QStringLiteral("linterna_off");
+    static inline const QString soundLeido = QStringLiteral("leido");
+    static inline const QString scanlineState = QStringLiteral("ScanlineAnimator");
+
+    OkCallback _onOk;
+    CancelCallback _onCancel;
+    bool isTorchOn = false;
+    QString _mensaje;
+
+private:
+    void build();
+    void closeScanner();
+    void torchOff();
+    void setMenu(const QString &name);
+    QString menuName() const;
+    // The camera cannot read now: the notice, and the typed entry when it will not come back.
+    bool cameraUsable();
+    void onAvailability(platform::CameraAvailability availability);
+
     platform::Services &m_services;
     kit::Registry &m_registry;
+    std::unique_ptr<kit::Element> m_root;
+    platform::TimerHandle m_startupStop;
 };

@@ -1,18 +1,123 @@
-#include "PasosManagement.h"
+#include "ui/steps/PasosManagement.h"
 
-PasosManagement::PasosManagement(platform::Services &services, kit::Registry &registry)
-    : m_services(services), m_registry(registry)
+#include "ui/steps/StepNames.h"
+#include "ui/steps/TransferClock.h"
+
+#include "data/GenericDataManagement.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "records/Codes.h"
+#include "ui/kit/Panel.h"
+#include "ui/kit/Registry.h"
+#include "ui/scanner/ScanManagement.h"
+
+PasosManagement::PasosManagement(platform::Services &services, kit::Registry &registry, store::Storage *storage)
+    : m_services(services), m_registry(registry),
+      m_root(std::make_unique<kit::Panel>(QStringLiteral("PasosManagement")))
 {
+    build();
+    m_clock = std::make_unique<TransferClock>(services, storage, *lblTiempo);
+    m_registry.registerRoot(*m_root);
 }
 
 PasosManagement::~PasosManagement() = default;
 
-void PasosManagement::init(bool) {}
+data::GenericDataManagement *PasosManagement::service() const
+{
+    return data::GenericDataManagement::Instance();
+}
 
-void PasosManagement::btnVolverClick() {}
+records::DateTime PasosManagement::now() const
+{
+    return records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local);
+}
 
-void PasosManagement::btnVolverCancelarClick() {}
+QString PasosManagement::nombrePaciente() const
+{
+    return _paciente ? steps::nombrePaciente(*_paciente) : QString();
+}
 
-void PasosManagement::btnTerminar() {}
+QString PasosManagement::nombreSitio(qint32 idSitio) const
+{
+    auto *gdm = service();
+    const auto sitio = gdm ? gdm->getSitiosByID(idSitio) : nullptr;
+    return sitio ? steps::mayusculas(sitio->nombre) : QString();
+}
 
-void PasosManagement::btnVolverNoLectura() {}
+records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
+{
+    auto *gdm = service();
+    if (!gdm || _accesorioCuidadoIndex < 0 || size_t(_accesorioCuidadoIndex) >= _trasladosAccesoriosCuidados.size())
+        return nullptr;
+    return gdm->getAccesorioCuidadoByID(_trasladosAccesoriosCuidados[size_t(_accesorioCuidadoIndex)]->idAccesorioCuidado);
+}
+
+QString PasosManagement::nombreAccesorio() const
+{
+    const auto accesorio = accesorioActual();
+    return accesorio ? steps::mayusculas(accesorio->nombre) : QString();
+}
+
+QString PasosManagement::apellido() const
+{
+    auto *gdm = service();
+    const auto paciente = gdm && _traslado ? gdm->getPacienteByCodigo(_traslado->numeroAdmision) : nullptr;
+    return paciente ? paciente->apellido.value_or(QString()) : QString();
+}
+
+void PasosManagement::recordObservation(qint32 kind, const QString &text)
+{
+    auto *gdm = service();
+    auto *login = data::LoginCalls::current();
+    const auto user = login ? login->getLogin() : nullptr;
+    if (!gdm || !_traslado)
+        return;
+    records::TrasladoObservacion observacion;
+    observacion.idTraslado = _traslado->idTraslado;
+    observacion.observacion = text;
+    observacion.idUsuario = user ? user->idUsuario : 0;
+    observacion.fechaHora = observacion.fechaModificacion = now();
+    observacion.idTipoObservacion = kind;
+    gdm->insertObservacion(observacion);
+}
+
+void PasosManagement::recordEvent(const QString &evento, const QString &observacion)
+{
+    auto *gdm = service();
+    auto *login = data::LoginCalls::current();
+    const auto user = login ? login->getLogin() : nullptr;
+    if (!gdm || !user) {
+        m_services.log.line(QStringLiteral("Bearer event %1 not recorded: nobody is logged in").arg(evento));
+        return;
+    }
+    records::UsuarioCamilleroObservacion event;
+    event.idUsuario = user->idUsuario;
+    event.fechaHora = now();
+    event.evento = evento;
+    event.observacion = observacion;
+    gdm->insertUsuarioObservacion(event);
+}
+
+bool PasosManagement::isShown() const
+{
+    if (!m_root->shown())
+        return true; // the scanner opened from the step screen stands in for it
+    for (const kit::Panel *panel : {pnlPaso, pnlLecturaCorrecta, pnlLecturaSalteada, pnlDemorar, pnlDemorado,
+                                    pnlCancelar, pnlFinalizadoCancelado, pnlNoLectura})
+        if (panel->shown())
+            return true;
+    return false;
+}
+
+void PasosManagement::closeAll()
+{
+    if (auto *scan = ScanManagement::Instance())
+        scan->closeAll();
+    for (kit::Panel *panel : {pnlPaso, pnlLecturaCorrecta, pnlLecturaSalteada, pnlDemorar, pnlDemorado, pnlCancelar,
+                              pnlFinalizadoCancelado, pnlNoLectura, pnlNoCode})
+        panel->hide();
+    m_root->show();
+    m_clock->stop();
+    resetPasos();
+    _queEscanear.clear();
+}

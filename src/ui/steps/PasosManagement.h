@@ -1,28 +1,204 @@
 #pragma once
 
+#include "data/ScreenCalls.h"
 #include "platform/Registered.h"
+#include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "records/Records.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace kit {
 class Registry;
+class Element;
+class Panel;
+class Label;
+class Button;
+class InputField;
+} // namespace kit
+
+namespace data {
+class GenericDataManagement;
+}
+namespace store {
+class Storage;
 }
 
-// The step screen that walks the transfer in progress. For now it only offers the entry points
-// the board's title button and cards call; the walk itself comes later. The operations are
-// virtual so a test can stand in for the step screen and see what the board asked of it.
-class PasosManagement : public platform::Registered<PasosManagement> {
-public:
-    PasosManagement(platform::Services &services, kit::Registry &registry);
-    virtual ~PasosManagement();
+class TransferClock;
 
-    // Prepares the step screen for the board's transfer in progress; shown unless quiet.
+// The step screen: walks the bearer through the transfer in progress, from the means of transport
+// to the end, one reading at a time. It keeps the step flags (never stored: they are rebuilt from
+// the transfer's state code at every start), writes the state codes as the steps are confirmed, and
+// owns the step panels, each of which carries the transfer's detail panel "Traslado".
+//
+// The entry points the board and its title button call are virtual, so a test of the board can
+// stand in for the step screen.
+class PasosManagement : public platform::Registered<PasosManagement>, public data::StepCalls {
+public:
+    PasosManagement(platform::Services &services, kit::Registry &registry, store::Storage *storage = nullptr);
+    ~PasosManagement() override;
+
+    // Start and resume.
     virtual void init(bool quiet);
+    void SetDestinoInicial();
+
+    // Sequencer.
+    void Continuar(bool quiet);
+    void btnProximoClick();
     virtual void btnVolverClick();
-    virtual void btnVolverCancelarClick();
-    virtual void btnTerminar();
+    int SetDestino();
+    records::Ref<records::Traslado> getTrasladoActual() const { return _traslado; }
+
+    // Code checks: the reading button, then one handler per expected reading.
+    void btnLeerClick();
+    void onMedioTransporteOk(const QString &codigo);
+    void onAccesorioCuidadoOk(const QString &codigo);
+    void onOrigenOk(const QString &codigo);
+    void onDestinoOk(const QString &codigo);
+    void onRetornoOk(const QString &codigo);
+    void onPacienteOk(const QString &codigo);
+    void onPacienteDestinoInOk(const QString &codigo);
+    void onPacienteDestinoOutOk(const QString &codigo);
+    void onPacienteReturnOk(const QString &codigo);
+    void onPacienteEndOk(const QString &codigo);
+    void onCancel() {}
+
+    // Skipped readings.
+    void btnNoLecturaClick();
+    void btnContinuarNoLectura();
     virtual void btnVolverNoLectura();
 
-protected:
+    // Delay, cancel and finish.
+    void btnDemorarClick();
+    void btnDemorarVolver();
+    void btnDemorarOk();
+    void btnTerminarDemora();
+    void onTerminarDemoraOk(qint32 idEstado) override;
+    void onTerminarDemoraSinPausa() override;
+    void btnCancelarClick();
+    virtual void btnVolverCancelarClick();
+    void btnConfirmarCancelar();
+    void onTrasladoFinalizado();
+    virtual void btnTerminar();
+
+    // Detail panel.
+    void populateTraslado(kit::Panel *pnl);
+    void setMedioTransporte(kit::Panel *pnl, bool estado);
+    void setCuidadosAccesorios(kit::Panel *pnl, bool estado);
+    void setOrigen(kit::Panel *pnl, bool estado);
+    void setDestino(kit::Panel *pnl, bool estado);
+    void setPaciente(kit::Panel *pnl, bool estado);
+
+    // The session ends (logout): every panel of the step screen closes, nothing is written.
+    virtual void closeAll();
+    // Any panel of the step screen is on screen, or the scanner opened from it.
+    bool isShown() const;
+
+    // The layout, under the root element "PasosManagement".
+    kit::Element *root() const { return m_root.get(); }
+    kit::Panel *pnlPaso = nullptr;
+    kit::Label *lblAccion = nullptr;
+    kit::Label *lblLea = nullptr;
+    kit::Label *lblTitleElemento = nullptr;
+    kit::Label *lblElemento = nullptr;
+    kit::Label *lblTiempo = nullptr;
+    kit::Button *btnProximo = nullptr;
+    kit::Button *btnLeer = nullptr;
+    kit::Button *btnNoLectura = nullptr;
+    kit::Panel *pnlNoCode = nullptr;
+    kit::Panel *pnlLecturaCorrecta = nullptr;
+    kit::Panel *pnlLecturaSalteada = nullptr;
+    kit::Panel *pnlDemorar = nullptr;
+    kit::Panel *pnlDemorado = nullptr;
+    kit::Panel *pnlCancelar = nullptr;
+    kit::InputField *txtMotivo = nullptr;
+    kit::Panel *pnlFinalizadoCancelado = nullptr;
+    kit::Panel *pnlNoLectura = nullptr;
+    kit::InputField *txtMotivoNoLectura = nullptr;
+    kit::Label *lblTipoCodigo = nullptr;
+
+    // Step flags: true means done or not needed.
+    bool _MedioTransporteChecked = false;
+    bool _OrigenChecked = false;
+    bool _PacienteChecked = false;
+    bool _PacienteDestinoInChecked = false;
+    bool _PacienteDestinoOutChecked = false;
+    bool _PacienteReturnChecked = false;
+    bool _PacienteEndChecked = false;
+    bool _DestinoChecked = false;
+    bool _RetornoChecked = false;
+
+    // The rest of the walk's state.
+    qint32 _accesorioCuidadoIndex = -1;
+    bool _isInPaciente = false;
+    bool _origenNoCode = false, _destinoNoCode = false, _retornoNoCode = false;
+    qint32 _OrigenActual = 0, _DestinoActual = 0;
+    records::RefList<records::TrasladoDestino> _destinos;
+    QString _queEscanear;
+    records::Ref<records::Traslado> _traslado;
+    records::Ref<records::Paciente> _paciente;
+    records::Ref<records::Sitio> _origen, _destino;
+    records::Ref<records::MedioTransporte> _transporte;
+    QStringList _accesoriosCuidados;
+    records::RefList<records::TrasladoAccesorioCuidado> _trasladosAccesoriosCuidados;
+    std::vector<bool> _trasladosAccesoriosCuidadosChecked;
+
+private:
+    struct Highlights;
+    struct Confirmation {
+        QString title, element;
+    };
+
+    void build();
+    kit::Panel *addStepPanel(const QString &name);
+
+    // Sequencer helpers.
+    void reglaAnonimo();
+    bool sitioConCodigo(qint32 idSitio, bool origen) const;
+    void showStep(const QString &paso, bool conCodigo = true);
+    void highlight(const Highlights &h);
+    void populateAll();
+    QString stepElement(const QString &paso, bool conCodigo) const;
+    void writeEstado(qint32 idEstado);
+    void refreshLeg();
+    void destinationFlags(int siguiente);
+    // Applies the confirmation of the step on screen; the element it names, or none when no step is.
+    std::optional<Confirmation> confirmar();
+    void showConfirmation(kit::Panel *panel, const Confirmation &confirmation);
+    void setReadingButtons(bool on);
+    void backToBoard();
+
+    // Code check helpers.
+    void leer(const QString &paso, const QString &codigo);
+    bool coincide(const QString &paso, const QString &codigo) const;
+
+    // Start helpers.
+    QString missingData() const;
+
+    // Delay, cancel and finish helpers.
+    void showEnd(bool finalizado);
+    void resetPasos();
+    void restaurarEstado(qint32 idEstado);
+    void recordObservation(qint32 kind, const QString &text);
+    void recordEvent(const QString &evento, const QString &observacion);
+    QString apellido() const;
+
+    // Names for the screen: the patient's "APELLIDO, NOMBRE" and a record's name in capitals.
+    QString nombrePaciente() const;
+    QString nombreSitio(qint32 idSitio) const;
+    QString nombreAccesorio() const;
+    records::Ref<records::AccesorioCuidado> accesorioActual() const;
+
+    data::GenericDataManagement *service() const;
+    records::DateTime now() const;
+
     platform::Services &m_services;
     kit::Registry &m_registry;
+    std::unique_ptr<kit::Element> m_root;
+    std::unique_ptr<TransferClock> m_clock;
+    QString m_lastMissing; // what a quiet start found missing, logged once
 };

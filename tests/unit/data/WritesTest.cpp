@@ -141,7 +141,7 @@ TEST_F(Writes, PauseReadsHandTheSavedStateToTheScreenThatAsked)
     const struct {
         QByteArray body;
         int status;
-        const char *call; // empty: no call, and the path is logged as unreadable
+        const char *call; // "": no pause anywhere; nullptr: the same, after a failed read
     } answers[] = {
         {R"({"id":3,"idTraslado":7,"idEstado":5})", 200, "5"},
         {"", 200, ""},
@@ -155,7 +155,7 @@ TEST_F(Writes, PauseReadsHandTheSavedStateToTheScreenThatAsked)
         {R"({"id":3,"idEstado":5})", 200, ""},
         {R"({"id":3,"idTraslado":8,"idEstado":5})", 200, ""},
         {R"({"IDTRASLADO":7,"IdEstado":5})", 200, "5"},
-        {"", 404, nullptr}, // a failed read: no call, only the read routine's line
+        {"", 404, nullptr}, // a failed read: only the read routine's line
     };
     for (bool demora : {false, true}) {
         for (const auto &a : answers) {
@@ -172,7 +172,10 @@ TEST_F(Writes, PauseReadsHandTheSavedStateToTheScreenThatAsked)
                 ASSERT_NE(root.gdm.trasladoPausa(), nullptr);
                 EXPECT_EQ(root.gdm.trasladoPausa()->idEstado, 5);
             } else {
-                EXPECT_TRUE(root.calls.isEmpty()) << a.body.toStdString();
+                // Nothing is invented: the screen hears that no saved state exists.
+                EXPECT_EQ(root.calls, QStringList{demora ? QStringLiteral("onTerminarDemoraSinPausa")
+                                                         : QStringLiteral("onReanudarSinPausa")})
+                    << a.body.toStdString();
                 EXPECT_EQ(root.gdm.trasladoPausa(), nullptr);
                 EXPECT_EQ(root.log.contains(QStringLiteral("unreadable answer from /TrasladosPausados/?idTraslado=7")),
                           a.call != nullptr)
@@ -180,6 +183,44 @@ TEST_F(Writes, PauseReadsHandTheSavedStateToTheScreenThatAsked)
             }
         }
     }
+}
+
+// On a hospital's bad Wi-Fi the pause this device queued is the state to return to: while it
+// waits in the queue the service cannot know it, and once sent it stands in when the read fails.
+TEST_F(Writes, PauseReadsFallBackOnThePauseThisDeviceQueued)
+{
+    TrasladoPausa otro{0, 8, 3};
+    TrasladoPausa propio{0, 7, 6};
+    root.gdm.insertTrasladoPausa(otro);
+    root.gdm.insertTrasladoPausa(propio);
+    const QByteArray servicio = R"({"id":3,"idTraslado":7,"idEstado":5})";
+    const struct {
+        bool queued;
+        int status;
+        QByteArray body;
+        const char *call;
+    } cases[] = {
+        {true, 200, servicio, "onTerminarDemoraOk 6"}, // the service's record is older than the queued one
+        {true, 404, "", "onTerminarDemoraOk 6"},
+        {true, 200, "", "onTerminarDemoraOk 6"},
+        {false, 200, servicio, "onTerminarDemoraOk 5"}, // sent: the service knows best
+        {false, 500, "", "onTerminarDemoraOk 6"},
+        {false, 200, "null", "onTerminarDemoraOk 6"},
+    };
+    for (const auto &c : cases) {
+        if (!c.queued)
+            root.pending().clear();
+        root.calls.clear();
+        root.gdm.getTrasladoDemora(7);
+        root.http.replyStatus(c.status, c.body);
+        EXPECT_EQ(root.calls, QStringList{QLatin1String(c.call)}) << c.queued << ' ' << c.status << ' ' << c.body.toStdString();
+        ASSERT_NE(root.gdm.trasladoPausa(), nullptr);
+        EXPECT_EQ(root.gdm.trasladoPausa()->idTraslado, 7);
+    }
+    root.calls.clear();
+    root.gdm.getTrasladoPausa(9);
+    root.http.fail();
+    EXPECT_EQ(root.calls, QStringList{QStringLiteral("onReanudarSinPausa")});
 }
 
 } // namespace

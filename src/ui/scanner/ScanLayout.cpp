@@ -1,0 +1,58 @@
+// The scanner's element tree: the names are the ones the scanner's code and the scenarios use.
+#include "ui/scanner/ScanManagement.h"
+
+#include "ui/kit/Animator.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+
+namespace {
+
+kit::Button *button(kit::Element *parent, const QString &name, const QString &caption, const QString &handler,
+                    std::function<void()> action)
+{
+    auto *b = parent->add<kit::Button>(name);
+    if (!caption.isEmpty())
+        b->setCaption(caption);
+    b->bind(QStringLiteral("ScanManagement.") + handler, std::move(action));
+    return b;
+}
+
+} // namespace
+
+void ScanManagement::build()
+{
+    kit::Element *r = m_root.get();
+
+    // The camera's window: what is read, the moving line, the torch and the ways out.
+    pnlScan = r->add<kit::Panel>(QStringLiteral("pnlScan"));
+    pnlScan->hide();
+    tituloFormulario = pnlScan->add<kit::Label>(QStringLiteral("tituloFormulario"));
+    tituloDestino = pnlScan->add<kit::Label>(QStringLiteral("tituloDestino"));
+    destino = pnlScan->add<kit::Label>(QStringLiteral("destino"));
+    ScanLineAnimator = pnlScan->add<kit::Animator>(QStringLiteral("ScanLineAnimator"));
+    lblCamara = pnlScan->add<kit::Label>(QStringLiteral("lblCamara"));
+    lblCamara->hide();
+    auto *torch = button(pnlScan, QStringLiteral("btnTorch"), QString(), QStringLiteral("toggleTorch"),
+                         [this] { toggleTorch(); });
+    torchImage = torch->add<kit::Image>(QStringLiteral("torchImage"), torchOffSprite);
+    button(pnlScan, QStringLiteral("btnManual"), QStringLiteral("ESCRIBIR CÓDIGO"), QStringLiteral("btnManual"),
+           [this] { btnManual(); });
+    button(pnlScan, QStringLiteral("btnBack"), QStringLiteral("VOLVER"), QStringLiteral("back"), [this] { back(); });
+
+    // Typing the code by hand.
+    pnlManual = r->add<kit::Panel>(QStringLiteral("pnlManual"));
+    pnlManual->hide();
+    pnlManual->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("ESCRIBA EL CÓDIGO"));
+    auto *elementos = pnlManual->add<kit::Panel>(QStringLiteral("pnlElementos"));
+    elementos->add<kit::Image>(QStringLiteral("imgTitle"), QStringLiteral("teclado"))->add<kit::Label>(QStringLiteral("Title"));
+    elementos->add<kit::Label>(QStringLiteral("lblElemento"));
+    txtCodigo = pnlManual->add<kit::InputField>(QStringLiteral("txtCodigo"));
+    txtCodigo->setPlaceholder(QStringLiteral("Código"));
+    button(pnlManual, QStringLiteral("btnVolverManual"), QStringLiteral("USAR LA CÁMARA"), QStringLiteral("backManual"),
+           [this] { backManual(); });
+    button(pnlManual, QStringLiteral("btnSeleccionar"), QStringLiteral("ACEPTAR"), QStringLiteral("seleccionarManual"),
+           [this] { seleccionarManual(); });
+}

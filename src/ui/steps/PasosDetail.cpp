@@ -1,0 +1,183 @@
+// The detail panel "Traslado" of the step panels: the transfer in progress, and the section the
+// step is about standing out.
+#include "ui/steps/PasosManagement.h"
+#include "ui/steps/StepColors.h"
+
+#include "data/GenericDataManagement.h"
+#include "records/Age.h"
+#include "records/Codes.h"
+#include "ui/board/MenuManagement.h"
+#include "ui/board/TrasladoPanel.h"
+#include "ui/board/TrasladoTexts.h"
+#include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Image.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
+
+namespace {
+
+using namespace records;
+
+kit::Label *label(kit::Element *at, QStringView path)
+{
+    return at->get<kit::Label>(path);
+}
+
+void showInfo(const QString &title, const QString &message)
+{
+    if (auto *dialogs = DialogManagement::Instance())
+        dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::INFO, title, message);
+}
+
+} // namespace
+
+void PasosManagement::populateTraslado(kit::Panel *pnl)
+{
+    kit::Element *at = pnl ? pnl->find(u"Traslado") : nullptr;
+    auto *gdm = service();
+    if (!at || !_traslado || !_paciente || !gdm)
+        return;
+    const Traslado &t = *_traslado;
+    const Paciente &p = *_paciente;
+
+    auto *tipo = label(at, u"pnlColorTraslado/lblTipoTraslado");
+    const auto tipoTraslado = t.idTipoTraslado ? gdm->getTrasladoTipoById(*t.idTipoTraslado) : nullptr;
+    tipo->setText(tipoTraslado ? board::upperTrim(tipoTraslado->nombre) : QStringLiteral("NORMAL"));
+    // TEMP until the board's colour names land: the type's colour as Qt reads it.
+    tipo->setColor(tipoTraslado ? QColor::fromString(tipoTraslado->color.value_or(QString())) : QColor());
+
+    // The destinations dialog, for two destinations or more; every fill sets all three elements.
+    const bool several = _destinos.size() >= 2;
+    label(at, u"pnlDestino/imgTitle/Title")->setText(several ? board::kTituloProximoDestino : board::kTituloDestino);
+    auto *destinos = at->get<kit::Button>(u"pnlDestino/btnDestinos");
+    destinos->setShown(several);
+    at->find(u"pnlDestino/btnDestinosDisable")->setShown(!several);
+    destinos->bind(QStringLiteral("PasosManagement.destinos"), several ? kit::Button::Action([this] {
+        if (!_traslado)
+            return;
+        auto *gdm = service();
+        auto place = [gdm](qint32 id) {
+            const auto sitio = gdm->getSitiosByID(id);
+            return board::Place{id, sitio ? sitio->nombre.value_or(QString()) : QString()};
+        };
+        std::vector<board::Place> places;
+        for (const auto &d : _destinos)
+            places.push_back(place(d->idDestino));
+        showInfo(QStringLiteral("Destinos"),
+                 board::panelDestinationsText(*_traslado, place(_traslado->idSitioOrigen), places));
+    }) : kit::Button::Action());
+
+    auto *sexo = at->get<kit::Image>(u"imgSexo");
+    const QString kind = p.tipoPaciente.value_or(QString());
+    if (kind == codes::PacientePersona) {
+        const DateTime today = now();
+        if (records::isBirthDay(p.fechaNacimiento, today)) {
+            sexo->setSprite(QStringLiteral("cumpleanos"));
+            sexo->setColor(StepColors::colorCumpleanos);
+        } else if (p.sexo == QStringLiteral("F")) {
+            sexo->setSprite(QStringLiteral("femenino"));
+            sexo->setColor(StepColors::colorFemenino);
+        } else {
+            sexo->setSprite(QStringLiteral("masculino"));
+            sexo->setColor(StepColors::colorMasculino);
+        }
+    } else {
+        if (kind == codes::PacienteAnonimo)
+            sexo->setSprite(QStringLiteral("anonimo"));
+        else if (kind == codes::PacienteObjeto)
+            sexo->setSprite(QStringLiteral("objeto"));
+        sexo->setColor(StepColors::colorNeutro);
+    }
+    label(at, u"lblPaciente")->setText(board::patientName(p));
+    if (kind == codes::PacientePersona) {
+        label(at, u"lblEdadDocumento")
+            ->setText(records::elapsedYearsText(p.fechaNacimiento, now()) + QStringLiteral(" - ")
+                      + board::upperTrim(p.idDocumentoTipo) + QStringLiteral(": ") + p.documentoNumero.value_or(QString()));
+        label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
+    } else {
+        label(at, u"lblEdadDocumento")->setText(QString());
+        label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(QStringLiteral("N/A"));
+    }
+    label(at, u"pnlProgramacion/lblFecha")->setText(t.fechaHora.format(u"dd/MM"));
+    label(at, u"pnlProgramacion/lblHora")->setText(t.fechaHora.format(u"HH:mm"));
+    label(at, u"pnlMedioTransporte/lblMedioTransporte")
+        ->setText(t.idMedioTransporte && _transporte ? board::upperTrim(_transporte->nombre) : QString());
+
+    auto *observacion = at->get<kit::Button>(u"Button");
+    const QString nota = t.observacion.value_or(QString());
+    observacion->setShown(!nota.isEmpty());
+    observacion->bind(QStringLiteral("PasosManagement.observacion"),
+                      nota.isEmpty() ? kit::Button::Action() : [nota] { showInfo(QStringLiteral("Observaciones"), nota); });
+
+    label(at, u"pnlOrigen/lblOrigen")->setText(_origen ? board::upperTrim(_origen->nombre) : QString());
+    label(at, u"pnlDestino/lblDestino")->setText(_destino ? board::upperTrim(_destino->nombre) : QString());
+
+    const board::AccessoryColumns columns = board::accessoryColumns(_accesoriosCuidados);
+    label(at, u"pnlAccesoriosCuidados/lblAccesorios1")->setText(columns.first);
+    label(at, u"pnlAccesoriosCuidados/lblAccesorios2")->setText(columns.second);
+}
+
+namespace {
+
+// A section's title picture and text: highlighted, or in the plain colours.
+void colourSection(kit::Panel *pnl, QStringView section, QStringView text, bool estado)
+{
+    kit::Element *at = pnl ? pnl->find(u"Traslado") : nullptr;
+    if (!at)
+        return;
+    kit::Element *s = at->find(section);
+    s->get<kit::Image>(u"imgTitle")->setColor(estado ? StepColors::colorLibre : StepColors::colorTitulo);
+    s->get<kit::Label>(text)->setColor(estado ? StepColors::colorLibre : StepColors::colorTexto);
+}
+
+} // namespace
+
+void PasosManagement::setMedioTransporte(kit::Panel *pnl, bool estado)
+{
+    colourSection(pnl, u"pnlMedioTransporte", u"lblMedioTransporte", estado);
+}
+
+void PasosManagement::setOrigen(kit::Panel *pnl, bool estado)
+{
+    colourSection(pnl, u"pnlOrigen", u"lblOrigen", estado);
+}
+
+void PasosManagement::setDestino(kit::Panel *pnl, bool estado)
+{
+    colourSection(pnl, u"pnlDestino", u"lblDestino", estado);
+}
+
+void PasosManagement::setPaciente(kit::Panel *pnl, bool estado)
+{
+    kit::Element *at = pnl ? pnl->find(u"Traslado") : nullptr;
+    if (!at)
+        return;
+    for (auto path : {u"lblPaciente", u"lblEdadDocumento"})
+        label(at, path)->setColor(estado ? StepColors::colorLibre : StepColors::colorPaciente);
+}
+
+// Highlighted, the accessory being asked for shows in green; two names go in the first column in
+// that form and three in the plain one, none of them cut.
+void PasosManagement::setCuidadosAccesorios(kit::Panel *pnl, bool estado)
+{
+    kit::Element *at = pnl ? pnl->find(u"Traslado/pnlAccesoriosCuidados") : nullptr;
+    if (!at)
+        return;
+    auto *first = label(at, u"lblAccesorios1");
+    auto *second = label(at, u"lblAccesorios2");
+    if (estado && !_accesoriosCuidados.isEmpty())
+        at->get<kit::Image>(u"imgTitle")->setColor(StepColors::colorLibre);
+    else if (!estado)
+        at->get<kit::Image>(u"imgTitle")->setColor(StepColors::colorTitulo);
+    QString columns[2];
+    const qsizetype split = estado ? 2 : 3;
+    for (qsizetype i = 0; i < _accesoriosCuidados.size(); ++i) {
+        QString name = board::upperTrim(_accesoriosCuidados[i]);
+        if (estado && i == _accesorioCuidadoIndex)
+            name = QStringLiteral("<color=green>") + name + QStringLiteral("</color>");
+        columns[i < split ? 0 : 1] += name + u'\n';
+    }
+    first->setText(columns[0]);
+    second->setText(columns[1]);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+
+// The colours the step screen sets on its elements. The detail panel is drawn on a light surface,
+// so every colour here keeps at least 4.5:1 against white.
+struct StepColors {
+    // A highlighted section of the detail panel (title picture and text), and the readings confirmed.
+    static constexpr QColor colorLibre{0x2E, 0x7D, 0x32};
+    // A section that is not highlighted: its title picture, and its text.
+    static constexpr QColor colorTitulo{0x4A, 0x5B, 0x63};
+    static constexpr QColor colorTexto{0x1D, 0x2A, 0x30};
+    // The patient's name and age when not highlighted (the layout's plain text on the light panel).
+    static constexpr QColor colorPaciente{0x1D, 0x2A, 0x30};
+    // Patient pictures.
+    static constexpr QColor colorMasculino{0x15, 0x65, 0xC0};
+    static constexpr QColor colorFemenino{0xAD, 0x14, 0x57};
+    static constexpr QColor colorNeutro{0x54, 0x6E, 0x7A};
+    static constexpr QColor colorCumpleanos{0xFF, 0xFF, 0xFF};
+    // A skipped reading and a cancelled transfer.
+    static constexpr QColor colorSalteado{0xB3, 0x47, 0x00};
+    static constexpr QColor colorCancelado{0xC6, 0x28, 0x28};
+};
