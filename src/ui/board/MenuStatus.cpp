@@ -2,6 +2,7 @@
 #include "ui/board/BoardColors.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
+#include "ui/steps/PasosManagement.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"

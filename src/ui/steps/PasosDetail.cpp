@@ -4,7 +4,7 @@
 #include "ui/steps/StepColors.h"
 
 #include "data/GenericDataManagement.h"
-#include "records/Age.h"
+#include "server/UtilsManagement.h"
 #include "records/Codes.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TrasladoPanel.h"
@@ -44,8 +44,8 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     auto *tipo = label(at, u"pnlColorTraslado/lblTipoTraslado");
     const auto tipoTraslado = t.idTipoTraslado ? gdm->getTrasladoTipoById(*t.idTipoTraslado) : nullptr;
     tipo->setText(tipoTraslado ? board::upperTrim(tipoTraslado->nombre) : QStringLiteral("NORMAL"));
-    // TEMP until the board's colour names land: the type's colour as Qt reads it.
-    tipo->setColor(tipoTraslado ? QColor::fromString(tipoTraslado->color.value_or(QString())) : QColor());
+    auto *menu = MenuManagement::Instance();
+    tipo->setColor(tipoTraslado && menu ? menu->StringToColor(tipoTraslado->color) : QColor());
 
     // The destinations dialog, for two destinations or more; every fill sets all three elements.
     const bool several = _destinos.size() >= 2;
@@ -71,8 +71,7 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     auto *sexo = at->get<kit::Image>(u"imgSexo");
     const QString kind = p.tipoPaciente.value_or(QString());
     if (kind == codes::PacientePersona) {
-        const DateTime today = now();
-        if (records::isBirthDay(p.fechaNacimiento, today)) {
+        if (server::UtilsManagement::isBirthDay(p.fechaNacimiento)) {
             sexo->setSprite(QStringLiteral("cumpleanos"));
             sexo->setColor(StepColors::colorCumpleanos);
         } else if (p.sexo == QStringLiteral("F")) {
@@ -91,9 +90,7 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     }
     label(at, u"lblPaciente")->setText(board::patientName(p));
     if (kind == codes::PacientePersona) {
-        label(at, u"lblEdadDocumento")
-            ->setText(records::elapsedYearsText(p.fechaNacimiento, now()) + QStringLiteral(" - ")
-                      + board::upperTrim(p.idDocumentoTipo) + QStringLiteral(": ") + p.documentoNumero.value_or(QString()));
+        label(at, u"lblEdadDocumento")->setText(board::ageAndDocument(p));
         label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
     } else {
         label(at, u"lblEdadDocumento")->setText(QString());

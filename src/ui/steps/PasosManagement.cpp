@@ -1,6 +1,7 @@
 #include "ui/steps/PasosManagement.h"
 
 #include "ui/steps/StepNames.h"
+#include "ui/board/TrasladoTexts.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
@@ -41,7 +42,7 @@ QString PasosManagement::nombreSitio(qint32 idSitio) const
 {
     auto *gdm = service();
     const auto sitio = gdm ? gdm->getSitiosByID(idSitio) : nullptr;
-    return sitio ? steps::mayusculas(sitio->nombre) : QString();
+    return sitio ? board::upperTrim(sitio->nombre) : QString();
 }
 
 records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
@@ -55,7 +56,7 @@ records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
 QString PasosManagement::nombreAccesorio() const
 {
     const auto accesorio = accesorioActual();
-    return accesorio ? steps::mayusculas(accesorio->nombre) : QString();
+    return accesorio ? board::upperTrim(accesorio->nombre) : QString();
 }
 
 QString PasosManagement::apellido() const

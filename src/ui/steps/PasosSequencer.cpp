@@ -1,6 +1,7 @@
 // The sequencer: which step comes next, its texts and highlights, the confirmations and the legs.
 #include "ui/steps/PasosManagement.h"
 #include "ui/steps/StepNames.h"
+#include "ui/board/TrasladoTexts.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
@@ -170,7 +171,7 @@ QString PasosManagement::stepElement(const QString &paso, bool conCodigo) const
     auto *gdm = service();
     if (paso == u"MedioTransporte") {
         const auto medio = gdm && _traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*_traslado->idMedioTransporte) : nullptr;
-        return medio ? steps::mayusculas(medio->nombre) : QString();
+        return medio ? board::upperTrim(medio->nombre) : QString();
     }
     if (paso == u"AccesorioCuidado")
         return _accesoriosCuidados.value(_accesorioCuidadoIndex).toUpper();

@@ -1,15 +1,12 @@
 #include "ui/steps/StepNames.h"
 
-namespace steps {
+#include "ui/board/TrasladoTexts.h"
 
-QString mayusculas(const records::Text &text)
-{
-    return text.value_or(QString()).trimmed().toUpper();
-}
+namespace steps {
 
 QString nombrePaciente(const records::Paciente &paciente)
 {
-    return mayusculas(paciente.apellido) + QStringLiteral(", ") + mayusculas(paciente.nombre);
+    return board::upperTrim(paciente.apellido) + QStringLiteral(", ") + board::upperTrim(paciente.nombre);
 }
 
 } // namespace steps

@@ -2,12 +2,10 @@
 
 #include "records/Records.h"
 
-// How the step screen names the things it asks for.
 namespace steps {
 
-// Upper case without surrounding blanks; a missing text counts as empty.
-QString mayusculas(const records::Text &text);
-// "APELLIDO, NOMBRE", each part in capitals without surrounding blanks, whatever the patient kind.
+// How the step screen names the patient: "APELLIDO, NOMBRE", each part in capitals without
+// surrounding blanks, whatever the patient kind and however long.
 QString nombrePaciente(const records::Paciente &paciente);
 
 } // namespace steps
