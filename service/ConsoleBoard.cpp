@@ -119,8 +119,9 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     return board;
 }
 
-// Scheduled today, or still open from another day.
-Json transfersOfTheDay(Hospital &h)
+// Scheduled today, or still open from another day. Each transfer's JSON form gets the state's
+// name and its destinations and accessories added before its closing brace.
+std::string transfersOfTheDay(Hospital &h)
 {
     Database &db = h.database();
     auto guard = db.lock();
@@ -145,25 +146,27 @@ Json transfersOfTheDay(Hospital &h)
         while (s.step())
             accesorios[qint32(s.integer(0))].push_back(s.integer(1));
     }
-    Json list = Json::array();
+    std::string list = "[";
     for (const auto &t : selectRecords<Traslado>(db, "WHERE " + where + " ORDER BY r.fechaHora, r.idTraslado", day)) {
-        Json row = asJson(*t);
-        row["estado"] = nameOf(names, t->idEstado);
-        row["destinos"] = destinos.count(t->idTraslado) ? destinos[t->idTraslado] : Json::array();
-        row["accesorios"] = accesorios.count(t->idTraslado) ? accesorios[t->idTraslado] : Json::array();
-        list.push_back(std::move(row));
+        std::string row = json::write(*t).toStdString();
+        row.pop_back();
+        row += ",\"estado\":" + Json(nameOf(names, t->idEstado)).dump();
+        row += ",\"destinos\":" + (destinos.count(t->idTraslado) ? destinos[t->idTraslado].dump() : "[]");
+        row += ",\"accesorios\":" + (accesorios.count(t->idTraslado) ? accesorios[t->idTraslado].dump() : "[]") + "}";
+        list += (list.size() > 1 ? "," : "") + row;
     }
-    return list;
+    return list + "]";
 }
 
 // The last 2 days of the console's chat with every bearer.
-Json consoleMessages(Hospital &h)
+std::string consoleMessages(Hospital &h)
 {
     const qint64 since = h.clock().now().ticks() - 2 * DateTime::TicksPerDay;
-    return asJson(selectRecords<Mensaje>(h.database(),
-                                         "WHERE (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora > ?2 "
-                                         "ORDER BY r.fechaHora, r.id",
-                                         {qint64(ConsoleUser), since}));
+    return json::writeList(selectRecords<Mensaje>(h.database(),
+                                                  "WHERE (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora > ?2 "
+                                                  "ORDER BY r.fechaHora, r.id",
+                                                  {qint64(ConsoleUser), since}))
+        .toStdString();
 }
 
 Json catalogue(Hospital &h)

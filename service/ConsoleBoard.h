@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <string>
 
 namespace service {
 
@@ -23,8 +24,9 @@ using Json = nlohmann::ordered_json;
 constexpr qint32 ConsoleUser = 16;
 
 Json bearersBoard(Hospital &hospital, const Contacts &contacts);
-Json transfersOfTheDay(Hospital &hospital);
-Json consoleMessages(Hospital &hospital);
+// The two long lists, as JSON arrays written straight from the records.
+std::string transfersOfTheDay(Hospital &hospital);
+std::string consoleMessages(Hospital &hospital);
 Json catalogue(Hospital &hospital);
 std::optional<Json> transferHistory(Hospital &hospital, qint32 idTraslado);
 

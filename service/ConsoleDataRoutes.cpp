@@ -170,14 +170,16 @@ void addReads(httplib::Server &server, ConsoleState state)
     // the stamp the page holds.
     server.Get("/console/api/estado", [state](const httplib::Request &req, httplib::Response &res) {
         const quint64 stamp = state.changes.load();
-        Json body = {{"cambio", std::to_string(stamp)},
-                     {"ahora", state.hospital.clock().now().toIso().toStdString()},
-                     {"camilleros", console::bearersBoard(state.hospital, state.contacts)}};
+        std::string body = Json{{"cambio", std::to_string(stamp)},
+                                {"ahora", state.hospital.clock().now().toIso().toStdString()},
+                                {"camilleros", console::bearersBoard(state.hospital, state.contacts)}}
+                               .dump();
         if (req.get_param_value("cambio") != std::to_string(stamp)) {
-            body["traslados"] = console::transfersOfTheDay(state.hospital);
-            body["mensajes"] = console::consoleMessages(state.hospital);
+            body.pop_back();
+            body += ",\"traslados\":" + console::transfersOfTheDay(state.hospital)
+                    + ",\"mensajes\":" + console::consoleMessages(state.hospital) + "}";
         }
-        reply(res, body);
+        replyJson(res, QByteArray::fromStdString(body));
     });
     server.Get("/console/api/catalogo", [state](const httplib::Request &, httplib::Response &res) {
         reply(res, console::catalogue(state.hospital));

@@ -154,6 +154,9 @@ async function poll() {
     $('conexion').textContent = '';
     state.camilleros = data.camilleros;
     state.ahora = data.ahora;
+    // The first full view has been painted: the mark the page-load benchmark reads.
+    const first = state.cambio === '';
+    if (first) afterPaint(() => performance.mark('consola-dibujada'));
     if (data.traslados) {
       state.traslados = data.traslados;
       state.mensajes = data.mensajes;
@@ -210,30 +213,54 @@ function fillFilters() {
   for (const m of state.catalogo.motivosCancelacion) motivos.append(el('option', { value: m.idMotivo, dataset: { texto: m.nombre } }, m.nombre));
 }
 
+// Runs fn once the frame being prepared has been painted.
+function afterPaint(fn) {
+  requestAnimationFrame(() => setTimeout(fn));
+}
+
+// A long day's list is drawn a screenful first and the rest in later tasks, so the first view
+// does not wait for rows nobody sees yet; a newer drawing stops an older one.
+const FIRST_ROWS = 40;
+const MORE_ROWS = 150;
+let drawing = 0;
+
+function transferRow(t) {
+  const urgente = (t.observacion || '').startsWith('(*)');
+  return el('tr', {
+    class: urgente ? 'urgente' : null, tabindex: 0, dataset: { traslado: t.idTraslado },
+    onclick: () => loadDetail(t.idTraslado),
+    onkeydown: (e) => { if (e.key === 'Enter') loadDetail(t.idTraslado); },
+  },
+    el('td', {}, hora(t.fechaHora)),
+    el('td', {}, nombrePaciente(t.numeroAdmision)),
+    el('td', {}, nombreSitio(t.idSitioOrigen)),
+    el('td', {}, t.destinos.map(nombreSitio).join(' → ') + (t.idaYVuelta ? ' ↺' : '')),
+    el('td', {}, nombreTipo(t.idTipoTraslado)),
+    el('td', {}, nombreMedio(t.idMedioTransporte)),
+    el('td', {}, nombreCamillero(t.idUsuarioCamillero)),
+    el('td', { class: 'estadoTraslado' }, t.estado),
+  );
+}
+
 function drawTraslados() {
   const estado = $('filtroEstado').value;
   const camillero = $('filtroCamillero').value;
   const shown = state.traslados.filter((t) =>
     (estado === '' || t.idEstado === Number(estado)) && (camillero === '' || t.idUsuarioCamillero === Number(camillero)));
   const body = $('tablaTraslados').tBodies[0];
+  const mine = ++drawing;
+  const rows = document.createDocumentFragment();
+  shown.slice(0, FIRST_ROWS).forEach((t) => rows.append(transferRow(t)));
   clear(body);
-  for (const t of shown) {
-    const urgente = (t.observacion || '').startsWith('(*)');
-    body.append(el('tr', {
-      class: urgente ? 'urgente' : null, tabindex: 0, dataset: { traslado: t.idTraslado },
-      onclick: () => loadDetail(t.idTraslado),
-      onkeydown: (e) => { if (e.key === 'Enter') loadDetail(t.idTraslado); },
-    },
-      el('td', {}, hora(t.fechaHora)),
-      el('td', {}, nombrePaciente(t.numeroAdmision)),
-      el('td', {}, nombreSitio(t.idSitioOrigen)),
-      el('td', {}, t.destinos.map(nombreSitio).join(' → ') + (t.idaYVuelta ? ' ↺' : '')),
-      el('td', {}, nombreTipo(t.idTipoTraslado)),
-      el('td', {}, nombreMedio(t.idMedioTransporte)),
-      el('td', {}, nombreCamillero(t.idUsuarioCamillero)),
-      el('td', { class: 'estadoTraslado' }, t.estado),
-    ));
-  }
+  body.append(rows);
+  const more = (from) => {
+    if (mine !== drawing || from >= shown.length) return;
+    const part = document.createDocumentFragment();
+    shown.slice(from, from + MORE_ROWS).forEach((t) => part.append(transferRow(t)));
+    body.append(part);
+    setTimeout(() => more(from + MORE_ROWS));
+  };
+  afterPaint(() => more(FIRST_ROWS));
   $('cuentaTraslados').textContent = shown.length + ' de ' + state.traslados.length;
 }
 

@@ -21,13 +21,14 @@ export function chromiumPath() {
   return process.env.CAMILLERO_CHROMIUM || findOnPath('chromium') || findOnPath('chromium-browser');
 }
 
-// Starts camillero-service; resolves once it prints its address.
-export async function startService() {
+// Starts camillero-service, on a fresh demo hospital unless given a database; resolves once it
+// prints its address.
+export async function startService({ db } = {}) {
   const binary = process.env.CAMILLERO_SERVICE;
   if (!binary) throw new Error('CAMILLERO_SERVICE names no service binary');
   const dir = mkdtempSync(join(tmpdir(), 'consola-'));
   const token = randomBytes(24).toString('hex');
-  const child = spawn(binary, ['--db', join(dir, 'hospital.db'), '--port', '0', '--admin-token', token],
+  const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0', '--admin-token', token],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   child.stderr.on('data', (d) => { log += d; });
