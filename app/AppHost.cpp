@@ -39,8 +39,10 @@ void AppHost::startSession()
     m_session = std::make_unique<Session>(*m_env, m_settings, m_options.window);
 }
 
-void AppHost::endSession()
+void AppHost::killSession()
 {
+    if (m_session)
+        m_session->cutOffDisk();
     m_session.reset();
 }
 

@@ -11,7 +11,7 @@ struct Environment;
 class Session;
 
 // Runs the application: one Session at a time on a long-lived Environment. The scenario runner's
-// "restart" ends the session and starts a new one on the same data directory and settings.
+// "restart" kills the session and starts a new one on the same data directory and settings.
 class AppHost {
 public:
     explicit AppHost(Options options);
@@ -22,7 +22,8 @@ public:
     Session *session() const { return m_session.get(); }
     Environment &environment() const { return *m_env; }
     void startSession();
-    void endSession();
+    // Ends the session as a kill would: what its destructors would save never reaches the disk.
+    void killSession();
 
 private:
     Options m_options;

@@ -57,6 +57,11 @@ CompositionRoot::~CompositionRoot()
     m_storage.reset();
 }
 
+void CompositionRoot::cutOffDisk()
+{
+    m_storage->cutOff();
+}
+
 void CompositionRoot::start()
 {
     // The start-up probe goes out first, so the server answers while the cache files load. Its

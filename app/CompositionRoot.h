@@ -45,6 +45,8 @@ public:
     // When the screen starts: the start-up sequence probes, the read buffer loads its cache files,
     // the execution queue reloads and starts its pump, the push controller checks its dependencies.
     void start();
+    // Before the root goes as after a kill: nothing its destructors save reaches the disk.
+    void cutOffDisk();
 
 private:
     std::unique_ptr<store::Storage> m_storage;

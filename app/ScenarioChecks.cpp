@@ -162,6 +162,13 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
     if (w[0] == u"closed")
         return env.closer->closeRequested() ? std::nullopt
                                             : std::optional<QString>(QStringLiteral("the application has not asked to close"));
+    if (w[0] == u"log" && w.size() == 4) {
+        const CountRange range = *parseCountRange(w[3]);
+        const int n = env.log.count(w[1]);
+        if (n >= range.min && n <= range.max)
+            return std::nullopt;
+        return QStringLiteral("%1 log line(s) contain %2, expected %3..%4").arg(n).arg(quoted(w[1])).arg(range.min).arg(range.max);
+    }
     if (w[0] == u"log") {
         if (env.log.contains(w[1]))
             return std::nullopt;

@@ -38,6 +38,14 @@ ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(ho
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
+    // Any thread may log; the check runs on this one, before the application's next timer.
+    m_host.environment().log.setListener(
+        [this] { QMetaObject::invokeMethod(this, &ScenarioRunner::logLineWritten, Qt::QueuedConnection); });
+}
+
+ScenarioRunner::~ScenarioRunner()
+{
+    m_host.environment().log.setListener({});
 }
 
 void ScenarioRunner::start()
@@ -112,7 +120,7 @@ void ScenarioRunner::runNext()
         return;
     }
     if (step.command == u"restart") {
-        m_host.endSession();
+        m_host.killSession();
         m_host.startSession();
         ++m_index;
         followWindow();
@@ -152,7 +160,19 @@ void ScenarioRunner::pollUntil()
     m_timer.start(subject == u"service" || subject == u"log" ? SlowPollMs : PollMs);
 }
 
-void ScenarioRunner::untilHeld(bool drawn)
+// An "until" on the log holds as soon as the line is written, and the steps after it go on in the
+// same turn of the event loop: a "restart" right after it ends the session before its next timer,
+// inside the moment that line began (an accepted write not yet dropped from the queue file).
+void ScenarioRunner::logLineWritten()
+{
+    if (!m_untilActive || m_index >= m_script.steps.size())
+        return;
+    const ScenarioStep &step = m_script.steps[m_index];
+    if (step.words.value(2) == u"log" && !expect(step.words.mid(2), step.quoted.mid(2)))
+        untilHeld(false, true);
+}
+
+void ScenarioRunner::untilHeld(bool drawn, bool goOnAtOnce)
 {
     const ScenarioStep &step = m_script.steps[m_index];
     m_untilActive = false;
@@ -166,7 +186,10 @@ void ScenarioRunner::untilHeld(bool drawn)
             session->window()->update(); // a frame is due even when nothing changes any more
     }
     ++m_index;
-    QTimer::singleShot(0, this, [this] { runNext(); });
+    if (goOnAtOnce)
+        runNext();
+    else
+        QTimer::singleShot(0, this, [this] { runNext(); });
 }
 
 // The software scene graph (offscreen) renders on this thread, so what holds right after a frame

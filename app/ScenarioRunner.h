@@ -16,6 +16,7 @@ class ScenarioRunner : public QObject {
     Q_OBJECT
 public:
     ScenarioRunner(AppHost &host, ScenarioScript script);
+    ~ScenarioRunner() override;
     void start();
 
 private:
@@ -23,7 +24,8 @@ private:
     void finish(int code, const QString &why = {});
     void followWindow();
     void pollUntil();
-    void untilHeld(bool drawn);
+    void untilHeld(bool drawn, bool goOnAtOnce = false);
+    void logLineWritten();
     void frameSwapped();
     bool isOnScreenCheck(const ScenarioStep &step) const;
     void report(const ScenarioStep &step, const char *what);

@@ -160,6 +160,10 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
             return QStringLiteral("expect needs a subject");
         if (w[0] == u"closed" && !q[0])
             return w.size() == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("expect closed takes nothing"));
+        if (w[0] == u"log" && !q[0] && w.size() == 4)
+            return q[1] && w[2] == u"count" && !q[2] && !q[3] && parseCountRange(w[3])
+                       ? std::nullopt
+                       : std::optional<QString>(QStringLiteral("expect log needs \"text\" [count N[..M]]"));
         if ((w[0] == u"menu" || w[0] == u"log") && !q[0])
             return w.size() == 2 && q[1] ? std::nullopt
                                          : std::optional<QString>(QStringLiteral("expect %1 needs \"text\"").arg(w[0]));

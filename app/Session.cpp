@@ -94,6 +94,11 @@ void Session::makeWindowWhenCompiled()
     emit windowReady();
 }
 
+void Session::cutOffDisk()
+{
+    m_root->cutOffDisk();
+}
+
 std::optional<QString> Session::scan(const QString &text)
 {
     platform::CodeReader *reader = m_services->codeReader;

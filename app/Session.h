@@ -1,8 +1,8 @@
 #pragma once
 
 // One run of the application: the platform objects that belong to it (timers, HTTP, key store),
-// the composition root and the drawn screen. Ending a session is ending the process as after a
-// kill: nothing is saved that is not already on disk.
+// the composition root and the drawn screen. A session cut off from the disk and then destroyed
+// ends as the process would after a kill: nothing is saved that is not already on disk.
 //
 // The composition root starts first (the probe goes out, the cache files load on the worker) and
 // the screens compile meanwhile on the QML loader's thread; the window is made once they are
@@ -47,6 +47,8 @@ public:
     QQuickWindow *window() const { return m_window; }
     // The screens are compiled: window() is the window, or none when it could not be made.
     bool windowSettled() const { return m_windowSettled; }
+    // Ends the session as a kill would, once it is destroyed: nothing more is written to disk.
+    void cutOffDisk();
     // The camera reader decodes this text; why it could not, when it could not.
     std::optional<QString> scan(const QString &text);
 

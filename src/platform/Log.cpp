@@ -14,12 +14,24 @@ void QtLog::line(const QString &text)
 
 void CaptureLog::line(const QString &text)
 {
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_keep != everyLine && m_lines.size() >= m_keep)
+            m_lines.removeFirst();
+        m_lines.append(text);
+        if (m_forward)
+            m_forward->line(text);
+        listener = m_listener;
+    }
+    if (listener)
+        listener();
+}
+
+void CaptureLog::setListener(std::function<void()> listener)
+{
     const std::lock_guard lock(m_mutex);
-    if (m_keep != everyLine && m_lines.size() >= m_keep)
-        m_lines.removeFirst();
-    m_lines.append(text);
-    if (m_forward)
-        m_forward->line(text);
+    m_listener = std::move(listener);
 }
 
 QStringList CaptureLog::lines() const

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCamillero)
@@ -36,12 +37,15 @@ public:
     bool contains(const QString &part) const;
     int count(const QString &part) const;
     void clear();
+    // Called after each line is kept, on the thread that wrote it.
+    void setListener(std::function<void()> listener);
 
 private:
     Log *m_forward;
     qsizetype m_keep;
     mutable std::mutex m_mutex;
     QStringList m_lines;
+    std::function<void()> m_listener;
 };
 
 // A server's answer as it may be logged: the values of "password" and "pushNotificationID" keys

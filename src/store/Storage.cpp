@@ -26,8 +26,17 @@ QString Storage::path(const QString &fileName) const
     return m_dataDir + fileName;
 }
 
+bool Storage::writable(const QString &fileName) const
+{
+    if (m_cutOff)
+        m_log.line(QStringLiteral("%1 not written: the run has ended as after a kill").arg(path(fileName)));
+    return !m_cutOff;
+}
+
 bool Storage::replace(const QString &fileName, const QByteArray &bytes, Durability durability)
 {
+    if (!writable(fileName))
+        return false;
     const QString target = path(fileName);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -69,6 +78,8 @@ std::optional<QByteArray> Storage::read(const QString &fileName) const
 
 void Storage::setAside(const QString &fileName, const QString &why)
 {
+    if (!writable(fileName))
+        return;
     const QString from = path(fileName);
     const QString to = from + QStringLiteral(".corrupt");
     QFile::remove(to);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace store {
@@ -30,6 +31,9 @@ public:
     std::optional<QByteArray> read(const QString &fileName) const;
     // Renames the file to NAME.corrupt (replacing an older one) and logs why.
     void setAside(const QString &fileName, const QString &why);
+    // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
+    // write is logged), so what the next start finds is what was on disk at this moment.
+    void cutOff() { m_cutOff = true; }
 
     const platform::Cipher &cipher() const { return m_cipher; }
     platform::Log &log() const { return m_log; }
@@ -37,7 +41,10 @@ public:
 private:
     void syncFolder() const;
 
+    bool writable(const QString &fileName) const;
+
     QString m_dataDir;
+    std::atomic<bool> m_cutOff = false;
     platform::Cipher m_cipher;
     platform::Log &m_log;
 };

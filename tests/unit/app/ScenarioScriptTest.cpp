@@ -46,6 +46,7 @@ TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
         "expect LoginManagement/pnlLogin/btnLogin interactable",
         "expect menu \"paso\"",
         "expect log \"EQ Add item\"",
+        "until 5 expect log \"EQ EXECUTION OK\" count 2..3",
         "expect closed",
         "expect LoginManagement/pnlLogin/txtUsuario focused",
         "expect service \"GET /checkConnection\" count 3",
@@ -91,6 +92,8 @@ TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
         {"expect service order", "count N[..M], or order"},
         {"expect service order \"PUT UsuariosCamilleros\"", "METHOD /path-prefix"},
         {"expect service order PUT", "METHOD /path-prefix"},
+        {"expect log \"EQ\" count", "expect log needs"},
+        {"expect log \"EQ\" times 2", "expect log needs"},
     };
     for (const auto &c : cases) {
         ScenarioError error;
