@@ -3,7 +3,6 @@
 #include "DemoService.h"
 
 #include "platform/AppCloser.h"
-#include "platform/CodeReader.h"
 #include "platform/DesktopPushClient.h"
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
@@ -19,7 +18,7 @@
 namespace app {
 
 Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
-    : log(&qtLog, scripted ? platform::CaptureLog::everyLine : diagnosticLines)
+    : scripted(scripted), log(&qtLog, scripted ? platform::CaptureLog::everyLine : diagnosticLines)
 {
     // A scenario must see the request to close; the window itself quits the loop.
     closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly
@@ -30,7 +29,6 @@ Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
     else
         push = std::make_unique<platform::DesktopPushClient>();
     window = std::make_unique<platform::DesktopWindowFacts>();
-    codeReader = std::make_unique<platform::FakeCodeReader>();
     if (demo)
         startDemoService(!scripted, demoLatencyMs);
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 namespace platform {
-class CodeReader;
 class PushClient;
 class WindowFacts;
 class AppCloser;
@@ -42,6 +41,9 @@ struct Environment {
     Environment(bool scripted, bool demo, int demoLatencyMs = 0);
     ~Environment();
 
+    // A scenario plays the application: its camera sees a still picture the runner chooses.
+    const bool scripted;
+
     platform::QtLog qtLog;
     // Every line for a scenario, which looks back at them; otherwise only the last few, so a long
     // run (a service refusing writes logs several lines a second) does not grow with its log.
@@ -52,9 +54,6 @@ struct Environment {
     std::unique_ptr<platform::AppCloser> closer;
     std::unique_ptr<platform::PushClient> push;
     std::unique_ptr<platform::WindowFacts> window;
-    // Until the camera reader is plugged in: a reader that runs when told and decodes only what the
-    // scenario runner's "scan" hands it.
-    std::unique_ptr<platform::CodeReader> codeReader;
 
     // --demo: the reference hospital service on a free loopback port, on a fresh database, with
     // its console; its admin interface opens to this run's own random token.

@@ -2,6 +2,7 @@
 
 #include "CompositionRoot.h"
 #include "Environment.h"
+#include "LazyMedia.h"
 
 #include "platform/AppCloser.h"
 #include "platform/CodeReader.h"
@@ -31,9 +32,15 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     , m_registry(std::make_unique<kit::Registry>())
     , m_windowSize(window)
 {
+    // The camera: the device's, or in a scenario one that sees the picture the runner shows it.
+    auto makeReader = [this, scripted = env.scripted, &log = env.log](MediaModule &module) {
+        return scripted ? module.stillImageReader(*m_scheduler, log) : MediaModule::StillImageReader{module.cameraReader(log), {}};
+    };
+    m_codeReader = std::make_unique<LazyCodeReader>(makeReader, env.log);
+    m_sound = std::make_unique<LazySoundPlayer>(env.log);
     m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
-                                            *env.closer, env.push.get(), env.window.get(),
-                                            env.codeReader.get()});
+                                            *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
+                                            m_sound.get()});
     m_services->worker = m_worker.get();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
@@ -56,6 +63,7 @@ Session::~Session()
     m_mainScreen.reset();
     m_engine.reset();
     m_root.reset();
+    m_codeReader.reset();
 }
 
 void Session::compileScreens()

@@ -35,6 +35,8 @@ namespace app {
 
 struct Environment;
 class CompositionRoot;
+class LazyCodeReader;
+class LazySoundPlayer;
 
 class Session : public QObject {
     Q_OBJECT
@@ -66,6 +68,8 @@ private:
     std::unique_ptr<platform::QtHttpClient> m_http;
     std::unique_ptr<platform::FileKeyStore> m_keys;
     std::unique_ptr<platform::ThreadWorker> m_worker;
+    std::unique_ptr<LazyCodeReader> m_codeReader;
+    std::unique_ptr<LazySoundPlayer> m_sound;
     std::unique_ptr<platform::Services> m_services;
     std::unique_ptr<kit::Registry> m_registry;
     std::unique_ptr<CompositionRoot> m_root;

@@ -33,3 +33,16 @@ function(camillero_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# camillero_code_picture(DIR NAME COMMAND...): a code picture written by a real encoder (qrencode,
+# zint) at build time, as DIR/NAME.png where the command says OUT; the file is appended to the
+# caller's list `code_files`.
+function(camillero_code_picture dir name)
+  set(out ${dir}/${name}.png)
+  list(TRANSFORM ARGN REPLACE "^OUT$" ${out})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${ARGN}
+    COMMENT "Encoding the code picture ${name}.png" VERBATIM)
+  set(code_files ${code_files} ${out} PARENT_SCOPE)
+endfunction()

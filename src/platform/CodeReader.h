@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <functional>
+
+class QObject;
 
 namespace platform {
 
@@ -29,6 +32,11 @@ public:
     virtual bool running() const = 0;
     virtual void setTorch(bool on) = 0;
     virtual CameraAvailability availability() const = 0;
+    // The part of the camera's picture to search (the scanner window), in fractions of its width
+    // and height; the whole picture by default.
+    virtual void setDecodeArea(const QRectF &area) { Q_UNUSED(area) }
+    // A QVideoSink that shows what the camera sees (the screen's viewfinder); none to detach.
+    virtual void setPreview(QObject *videoSink) { Q_UNUSED(videoSink) }
 
     void setDecodedHandler(DecodedHandler handler) { m_onDecoded = std::move(handler); }
     void setAvailabilityHandler(AvailabilityHandler handler) { m_onAvailability = std::move(handler); }

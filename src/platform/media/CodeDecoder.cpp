@@ -1,0 +1,125 @@
+#include "platform/media/CodeDecoder.h"
+#include "platform/media/ReaderHints.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QImage>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+
+namespace platform::media {
+
+namespace {
+
+const ZXing::DecodeHints &localHints()
+{
+    static const ZXing::DecodeHints hints = readerHints();
+    return hints;
+}
+
+const ZXing::DecodeHints &globalHints()
+{
+    static const ZXing::DecodeHints hints = readerHints()
+                                                .setBinarizer(ZXing::Binarizer::GlobalHistogram)
+                                                .setFormats(readerHints().formats() & ZXing::BarcodeFormat::MatrixCodes);
+    return hints;
+}
+
+ZXing::ImageView cropped(const ZXing::ImageView &view, const QRectF &area)
+{
+    const QRectF whole(0, 0, 1, 1);
+    const QRectF part = area.intersected(whole);
+    if (part.isEmpty() || part == whole)
+        return view;
+    const int left = int(part.left() * view.width());
+    const int top = int(part.top() * view.height());
+    const int width = std::max(1, int(part.width() * view.width()));
+    const int height = std::max(1, int(part.height() * view.height()));
+    return view.cropped(left, top, width, height);
+}
+
+QString read(const ZXing::ImageView &view, const QRectF &area, Search search)
+{
+    if (view.width() <= 0 || view.height() <= 0)
+        return {};
+    const ZXing::ImageView part = cropped(view, area);
+    ZXing::Result result = ZXing::ReadBarcode(part, localHints());
+    if (!result.isValid() && search == Search::Thorough)
+        result = ZXing::ReadBarcode(part, globalHints());
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+// The luminance plane of the YUV layouts cameras give, read in place.
+std::optional<ZXing::ImageView> lumaOf(const QVideoFrame &frame)
+{
+    using F = QVideoFrameFormat;
+    const int w = frame.width(), h = frame.height();
+    switch (frame.pixelFormat()) {
+    case F::Format_NV12:
+    case F::Format_NV21:
+    case F::Format_YUV420P:
+    case F::Format_YUV422P:
+    case F::Format_YV12:
+    case F::Format_IMC1:
+    case F::Format_IMC2:
+    case F::Format_IMC3:
+    case F::Format_IMC4:
+    case F::Format_Y8:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::Lum, frame.bytesPerLine(0), 1);
+    case F::Format_YUYV:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::Lum, frame.bytesPerLine(0), 2);
+    case F::Format_UYVY:
+        return ZXing::ImageView(frame.bits(0) + 1, w, h, ZXing::ImageFormat::Lum, frame.bytesPerLine(0), 2);
+    case F::Format_ARGB8888:
+    case F::Format_ARGB8888_Premultiplied:
+    case F::Format_XRGB8888:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::XRGB, frame.bytesPerLine(0));
+    case F::Format_BGRA8888:
+    case F::Format_BGRA8888_Premultiplied:
+    case F::Format_BGRX8888:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::BGRX, frame.bytesPerLine(0));
+    case F::Format_ABGR8888:
+    case F::Format_XBGR8888:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::XBGR, frame.bytesPerLine(0));
+    case F::Format_RGBA8888:
+    case F::Format_RGBX8888:
+        return ZXing::ImageView(frame.bits(0), w, h, ZXing::ImageFormat::RGBX, frame.bytesPerLine(0));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString CodeDecoder::decode(const LumaView &picture, const QRectF &area, Search search) const
+{
+    if (!picture.data)
+        return {};
+    return read(ZXing::ImageView(picture.data, picture.width, picture.height, ZXing::ImageFormat::Lum, picture.rowStride,
+                                 picture.pixelStride),
+                area, search);
+}
+
+QString CodeDecoder::decode(const QImage &image, const QRectF &area, Search search) const
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return {};
+    return decode(LumaView{grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()), 1}, area, search);
+}
+
+QString CodeDecoder::decode(const QVideoFrame &frame, const QRectF &area, Search search) const
+{
+    QVideoFrame mapped = frame;
+    if (mapped.map(QVideoFrame::ReadOnly)) {
+        const std::optional<ZXing::ImageView> view = lumaOf(mapped);
+        QString text = view ? read(*view, area, search) : QString();
+        mapped.unmap();
+        if (view)
+            return text;
+    }
+    // Textures and other layouts: through Qt's own conversion.
+    return decode(frame.toImage(), area, search);
+}
+
+} // namespace platform::media
