@@ -9,6 +9,7 @@
 #include "server/UtilsManagement.h"
 #include "store/Storage.h"
 #include "ui/board/MenuManagement.h"
+#include "ui/common/InputfieldSlideScreen.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Registry.h"
 #include "ui/login/LoadingPanelElement.h"
@@ -33,6 +34,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_pasosManagement = std::make_unique<PasosManagement>(services, registry, m_storage.get());
     m_scanManagement = std::make_unique<ScanManagement>(services, registry);
     m_pushNotificationManagement = std::make_unique<PushNotificationManagement>(services);
+    m_inputfieldSlideScreen = std::make_unique<InputfieldSlideScreen>(registry, services.window);
 
     // A queued write that is accepted, or gets no answer at all, tells whether the service is there.
     QObject::connect(&m_sessionManagement->state(), &server::ExecutionQueueState::sendEnded,
@@ -42,6 +44,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
 CompositionRoot::~CompositionRoot()
 {
     // Reverse order of creation: the screens go before the services they call.
+    m_inputfieldSlideScreen.reset();
     m_pushNotificationManagement.reset();
     m_scanManagement.reset();
     m_pasosManagement.reset();

@@ -34,6 +34,7 @@ class MenuManagement;
 class PasosManagement;
 class ScanManagement;
 class PushNotificationManagement;
+class InputfieldSlideScreen;
 
 namespace app {
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<PasosManagement> m_pasosManagement;
     std::unique_ptr<ScanManagement> m_scanManagement;
     std::unique_ptr<PushNotificationManagement> m_pushNotificationManagement;
+    std::unique_ptr<InputfieldSlideScreen> m_inputfieldSlideScreen;
 };
 
 } // namespace app

@@ -29,11 +29,21 @@ ApplicationWindow {
         objectName: "MainScreen"
         anchors.fill: parent
 
+        // Rises above the on-screen keyboard while a field low on the screen is being edited.
         Item {
             id: slidescreen
             objectName: "MainScreen/Slidescreen"
+            readonly property var panel: window.ui.element("MainScreen/Slidescreen")
             width: parent.width
             height: parent.height
+            y: panel ? -panel.anchoredPosition.y : 0
+            onHeightChanged: if (panel) panel.layoutHeight = height
+            Component.onCompleted: {
+                if (!panel)
+                    return
+                panel.layoutHeight = height
+                panel.pixelRatio = Screen.devicePixelRatio
+            }
 
             StartScreen { anchors.fill: parent }
             ScreenLoader { anchors.fill: parent; component: "LoginScreen.qml"; ui: window.ui }

@@ -7,6 +7,7 @@
 #include "Session.h"
 
 #include "platform/AppCloser.h"
+#include "platform/WindowFacts.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
@@ -17,6 +18,7 @@
 #include "ui/kit/Toggle.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace app {
 namespace {
@@ -56,8 +58,8 @@ std::optional<bool> interactableOf(const kit::Element *element)
     return std::nullopt;
 }
 
-std::optional<QString> checkElement(Session &session, kit::Element *el, const QString &path, const QString &check,
-                                    const QStringList &args)
+std::optional<QString> checkElement(Session &session, Environment &env, kit::Element *el, const QString &path,
+                                    const QString &check, const QStringList &args)
 {
     if (check == u"text" || check == u"contains") {
         const auto text = textOf(el);
@@ -88,6 +90,18 @@ std::optional<QString> checkElement(Session &session, kit::Element *el, const QS
         if (*on == (check == u"interactable"))
             return std::nullopt;
         return QStringLiteral("%1 is %2").arg(path, *on ? QStringLiteral("interactable") : QStringLiteral("disabled"));
+    }
+    if (check == u"above-keyboard") {
+        QQuickItem *item = findDrawnItem(session.window(), path);
+        if (!item || !item->isVisible())
+            return QStringLiteral("%1 is not drawn").arg(path);
+        const int keyboard = env.window ? env.window->keyboardHeight() : 0;
+        const int screen = env.window ? env.window->screenSize().height() : 0;
+        const qreal bottom = item->mapToScene(QPointF(0, item->height())).y() * session.window()->devicePixelRatio();
+        if (bottom <= screen - keyboard)
+            return std::nullopt;
+        return QStringLiteral("%1 ends %2 pixels from the top, under a keyboard of %3 on a screen of %4")
+            .arg(path).arg(qRound(bottom)).arg(keyboard).arg(screen);
     }
     if (check == u"focused") {
         auto *field = qobject_cast<kit::InputField *>(el);
@@ -196,7 +210,7 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
     kit::Element *el = session.registry().find(w[0]);
     if (!el)
         return QStringLiteral("no element %1").arg(w[0]);
-    return checkElement(session, el, w[0], w[1], w.mid(2));
+    return checkElement(session, env, el, w[0], w[1], w.mid(2));
 }
 
 } // namespace app

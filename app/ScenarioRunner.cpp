@@ -248,6 +248,9 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     if (cmd == u"keyboard") {
         if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
             facts->setKeyboardHeight(w[0].toInt() > 0 ? std::optional<int>(w[0].toInt()) : std::optional<int>(0));
+        // The keyboard opening redraws a phone's window; the panel steps with that frame.
+        if (session && session->window())
+            session->window()->requestUpdate();
         return std::nullopt;
     }
     if (cmd == u"push" || cmd == u"push-data") {

@@ -14,9 +14,13 @@
 #include "platform/Services.h"
 #include "platform/WindowFacts.h"
 #include "platform/Worker.h"
+#include "ui/common/InputfieldSlideScreen.h"
 #include "ui/kit/Element.h"
 #include "ui/kit/Registry.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -99,12 +103,31 @@ void Session::makeWindowWhenCompiled()
     }
     if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(m_env.window.get()))
         facts->setWindow(m_window);
+    followKeyboard();
     emit windowReady();
 }
 
 void Session::cutOffDisk()
 {
     m_root->cutOffDisk();
+}
+
+void Session::followKeyboard()
+{
+    // The keyboard panel steps after each frame's layout. A field's focus or place and the
+    // keyboard's height change without anything to draw, so they ask for a frame.
+    auto *slideScreen = InputfieldSlideScreen::Instance();
+    if (!m_window || !slideScreen)
+        return;
+    QObject::connect(m_window, &QQuickWindow::afterAnimating, m_window, [slideScreen] { slideScreen->frame(); });
+    slideScreen->setFrameRequest([window = QPointer<QQuickWindow>(m_window)] {
+        if (window)
+            window->requestUpdate();
+    });
+    if (QInputMethod *input = QGuiApplication::inputMethod()) {
+        QObject::connect(input, &QInputMethod::keyboardRectangleChanged, m_window, &QQuickWindow::requestUpdate);
+        QObject::connect(input, &QInputMethod::visibleChanged, m_window, &QQuickWindow::requestUpdate);
+    }
 }
 
 std::optional<QString> Session::scan(const QString &text)

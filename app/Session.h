@@ -62,6 +62,7 @@ signals:
 private:
     void compileScreens();
     void makeWindowWhenCompiled();
+    void followKeyboard();
 
     Environment &m_env;
     std::unique_ptr<platform::QtScheduler> m_scheduler;

@@ -46,4 +46,10 @@ TextField {
         target: field.element
         function onFocusedChanged() { field.followFocus() }
     }
+    // While edited, its place every frame: a list scrolling or a panel moving carries it along
+    // without moving it inside its parent.
+    Connections {
+        target: field.activeFocus ? field.Window.window : null
+        function onAfterAnimating() { field.reportPlace() }
+    }
 }

@@ -1,8 +1,26 @@
 #include "ui/kit/InputField.h"
 
+#include "ui/kit/EditingWatch.h"
+
 namespace kit {
 
+namespace {
+
+void tellWatch(InputField &field)
+{
+    if (EditingWatch *watch = EditingWatch::current())
+        watch->fieldChanged(field);
+}
+
+} // namespace
+
 InputField::InputField(const QString &name) : Element(name) {}
+
+InputField::~InputField()
+{
+    if (EditingWatch *watch = EditingWatch::current())
+        watch->fieldGone(*this);
+}
 
 void InputField::setText(const QString &text)
 {
@@ -26,6 +44,7 @@ void InputField::setFocused(bool focused)
         return;
     m_focused = focused;
     emit focusedChanged();
+    tellWatch(*this);
 }
 
 void InputField::submit()
@@ -63,6 +82,7 @@ void InputField::setScreenRect(const QRectF &rect)
         return;
     m_screenRect = rect;
     emit screenRectChanged();
+    tellWatch(*this);
 }
 
 } // namespace kit

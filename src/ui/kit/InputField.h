@@ -7,7 +7,8 @@
 namespace kit {
 
 // A text input field. Code sets text and focus; QML reports what the bearer types and where the
-// field sits on screen (for the panel that moves above the keyboard).
+// field sits on screen, in layout units from the window's top left. The field tells the editing
+// watch (the panel that moves above the keyboard) whenever its focus or place changes.
 class InputField : public Element {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -19,6 +20,7 @@ class InputField : public Element {
 
 public:
     explicit InputField(const QString &name);
+    ~InputField() override;
     QString kind() const override { return QStringLiteral("InputField"); }
 
     QString text() const { return m_text; }

@@ -14,4 +14,5 @@
 #include "ui/kit/Registry.h"
 #include "ui/kit/RichText.h"
 #include "ui/kit/ScrollBar.h"
+#include "ui/kit/SlidingPanel.h"
 #include "ui/kit/Toggle.h"

@@ -1,11 +1,11 @@
 #include "ui/login/LayoutScaler.h"
 
-#include "ui/kit/Panel.h"
+#include "ui/kit/SlidingPanel.h"
 
 // Every screen sits inside the keyboard panel, which moves up above the on-screen keyboard.
 LayoutScaler::LayoutScaler(const QString &name) : kit::Element(name)
 {
-    add<kit::Panel>(QStringLiteral("Slidescreen"));
+    add<kit::SlidingPanel>(QStringLiteral("Slidescreen"));
 }
 
 void LayoutScaler::setReferenceResolution(QSize reference)
