@@ -46,6 +46,8 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
                                             *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
                                             m_sound.get()});
     m_services->worker = m_worker.get();
+    // The screens compile on the QML loader's thread while this one builds and starts the root.
+    compileScreens();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
     if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
@@ -56,7 +58,6 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
         push->completeCheck(platform::PushStatus::Available);
         push->completeTokenRequest(QStringLiteral("scenario-device-token-0123456789abcdef"));
     }
-    compileScreens();
 }
 
 Session::~Session()
@@ -94,6 +95,8 @@ void Session::makeWindowWhenCompiled()
              {QStringLiteral("width"), m_windowSize.width()},
              {QStringLiteral("height"), m_windowSize.height()}}));
         m_window = qobject_cast<QQuickWindow *>(m_windowObject.get());
+        if (m_window)
+            m_env.log.line(QStringLiteral("Main screen compiled: window made"));
     }
     if (!m_window) {
         for (QQmlComponent *component : {m_mainScreen.get(), m_loginScreen.get()})

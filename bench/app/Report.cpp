@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace startup {
@@ -9,9 +10,26 @@ namespace {
 constexpr double TimeTarget = 1.5; // application / minimal window, spawn to first screen drawn
 constexpr double RssTarget = 1.3;  // application / minimal window at that moment, before the catalogue
 
+// A median with its spread: the middle half and the whole range.
 struct Stats {
-    double median = 0, min = 0, max = 0;
+    double median = 0, q1 = 0, q3 = 0, min = 0, max = 0;
+    size_t n = 0;
 };
+
+Stats statsOfValues(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    // Linear interpolation between the closest ranks.
+    const auto quantile = [&](double q) {
+        const double at = q * double(values.size() - 1);
+        const size_t below = size_t(std::floor(at));
+        const size_t above = std::min(below + 1, values.size() - 1);
+        return values[below] + (at - double(below)) * (values[above] - values[below]);
+    };
+    return {quantile(0.5), quantile(0.25), quantile(0.75), values.front(), values.back(), values.size()};
+}
 
 template <class Item, class Get>
 Stats statsOf(const std::vector<Item> &items, Get get)
@@ -20,12 +38,13 @@ Stats statsOf(const std::vector<Item> &items, Get get)
     for (const Item &s : items)
         if (auto v = get(s))
             values.push_back(*v);
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
+    return statsOfValues(std::move(values));
+}
+
+std::optional<double> valueAt(const Sample &x, const QString &milestone, std::map<QString, double> Sample::*map)
+{
+    const auto it = (x.*map).find(milestone);
+    return it == (x.*map).end() ? std::nullopt : std::optional(it->second);
 }
 
 Stats wall(const Series &s)
@@ -38,22 +57,26 @@ Stats peakRss(const Series &s)
     return statsOf(s.samples, [](const Sample &x) { return std::optional(x.peakRssMiB); });
 }
 
-Stats fromMap(const Series &s, const QString &milestone, std::map<QString, double> Sample::*map)
-{
-    return statsOf(s.samples, [&](const Sample &x) -> std::optional<double> {
-        const auto it = (x.*map).find(milestone);
-        return it == (x.*map).end() ? std::nullopt : std::optional(it->second);
-    });
-}
-
 Stats at(const Series &s, const QString &milestone)
 {
-    return fromMap(s, milestone, &Sample::atMs);
+    return statsOf(s.samples, [&](const Sample &x) { return valueAt(x, milestone, &Sample::atMs); });
 }
 
 Stats drawnRss(const Series &s)
 {
-    return fromMap(s, kDrawn, &Sample::rssAtMiB);
+    return statsOf(s.samples, [](const Sample &x) { return valueAt(x, kDrawn, &Sample::rssAtMiB); });
+}
+
+// Round by round: the rounds are interleaved, so both samples of a round met the same machine.
+Stats paired(const Series &top, const Series &bottom, std::map<QString, double> Sample::*map)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(top.samples.size(), bottom.samples.size()); ++i) {
+        const auto a = valueAt(top.samples[i], kDrawn, map), b = valueAt(bottom.samples[i], kDrawn, map);
+        if (a && b && *b > 0)
+            ratios.push_back(*a / *b);
+    }
+    return statsOfValues(std::move(ratios));
 }
 
 const char *verdict(bool within)
@@ -63,8 +86,16 @@ const char *verdict(bool within)
 
 void printRow(const Series &s, Stats time, Stats rss)
 {
-    std::printf("  %-36s %8.1f %8.1f %8.1f   %8.1f %8.1f\n", qPrintable(s.label), time.median, time.min, time.max,
-                rss.median, rss.min);
+    std::printf("  %-40s %7.1f %7.1f %7.1f %7.1f   %7.1f %7.1f\n", qPrintable(s.label), time.median, time.q1, time.q3,
+                time.min, rss.median, rss.min);
+}
+
+void printRatio(const char *what, Stats r, double target = 0)
+{
+    std::printf("  %-40s %5.2fx, middle half [%.2f..%.2f], range [%.2f..%.2f]", what, r.median, r.q1, r.q3, r.min, r.max);
+    if (target > 0)
+        std::printf("; target %.1fx: %s", target, verdict(r.median <= target));
+    std::printf("\n");
 }
 
 double mib(qint64 bytes)
@@ -72,12 +103,20 @@ double mib(qint64 bytes)
     return double(bytes) / (1024.0 * 1024.0);
 }
 
+std::vector<const Series *> seriesOf(const Findings &f)
+{
+    std::vector<const Series *> all{&f.minimal, &f.large, &f.empty};
+    if (!f.baseline.samples.empty())
+        all.push_back(&f.baseline);
+    return all;
+}
+
 void printTable(const Findings &f, const char *timeTitle, const char *rssTitle, Stats (*time)(const Series &),
                 Stats (*rss)(const Series &))
 {
-    std::printf("  %-36s %26s   %17s\n", "", timeTitle, rssTitle);
-    std::printf("  %-36s %8s %8s %8s   %8s %8s\n", "", "median", "min", "max", "median", "min");
-    for (const Series *s : {&f.minimal, &f.large, &f.empty})
+    std::printf("  %-40s %31s   %15s\n", "", timeTitle, rssTitle);
+    std::printf("  %-40s %7s %7s %7s %7s   %7s %7s\n", "", "median", "q1", "q3", "min", "median", "min");
+    for (const Series *s : seriesOf(f))
         printRow(*s, time(*s), rss(*s));
 }
 
@@ -86,51 +125,48 @@ void printTable(const Findings &f, const char *timeTitle, const char *rssTitle, 
 void printReport(const Findings &f)
 {
     const size_t runs = f.large.samples.size();
-    std::printf("\nStart-up to the login panel, offscreen: %zu runs of each after %d warm-up, interleaved\n", runs,
-                f.warmups);
+    std::printf("\nStart-up to the login panel, offscreen: %zu rounds after %d warm-up, each round running every\n"
+                "program once in turn; every program with a QML disk cache of its own\n", runs, f.warmups);
     std::printf("cached catalogue: %d sites, %d users, %d accessories, %d in each other list\n\n", f.shape.sitios,
                 f.shape.usuarios, f.shape.accesorios, f.shape.others);
     std::printf("First screen drawn: the application's login panel in a swapped frame, the minimal window's\n"
                 "first swapped frame; resident size (VmRSS) at that moment.\n");
-    printTable(f, "ms, spawn to screen drawn", "RSS MiB when drawn", [](const Series &s) { return at(s, kDrawn); },
-               drawnRss);
+    printTable(f, "ms, spawn to screen drawn", "RSS MiB, drawn", [](const Series &s) { return at(s, kDrawn); }, drawnRss);
 
-    const Stats tm = at(f.minimal, kDrawn), tl = at(f.large, kDrawn), te = at(f.empty, kDrawn);
-    const double timeRatio = tl.median / tm.median;
-    std::printf("\nstart-up time   large catalogue / minimal window: %.2fx (medians), %.2fx (minima); "
-                "target %.1fx: %s\n", timeRatio, tl.min / tm.min, TimeTarget, verdict(timeRatio <= TimeTarget));
-    std::printf("                empty data dir / minimal window:  %.2fx (medians)\n", te.median / tm.median);
+    std::printf("\nRatios to the minimal window, taken round by round (median, then the spread):\n");
+    printRatio("start-up, large catalogue", paired(f.large, f.minimal, &Sample::atMs), TimeTarget);
+    printRatio("start-up, empty data dir", paired(f.empty, f.minimal, &Sample::atMs));
+    printRatio("RSS when drawn, large catalogue", paired(f.large, f.minimal, &Sample::rssAtMiB));
+    if (!f.baseline.samples.empty()) {
+        printRatio("start-up, baseline build", paired(f.baseline, f.minimal, &Sample::atMs));
+        printRatio("start-up, this build / baseline build", paired(f.large, f.baseline, &Sample::atMs));
+    }
 
     const Stats rm = drawnRss(f.minimal), rl = drawnRss(f.large), re = drawnRss(f.empty);
     const double inMemory = rl.median - re.median;
     const double onDisk = mib(f.cache.listBytes);
-    std::printf("catalogue       %d cache files, %.2f MiB on disk (registration %lld bytes more)\n", f.cache.listFiles,
+    std::printf("\ncatalogue       %d cache files, %.2f MiB on disk (registration %lld bytes more)\n", f.cache.listFiles,
                 onDisk, static_cast<long long>(f.cache.registroBytes));
     std::printf("                in memory, estimated as RSS(large) - RSS(empty) when drawn: %.1f MiB (medians)\n",
                 inMemory);
     const Stats loadMs = statsOf(f.readBufferLoads, [](const LoadCost &c) { return std::optional(c.ms); });
     const Stats held = statsOf(f.readBufferLoads, [](const LoadCost &c) { return std::optional(c.heldMiB); });
-    std::printf("                loaded into a read buffer in this process: %.1f ms median, %.1f ms min; "
-                "the lists hold %.1f MiB of heap\n", loadMs.median, loadMs.min, held.median);
+    std::printf("                loaded into a read buffer in this process: %.1f ms median [%.1f..%.1f]; "
+                "the lists hold %.1f MiB of heap\n", loadMs.median, loadMs.min, loadMs.max, held.median);
     const double limit = RssTarget * rm.median + std::max(inMemory, 0.0);
-    std::printf("RSS when drawn  large catalogue / minimal window: %.2fx; empty data dir / minimal: %.2fx\n",
-                rl.median / rm.median, re.median / rm.median);
-    std::printf("                limit %.1fx minimal + catalogue in memory = %.1f MiB; large catalogue %.1f MiB: %s\n",
-                RssTarget, limit, rl.median, verdict(rl.median <= limit));
+    std::printf("RSS when drawn  limit %.1fx minimal + catalogue in memory = %.1f MiB; large catalogue %.1f MiB "
+                "[%.1f..%.1f]: %s\n", RssTarget, limit, rl.median, rl.min, rl.max, verdict(rl.median <= limit));
     std::printf("                (with the lists' heap instead: limit %.1f MiB; with the on-disk size: %.1f MiB)\n",
                 RssTarget * rm.median + held.median, RssTarget * rm.median + onDisk);
 
     std::printf("\nWhole runs, spawn to exit (the screen drawn, then torn down), and the peak resident size:\n");
     printTable(f, "wall ms, spawn to exit", "peak RSS MiB", wall, peakRss);
-    const Stats wm = wall(f.minimal), wl = wall(f.large), pm = peakRss(f.minimal), pl = peakRss(f.large);
-    std::printf("  large catalogue / minimal window: %.2fx wall (medians), %.2fx peak RSS\n", wl.median / wm.median,
-                pl.median / pm.median);
 
     std::printf("\nwhere the application's time goes (median ms after spawn):\n");
-    std::printf("  %-36s %16s %16s\n", "", "large catalogue", "empty data dir");
+    std::printf("  %-40s %16s %16s\n", "", "large catalogue", "empty data dir");
     for (const Milestone &m : f.milestones)
-        std::printf("  %-36s %16.1f %16.1f\n", qPrintable(m.name), at(f.large, m.name).median, at(f.empty, m.name).median);
-    std::printf("  %-36s %16.1f %16.1f\n", "exit", wl.median, wall(f.empty).median);
+        std::printf("  %-40s %16.1f %16.1f\n", qPrintable(m.name), at(f.large, m.name).median, at(f.empty, m.name).median);
+    std::printf("  %-40s %16.1f %16.1f\n", "exit", wall(f.large).median, wall(f.empty).median);
     std::printf("\n\"login panel shown\" is the scenario runner's check holding (element shown, its item visible);\n"
                 "\"drawn\" is the first frame swapped after it in which it still holds.\n");
 }

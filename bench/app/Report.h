@@ -1,7 +1,7 @@
 #pragma once
 
-// The figures of a start-up benchmark: medians and minima, the ratios against the minimal window,
-// the catalogue's own size, and where the application's time goes.
+// The figures of a start-up benchmark: medians and spreads, the ratios against the minimal window
+// taken round by round, the catalogue's own size, and where the application's time goes.
 
 #include "CatalogueFixture.h"
 #include "Measure.h"
@@ -23,6 +23,7 @@ struct Findings {
     Series minimal;  // the one-label window
     Series large;    // the application on the large cached catalogue
     Series empty;    // the application on an empty data directory
+    Series baseline; // another build of the application on the large catalogue; no samples: none
     std::vector<Milestone> milestones;
     std::vector<LoadCost> readBufferLoads; // the large catalogue, loaded in this process
 };

@@ -1,9 +1,11 @@
 // Start-up of the application on a large hospital's cached catalogue, against a one-label
 // Qt Quick window started the same way: time from spawn to the first screen drawn (the login
 // panel; the label) and the resident size at that moment, and from spawn to exit with the peak.
-// Prints figures; judges nothing by exit code except a run that failed.
+// With --baseline, another build of the application runs in the same rounds, for a before and
+// after on one machine at one time. Prints figures; judges nothing by exit code except a run that
+// failed.
 //
-//     startup_bench [--runs N] [--warmup N] [--keep] [--camillero PATH] ...
+//     startup_bench [--runs N] [--warmup N] [--keep] [--camillero PATH] [--baseline PATH] ...
 
 #include "CatalogueFixture.h"
 #include "Measure.h"
@@ -25,7 +27,7 @@ namespace {
 using namespace startup;
 
 struct Paths {
-    QString camillero, minimal, launcher, scenario;
+    QString camillero, minimal, launcher, scenario, baseline;
 };
 
 // Restores a run's data directory: a fresh copy of `from`, or empty when `from` is empty.
@@ -42,12 +44,15 @@ bool freshDataDir(const QString &dir, const QString &from)
     return true;
 }
 
-QProcessEnvironment childEnvironment(const QString &runtimeDir)
+// Each program gets a QML disk cache of its own: two builds of one program share a cache's file
+// names and would invalidate each other's entries at every start.
+QProcessEnvironment childEnvironment(const QString &runtimeDir, const QString &cacheHome)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kStampedLogPattern));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
     return env;
 }
 
@@ -66,7 +71,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Start-up of camillero against a minimal Qt Quick window"));
     parser.addHelpOption();
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each program."), QStringLiteral("N"), QStringLiteral("10"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each program."), QStringLiteral("N"), QStringLiteral("40"));
     const QCommandLineOption warmup(QStringLiteral("warmup"), QStringLiteral("Untimed runs first."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds before a run is killed."), QStringLiteral("S"), QStringLiteral("60"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the work folder (data dirs, logs) and print its path."));
@@ -74,14 +79,17 @@ int main(int argc, char **argv)
     const QCommandLineOption minimal(QStringLiteral("minimal-window"), QStringLiteral("The one-label window."), QStringLiteral("PATH"), here + QStringLiteral("/startup_minimal_window"));
     const QCommandLineOption launcher(QStringLiteral("launcher"), QStringLiteral("The measuring launcher."), QStringLiteral("PATH"), here + QStringLiteral("/startup_launcher"));
     const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("Scenario that ends at the login panel."), QStringLiteral("FILE"), here + QStringLiteral("/until_login.scenario"));
-    parser.addOptions({runs, warmup, timeout, keep, camillero, minimal, launcher, scenario});
+    const QCommandLineOption baseline(QStringLiteral("baseline"), QStringLiteral("Another build of the application, run in the same rounds on the large catalogue."), QStringLiteral("PATH"));
+    parser.addOptions({runs, warmup, timeout, keep, camillero, minimal, launcher, scenario, baseline});
     parser.process(application);
 
     const Paths paths{QDir::cleanPath(parser.value(camillero)), parser.value(minimal), parser.value(launcher),
-                      parser.value(scenario)};
+                      parser.value(scenario), parser.isSet(baseline) ? QDir::cleanPath(parser.value(baseline)) : QString()};
     for (const QString &path : {paths.camillero, paths.minimal, paths.launcher, paths.scenario})
         if (!QFile::exists(path))
             return fail(path + QStringLiteral(" not found"));
+    if (!paths.baseline.isEmpty() && !QFile::exists(paths.baseline))
+        return fail(paths.baseline + QStringLiteral(" not found"));
     const int runCount = std::max(1, parser.value(runs).toInt());
     const int warmups = std::max(0, parser.value(warmup).toInt());
 
@@ -114,9 +122,11 @@ int main(int argc, char **argv)
     findings.minimal.label = QStringLiteral("minimal window (one label)");
     findings.large.label = QStringLiteral("camillero, large cached catalogue");
     findings.empty.label = QStringLiteral("camillero, empty data dir");
+    findings.baseline.label = QStringLiteral("baseline build, large cached catalogue");
     findings.milestones = {
         {QStringLiteral("first log line"), {}},
         {QStringLiteral("probe sent"), {QStringLiteral("Calling: "), QStringLiteral("/checkConnection")}},
+        {QStringLiteral("window made"), {QStringLiteral("Main screen compiled")}},
         {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}},
         {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}},
         {QStringLiteral("login panel shown"), {QStringLiteral("Scenario line "), QStringLiteral(" held: ")}},
@@ -126,25 +136,34 @@ int main(int argc, char **argv)
 
     findings.readBufferLoads = measureReadBufferLoads(catalogue, runCount);
 
-    const Launch launch{paths.launcher, childEnvironment(runtimeDir), parser.value(timeout).toInt()};
+    const int timeoutSeconds = parser.value(timeout).toInt();
+    auto launchWithCache = [&](const QString &name) {
+        return Launch{paths.launcher, childEnvironment(runtimeDir, work.filePath(QStringLiteral("cache-") + name)),
+                      timeoutSeconds};
+    };
     const QString settings = work.filePath(QStringLiteral("settings.ini"));
-    auto appCommand = [&](const QString &dataDir) {
-        return QStringList{paths.camillero, QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
+    auto appCommand = [&](const QString &program, const QString &dataDir) {
+        return QStringList{program, QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
                            QStringLiteral("--data-dir"), dataDir, QStringLiteral("--settings"), settings,
                            QStringLiteral("--script"), paths.scenario};
     };
     struct Program {
         Series *series;
-        QString name, copyFrom;
-        bool isApp;
+        QString name, path, copyFrom;
+        Launch launch;
     };
-    const Program programs[] = {{&findings.minimal, QStringLiteral("minimal"), {}, false},
-                                {&findings.large, QStringLiteral("large"), catalogue, true},
-                                {&findings.empty, QStringLiteral("empty"), {}, true}};
+    std::vector<Program> programs{
+        {&findings.minimal, QStringLiteral("minimal"), paths.minimal, {}, launchWithCache(QStringLiteral("minimal"))},
+        {&findings.large, QStringLiteral("large"), paths.camillero, catalogue, launchWithCache(QStringLiteral("camillero"))},
+        {&findings.empty, QStringLiteral("empty"), paths.camillero, {}, launchWithCache(QStringLiteral("camillero"))}};
+    if (!paths.baseline.isEmpty())
+        programs.push_back({&findings.baseline, QStringLiteral("baseline"), paths.baseline, catalogue,
+                            launchWithCache(QStringLiteral("baseline"))});
 
     // The device started once before on this service: what a start saves (the transfer types,
     // which carry no stamp, merged into the cached ones) is then already in the copied files.
-    if (!measure(launch, appCommand(catalogue), work.filePath(QStringLiteral("logs/previous-start.log")), {}, &why)) {
+    if (!measure(programs[1].launch, appCommand(paths.camillero, catalogue),
+                 work.filePath(QStringLiteral("logs/previous-start.log")), {}, &why)) {
         server.stop();
         return fail(QStringLiteral("the previous start failed: ") + why);
     }
@@ -155,12 +174,13 @@ int main(int argc, char **argv)
     for (int round = -warmups; round < runCount; ++round) {
         std::fputc(round < 0 ? 'w' : '.', stderr);
         for (const Program &p : programs) {
+            const bool isApp = p.series != &findings.minimal;
             const QString dataDir = work.filePath(QStringLiteral("device-") + p.name);
-            if (p.isApp && !freshDataDir(dataDir, p.copyFrom))
+            if (isApp && !freshDataDir(dataDir, p.copyFrom))
                 return fail(QStringLiteral("cannot prepare ") + dataDir);
             const QString log = work.filePath(QStringLiteral("logs/%1-%2.log").arg(p.name).arg(round + warmups));
-            const auto sample = measure(launch, p.isApp ? appCommand(dataDir) : QStringList{paths.minimal}, log,
-                                        p.isApp ? findings.milestones : minimalMilestones, &why);
+            const auto sample = measure(p.launch, isApp ? appCommand(p.path, dataDir) : QStringList{p.path}, log,
+                                        isApp ? findings.milestones : minimalMilestones, &why);
             if (!sample) {
                 server.stop();
                 return fail(QStringLiteral("\n%1 run failed: %2").arg(p.series->label, why));
