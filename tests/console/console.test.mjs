@@ -3,8 +3,12 @@
 // reassignment, a cancellation, and hospital text that never turns into markup.
 
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { setTimeout as delay } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser, localIso, logIn, openConsole, startService } from './support.mjs';
@@ -35,7 +39,14 @@ function row(page, table, key, id) {
   return page.locator(`#${table} tbody tr[data-${key}="${id}"]`);
 }
 
-// Resolves with the milliseconds it took for the condition to hold.
+// Resolves once the service-side condition holds, asking every 50 ms for a minute at most.
+async function eventually(condition) {
+  for (const end = Date.now() + 60000; Date.now() < end; await delay(50))
+    if (await condition()) return;
+  throw new Error('the service never reached the state waited for');
+}
+
+// Resolves with the milliseconds it took for the page's condition to hold.
 async function shownAfter(page, condition, arg) {
   const start = Date.now();
   await page.waitForFunction(condition, arg, { timeout: SHOWN_WITHIN, polling: 50 });
@@ -217,6 +228,75 @@ describe('tablet', () => {
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: join(shots, 'console-tablet.png') });
     }
+    await context.close();
+  });
+});
+
+// The application, played by its scenario runner, on the same service: offscreen, with its own
+// data folder. Resolves with its exit code and output.
+function runApplication(service, scenario) {
+  const app = process.env.CAMILLERO_APP;
+  if (!app) throw new Error('CAMILLERO_APP names no application binary');
+  const data = mkdtempSync(join(tmpdir(), 'camillero-'));
+  const child = spawn(app, ['--script', scenario, '--read-url', service.url, '--write-url', service.url, '--data-dir', data],
+    { cwd: data, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (d) => { output += d; });
+  child.stderr.on('data', (d) => { output += d; });
+  return new Promise((resolve) => child.on('exit', (code) => {
+    rmSync(data, { recursive: true, force: true });
+    resolve({ code, output });
+  }));
+}
+
+describe('end to end', () => {
+  // A service of its own, so the bearer's board holds only the demo's transfers and this one.
+  let own;
+  before(async () => { own = await startService(); });
+  after(async () => { await own?.stop(); });
+
+  test('the application shows and starts what the console dispatched; the console follows it', async () => {
+    const { page, context, problems } = await openConsole(browser, own);
+    await page.waitForSelector('#tablaTraslados tbody tr');
+    await page.click('#btnNuevo');
+    await page.selectOption('#nPaciente', 'ADM-240101');
+    await page.selectOption('#nOrigen', { label: 'Habitación 101' });
+    await page.selectOption('#nDestino', { label: 'Radiología' });
+    await page.click('#btnAgregarDestino');
+    await page.selectOption('#nMedio', { label: 'Camilla 02' });
+    await page.fill('#nFechaHora', localIso(2).slice(0, 16));
+    await page.selectOption('#nCamillero', { label: 'Lucas Ruiz' });
+    await page.click('#btnCrear');
+    await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Lucas Ruiz'));
+    const id = Number((await textOf(page, '#aviso')).match(/#(\d+)/)[1]);
+
+    const app = runApplication(own, join(dirname(fileURLToPath(import.meta.url)), 'bearer_walk.scenario'));
+    // Lucas writes first; the console answers.
+    await page.click('[data-chat="3"]');
+    await page.waitForFunction(() => document.querySelector('#conversacion').textContent.includes('Voy para la Habitación 101'),
+      null, { timeout: 60000 });
+    await page.fill('#textoMensaje', 'Recibido, Lucas. Es urgente.');
+    await page.click('#btnEnviar');
+
+    // The start and the bearer's busy status reach the service; the console shows them.
+    await eventually(async () => {
+      const transfer = (await own.admin('GET', '/admin/traslados/' + id)).traslado;
+      const bearer = (await own.admin('GET', '/admin/usuarios')).find((u) => u.idUsuario === 3);
+      return transfer.idEstado === 2 && bearer.activo === false;
+    });
+    const started = Date.now();
+    const ms = await shownAfter(page, (t) => {
+      const r = document.querySelector('#tablaCamilleros tr[data-camillero="3"]');
+      const s = document.querySelector(`#tablaTraslados tr[data-traslado="${t}"] .estadoTraslado`);
+      return r && r.textContent.includes('OCUPADO') && r.textContent.includes(`#${t} · INICIADO`) && s && s.textContent === 'INICIADO';
+    }, id);
+    console.log(`# the console showed the application's start ${Date.now() - started} ms after the service had it (${ms} ms of waiting)`);
+
+    const { code, output } = await app;
+    assert.equal(code, 0, output.slice(-4000));
+    await row(page, 'tablaTraslados', 'traslado', id).click();
+    await page.waitForFunction(() => document.querySelector('#historial').textContent.includes('COMENZADO'));
+    assert.deepEqual(problems.filter((p) => !p.startsWith('Failed to load resource')), []);
     await context.close();
   });
 });
