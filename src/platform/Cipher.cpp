@@ -26,6 +26,11 @@ auto *bytes(QByteArray &a)
     return reinterpret_cast<unsigned char *>(a.data());
 }
 
+auto *bytes(QByteArrayView a)
+{
+    return reinterpret_cast<const unsigned char *>(a.data());
+}
+
 } // namespace
 
 Cipher::Cipher(QByteArray key) : m_key(std::move(key))
@@ -39,19 +44,20 @@ Cipher::Cipher(QByteArray key) : m_key(std::move(key))
     }
 }
 
-QByteArray Cipher::seal(const QByteArray &plain) const
+QByteArray Cipher::seal(const QByteArray &plain, QByteArrayView associated) const
 {
     QByteArray out(qsizetype(nonceBytes + size_t(plain.size()) + tagBytes), Qt::Uninitialized);
     unsigned char *nonce = bytes(out);
     randombytes_buf(nonce, nonceBytes);
     unsigned long long written = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceBytes, &written, bytes(plain), size_t(plain.size()),
-                                               nullptr, 0, nullptr, nonce, bytes(m_key));
+                                               bytes(associated), size_t(associated.size()), nullptr, nonce,
+                                               bytes(m_key));
     out.resize(qsizetype(nonceBytes + written));
     return out;
 }
 
-std::optional<QByteArray> Cipher::open(const QByteArray &sealed) const
+std::optional<QByteArray> Cipher::open(const QByteArray &sealed, QByteArrayView associated) const
 {
     if (size_t(sealed.size()) < nonceBytes + tagBytes)
         return std::nullopt;
@@ -60,7 +66,7 @@ std::optional<QByteArray> Cipher::open(const QByteArray &sealed) const
     QByteArray plain(qsizetype(cipherSize - tagBytes), Qt::Uninitialized);
     unsigned long long written = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), &written, nullptr, nonce + nonceBytes, cipherSize,
-                                                   nullptr, 0, nonce, bytes(m_key))
+                                                   bytes(associated), size_t(associated.size()), nonce, bytes(m_key))
         != 0)
         return std::nullopt;
     plain.resize(qsizetype(written));

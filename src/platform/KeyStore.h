@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -44,12 +45,13 @@ private:
 };
 
 // XChaCha20-Poly1305 (libsodium) under a key store's key: a random nonce per message, the nonce
-// stored in front of the sealed bytes. open() gives nothing for damaged text or another key.
+// stored in front of the sealed bytes. open() gives nothing for damaged text, another key, or
+// associated data other than the text was sealed with (what travels beside it in the clear).
 class Cipher {
 public:
     explicit Cipher(QByteArray key);
-    QByteArray seal(const QByteArray &plain) const;
-    std::optional<QByteArray> open(const QByteArray &sealed) const;
+    QByteArray seal(const QByteArray &plain, QByteArrayView associated = {}) const;
+    std::optional<QByteArray> open(const QByteArray &sealed, QByteArrayView associated = {}) const;
 
 private:
     QByteArray m_key;

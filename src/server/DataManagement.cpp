@@ -1,6 +1,7 @@
 #include "DataManagement.h"
 
 #include "HttpOutcome.h"
+#include "ServiceUrl.h"
 #include "platform/Log.h"
 
 namespace server {
@@ -14,11 +15,19 @@ DataManagement::~DataManagement() = default;
 
 void DataManagement::GetData(const QString &url, TextCallback onComplete, TextCallback onError)
 {
+    QString why;
+    const std::optional<QUrl> formed = urlUnder(ServiceUrlSP, url, &why);
     platform::HttpRequest request;
     request.method = QStringLiteral("GET");
-    request.url = ServiceUrlSP + url;
+    request.url = formed ? formed->toString(QUrl::FullyEncoded) : ServiceUrlSP + url;
     request.timeout = m_timeout;
     m_services.log.line(QStringLiteral("Calling: ") + request.url);
+    if (!formed) {
+        platform::HttpResponse refused;
+        refused.error = QStringLiteral("The request cannot be formed: ") + why;
+        finish(request.url, refused, onComplete, onError);
+        return;
+    }
 
     auto watch = m_life.watch();
     auto done = [this, watch, requestUrl = request.url, onComplete = std::move(onComplete),

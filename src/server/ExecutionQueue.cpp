@@ -1,4 +1,6 @@
 #include "HttpOutcome.h"
+#include "QueueFile.h"
+#include "ServiceUrl.h"
 #include "SessionManagement.h"
 #include "WriteOutcome.h"
 #include "platform/Clock.h"
@@ -117,8 +119,12 @@ void SessionManagement::CheckExecutionQueue()
 
 void SessionManagement::Save(const UpdateComponentRef &uc)
 {
+    QString why;
+    if (!queuefile::writable(*uc, &why))
+        return setAsideUnwritable(uc, why);
+    const std::optional<QUrl> url = urlUnder(ServiceUrlSP, uc->call, &why);
     platform::HttpRequest request;
-    request.url = ServiceUrlSP + uc->call;
+    request.url = url ? url->toString(QUrl::FullyEncoded) : ServiceUrlSP + uc->call;
     request.method = uc->method;
     m_services.log.line(QStringLiteral("EQ Save call: %1 method: %2 url: %3").arg(uc->call, uc->method, request.url));
     if (uc->payload.isEmpty())
@@ -135,10 +141,10 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
             finishSend(uc, attempt, response);
     };
 
-    const QUrl url(request.url, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || request.method.isEmpty()) {
+    if (!url) {
+        // The write itself is sound, so the base URL setting is at fault: it waits for a good one.
         platform::HttpResponse refused;
-        refused.error = QStringLiteral("The request cannot be formed: ") + request.method + QLatin1Char(' ') + request.url;
+        refused.error = QStringLiteral("The request cannot be formed: ") + why;
         answer(refused);
         return;
     }
@@ -228,6 +234,23 @@ bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, c
                  .arg(uc->method, uc->call).arg(refusalsForGood).arg(why, path));
     m_state.setRefused(int(m_refused.data.size()));
     return true;
+}
+
+void SessionManagement::setAsideUnwritable(const UpdateComponentRef &uc, const QString &why)
+{
+    platform::Log &log = m_services.log;
+    const QByteArray line = queuefile::encodeItem(*uc, m_storage.cipher()).chopped(1);
+    if (!m_storage.keepAside(_serialization.file(), line)) {
+        uc->executing = false;
+        log.line(QStringLiteral("EQ write %1 %2 cannot be sent (%3) and cannot be kept aside; it stays").arg(uc->method, uc->call, why));
+        return;
+    }
+    removeHead(uc);
+    if (_serialization.Save())
+        m_removalToSave = false;
+    log.line(QStringLiteral("EQ write %1 %2 set aside, never sent (%3); kept in %4.corrupt")
+                 .arg(uc->method, uc->call, why, m_storage.path(_serialization.file())));
+    sendNextAtOnce();
 }
 
 void SessionManagement::saveRemoval()

@@ -1,32 +1,20 @@
 #include "Serialization.h"
 
+#include "QueueFile.h"
 #include "platform/Log.h"
 #include "store/Storage.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace server {
 
 const QString SERIALIZATION::fileName = QStringLiteral("/executionqueue.dat");
 const QString SERIALIZATION::refusedFileName = QStringLiteral("/refusedwrites.dat");
 
-namespace {
-constexpr int formatVersion = 1;
-}
-
 SERIALIZATION::Encoded SERIALIZATION::encodeItem(const UpdateComponent &item) const
 {
-    const QByteArray sealed = m_storage->cipher().seal(item.payload.toUtf8()).toBase64();
-    const QJsonObject entry{{QStringLiteral("call"), item.call},
-                            {QStringLiteral("method"), item.method},
-                            {QStringLiteral("payload"), QString::fromLatin1(sealed)},
-                            {QStringLiteral("confirmed"), item.confirmed},
-                            {QStringLiteral("executing"), item.executing}};
     return {item.call, item.method, item.payload, item.confirmed, item.executing,
-            QJsonDocument(entry).toJson(QJsonDocument::Compact)};
+            queuefile::encodeItem(item, m_storage->cipher())};
 }
 
 QByteArray SERIALIZATION::encode()
@@ -43,67 +31,23 @@ QByteArray SERIALIZATION::encode()
         if (added || !encoded.matches(*item))
             encoded = encodeItem(*item);
         encoded.generation = m_generation;
-        entries.push_back(&encoded.json);
-        size += encoded.json.size() + 1;
+        entries.push_back(&encoded.line);
+        size += encoded.line.size();
     }
     // Entries of items that have left the list (usually the one just accepted) are dropped.
     if (m_encoded.size() > entries.size())
         std::erase_if(m_encoded, [this](const auto &entry) { return entry.second.generation != m_generation; });
 
-    QByteArray out = QByteArrayLiteral("{\"format\":") + QByteArray::number(formatVersion) + QByteArrayLiteral(",\"data\":[");
-    out.reserve(out.size() + size + 2);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i)
-            out += ',';
-        out += *entries[i];
-    }
-    out += "]}";
+    QByteArray out = queuefile::header();
+    out.reserve(out.size() + size);
+    for (const QByteArray *entry : entries)
+        out += *entry;
     return out;
 }
 
 bool SERIALIZATION::Save(store::Durability durability)
 {
     return m_storage->replace(m_fileName, encode(), durability);
-}
-
-bool SERIALIZATION::decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (!document.isObject()) {
-        why = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a queue file");
-        return false;
-    }
-    const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toInt() != formatVersion || !root.value(QStringLiteral("data")).isArray()) {
-        why = QStringLiteral("unknown queue format");
-        return false;
-    }
-    const QJsonArray list = root.value(QStringLiteral("data")).toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QJsonObject entry = list.at(i).toObject();
-        const QJsonValue call = entry.value(QStringLiteral("call"));
-        const QJsonValue method = entry.value(QStringLiteral("method"));
-        const QJsonValue payload = entry.value(QStringLiteral("payload"));
-        if (!call.isString() || !method.isString() || !payload.isString()) {
-            why = QStringLiteral("item %1 is incomplete").arg(i);
-            return false;
-        }
-        const auto plain =
-            m_storage->cipher().open(QByteArray::fromBase64(payload.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors));
-        if (!plain) {
-            why = QStringLiteral("item %1 cannot be decrypted").arg(i);
-            return false;
-        }
-        auto item = std::make_shared<UpdateComponent>();
-        item->call = call.toString();
-        item->method = method.toString();
-        item->payload = QString::fromUtf8(*plain);
-        item->confirmed = entry.value(QStringLiteral("confirmed")).toBool();
-        item->executing = entry.value(QStringLiteral("executing")).toBool();
-        items.push_back(std::move(item));
-    }
-    return true;
 }
 
 void SERIALIZATION::Load()
@@ -118,14 +62,25 @@ void SERIALIZATION::Load()
             m_storage->setAside(m_fileName, QStringLiteral("the file cannot be read"));
         return;
     }
-    std::vector<UpdateComponentRef> items;
-    QString why;
-    if (!decode(*bytes, items, why)) {
-        m_storage->log().line(QStringLiteral("EQ queue file damaged (%1); %2 starts as an empty list").arg(why, m_fileName));
-        m_storage->setAside(m_fileName, why);
-        return;
+    queuefile::Contents contents = queuefile::decode(*bytes, m_storage->cipher());
+    data = std::move(contents.items);
+    bool kept = true;
+    if (!contents.setAside.empty()) {
+        QByteArrayList parts;
+        for (const queuefile::SetAside &part : contents.setAside) {
+            parts << part.text;
+            m_storage->log().line(QStringLiteral("EQ queue file damaged: a part of %1 is set aside (%2)")
+                                      .arg(m_storage->path(m_fileName), part.why));
+        }
+        kept = m_storage->keepAside(m_fileName, parts.join('\n'));
+        m_storage->log().line(kept ? QStringLiteral("EQ %1 part(s) kept in %2.corrupt; %3 write(s) go on")
+                                         .arg(parts.size()).arg(m_storage->path(m_fileName)).arg(data.size())
+                                   : QStringLiteral("EQ the damaged part(s) of %1 could not be kept; the file stays as it is")
+                                         .arg(m_storage->path(m_fileName)));
     }
-    data = std::move(items);
+    // Rewritten without what was set aside, unless that could not be kept elsewhere first.
+    if (kept && (!contents.setAside.empty() || contents.earlierForm))
+        Save();
 }
 
 } // namespace server

@@ -10,9 +10,9 @@
 
 namespace server {
 
-// The pending writes, the one in flight included, persisted whole in "/executionqueue.dat".
-// Payloads are sealed with the storage's cipher; everything else is plain JSON. The writes the
-// service refused for good are kept the same way in a file of their own beside it.
+// The pending writes, the one in flight included, persisted whole in "/executionqueue.dat", one
+// sealed line per write (QueueFile.h). The writes the service refused for good are kept the
+// same way in a file of their own beside it.
 class SERIALIZATION {
 public:
     static const QString fileName;
@@ -29,8 +29,10 @@ public:
     // Replaces the file, durably unless asked otherwise; false (logged, previous file kept) when it
     // could not be written.
     bool Save(store::Durability durability = store::Durability::Flush);
-    // The file's list, or an empty one when there is no file. A file that cannot be read back
-    // (damaged, sealed under another key) is set aside as ".corrupt", logged, and gives an empty list.
+    // The file's list, or an empty one when there is no file. A write that cannot be read back
+    // (damaged, sealed under another key, or one the application never makes) is kept in
+    // NAME.corrupt and logged, and the intact ones load in order; the file is then rewritten
+    // without it (and in the current form, when it was in the earlier one).
     void Load();
 
     QByteArray encode();
@@ -42,7 +44,7 @@ private:
         QString payload;
         bool confirmed;
         bool executing;
-        QByteArray json;
+        QByteArray line;
         quint64 generation = 0; // the last encode() that used it
         bool matches(const UpdateComponent &item) const
         {
@@ -51,7 +53,6 @@ private:
         }
     };
 
-    bool decode(const QByteArray &bytes, std::vector<UpdateComponentRef> &items, QString &why) const;
     Encoded encodeItem(const UpdateComponent &item) const;
 
     store::Storage *m_storage;

@@ -96,6 +96,9 @@ private:
     // After a refusal: true when the write has been moved to the refused-writes file.
     bool setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why);
     void notePending() { m_state.setPending(int(_serialization.data.size())); }
+    // A write the application never makes (a method or call found edited in the file) is kept
+    // aside in the queue file's NAME.corrupt and never sent; the next write goes on.
+    void setAsideUnwritable(const UpdateComponentRef &uc, const QString &why);
 
     platform::Services &m_services;
     store::Storage &m_storage;

@@ -76,19 +76,29 @@ std::optional<QByteArray> Storage::read(const QString &fileName) const
     return bytes;
 }
 
-void Storage::setAside(const QString &fileName, const QString &why)
+void Storage::setAside(const QString &fileName, const QString &why, const QString &suffix)
 {
     if (!writable(fileName))
         return;
     const QString from = path(fileName);
-    const QString to = from + QStringLiteral(".corrupt");
-    QFile::remove(to);
+    QString to = from + u'.' + suffix;
+    for (int n = 2; QFile::exists(to); ++n)
+        to = from + u'.' + suffix + u'.' + QString::number(n);
     if (!QFile::rename(from, to)) {
         m_log.error(QStringLiteral("%1 could not be read (%2); moving it aside to %3 failed").arg(from, why, to));
         return;
     }
     syncFolder();
     m_log.error(QStringLiteral("%1 could not be read (%2); moved aside to %3").arg(from, why, to));
+}
+
+bool Storage::keepAside(const QString &fileName, const QByteArray &part)
+{
+    const QString aside = fileName + QStringLiteral(".corrupt");
+    QByteArray kept = read(aside).value_or(QByteArray());
+    if (!kept.isEmpty() && !kept.endsWith('\n'))
+        kept += '\n';
+    return replace(aside, kept + part + '\n');
 }
 
 void Storage::syncFolder() const

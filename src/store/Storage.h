@@ -29,8 +29,12 @@ public:
     // Nothing when the file does not exist (not an error); an unreadable file also gives nothing
     // and is logged.
     std::optional<QByteArray> read(const QString &fileName) const;
-    // Renames the file to NAME.corrupt (replacing an older one) and logs why.
-    void setAside(const QString &fileName, const QString &why);
+    // Renames the file to NAME.corrupt (NAME.corrupt.2 and so on when that is taken: nothing set
+    // aside is ever replaced) and logs why.
+    void setAside(const QString &fileName, const QString &why, const QString &suffix = QStringLiteral("corrupt"));
+    // Adds a damaged part of the file, as a line, to NAME.corrupt; false (logged) when it could
+    // not be written.
+    bool keepAside(const QString &fileName, const QByteArray &part);
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
     // write is logged), so what the next start finds is what was on disk at this moment.
     void cutOff() { m_cutOff = true; }

@@ -1,5 +1,4 @@
-#include "ServerRig.h"
-#include "server/SessionManagement.h"
+#include "QueueRig.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,70 +8,8 @@
 #include <stdexcept>
 
 using namespace server;
+using namespace server::testing;
 using namespace std::chrono_literals;
-
-namespace {
-
-const QString base = QStringLiteral("http://hospital.test/write");
-
-platform::HttpResponse redirect(int status, const QString &location)
-{
-    platform::HttpResponse answer = platform::FakeHttpClient::response(status, {}, {});
-    answer.location = location;
-    return answer;
-}
-
-struct Queue : server::testing::ServerRig {
-    std::unique_ptr<SessionManagement> session = fresh();
-
-    std::unique_ptr<SessionManagement> fresh()
-    {
-        return std::make_unique<SessionManagement>(services, storage, base + QStringLiteral("/"));
-    }
-    UpdateComponentRef add(const QString &call, const QString &payload = QStringLiteral("{\"idEstado\":2}"),
-                           const QString &method = QStringLiteral("PUT"))
-    {
-        auto uc = std::make_shared<UpdateComponent>();
-        uc->call = call;
-        uc->method = method;
-        uc->payload = payload;
-        session->AddToExecutionQueue(uc);
-        return uc;
-    }
-    // What a fresh start would find in the queue file.
-    QStringList stored()
-    {
-        SERIALIZATION file(storage);
-        file.Load();
-        QStringList items;
-        for (const auto &uc : file.data)
-            items << uc->call + (uc->executing ? QStringLiteral(" (in flight)") : QString());
-        return items;
-    }
-    QStringList sent() const
-    {
-        QStringList calls;
-        for (const auto &request : http.requests())
-            calls << request.url.mid(base.size());
-        return calls;
-    }
-    // What the refused-writes file holds.
-    QStringList refused()
-    {
-        SERIALIZATION file(storage, SERIALIZATION::refusedFileName);
-        file.Load();
-        QStringList items;
-        for (const auto &uc : file.data)
-            items << uc->method + ' ' + uc->call + ' ' + uc->payload;
-        return items;
-    }
-    void tick() { scheduler.advance(200ms); }
-    // The file drops an accepted write within 10 ms of the answer.
-    void settle() { scheduler.advance(10ms); }
-    static QString file() { return SERIALIZATION::fileName; }
-};
-
-} // namespace
 
 TEST(ExecutionQueue, WritesGoOutOneAtATimeOldestFirst)
 {
@@ -343,7 +280,7 @@ TEST(ExecutionQueue, EveryStartWritesTheQueueFile)
     EXPECT_FALSE(q.bytes(Queue::file()).contains("idEstado")) << "payloads are sealed at rest";
 }
 
-TEST(ExecutionQueue, UnreadableFileIsSetAsideAndTheQueueStartsEmpty)
+TEST(ExecutionQueue, UnreadableFileIsKeptAsideAndTheQueueStartsEmpty)
 {
     QByteArray otherKey;
     {
@@ -353,16 +290,24 @@ TEST(ExecutionQueue, UnreadableFileIsSetAsideAndTheQueueStartsEmpty)
         SERIALIZATION file(otherStorage);
         auto uc = std::make_shared<UpdateComponent>();
         uc->call = "/Traslados/1";
+        uc->method = "PUT";
         uc->payload = "{}";
         file.data.push_back(uc);
         otherKey = file.encode();
     }
-    const QByteArray damaged[] = {QByteArray("\x00\x01not json", 10), R"({"format":1,"data":[{"call":1}]})", otherKey};
-    for (const QByteArray &content : damaged) {
+    const struct {
+        QByteArray content;
+        QByteArray kept;
+    } damaged[] = {
+        {QByteArray("\x00\x01not json", 10), QByteArray("\x00\x01not json", 10)},
+        {R"({"format":1,"data":[{"call":1}]})", R"({"call":1})"},
+        {otherKey, otherKey.mid(otherKey.indexOf('\n') + 1).trimmed()},
+    };
+    for (const auto &d : damaged) {
         Queue q;
-        q.write(Queue::file(), content);
+        q.write(Queue::file(), d.content);
         q.session->StartExecutionQueue();
-        EXPECT_EQ(q.bytes(Queue::file() + ".corrupt"), content);
+        EXPECT_EQ(q.bytes(Queue::file() + ".corrupt"), d.kept + '\n');
         EXPECT_TRUE(q.log.contains("EQ queue file damaged"));
         EXPECT_TRUE(q.session->getSerialization().data.empty());
         EXPECT_TRUE(q.stored().isEmpty());

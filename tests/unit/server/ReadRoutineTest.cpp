@@ -125,3 +125,16 @@ TEST(ReadRoutine, AnswerAfterTheControllerIsGoneIsDropped)
     rig.http.replyStatus(200, "late");
     EXPECT_FALSE(called);
 }
+
+TEST(ReadRoutine, APathThatLeadsAwayFromTheBaseIsNeverRequested)
+{
+    for (const char *away : {"@evil.example/x", "//evil.example/x", "/../admin/requests", "/Sitios#x", "/Si tios"}) {
+        ServerRig rig;
+        DataManagement data(rig.services, base);
+        QStringList errors;
+        data.GetData(QString::fromLatin1(away), nullptr, [&](const QString &error) { errors << error; });
+        EXPECT_EQ(rig.http.pendingCount(), 0) << away;
+        ASSERT_EQ(errors.size(), 1) << away;
+        EXPECT_TRUE(errors[0].startsWith("The request cannot be formed")) << away;
+    }
+}

@@ -59,16 +59,21 @@ TEST(Storage, AFailedReplaceKeepsThePreviousFileAndLogs)
     }
 }
 
-TEST(Storage, SetsDamagedFilesAsideReplacingAnOlderCopy)
+TEST(Storage, SetsDamagedFilesAsideKeepingOlderCopies)
 {
     DataFolder folder;
     folder.write("/a.dat.corrupt", "older damage");
     folder.write("/a.dat", "new damage");
     folder.storage->setAside("/a.dat", "garbled");
-    EXPECT_EQ(folder.files(), QStringList{"a.dat.corrupt"});
-    EXPECT_EQ(folder.bytes("/a.dat.corrupt"), "new damage");
+    EXPECT_EQ(folder.files(), (QStringList{"a.dat.corrupt", "a.dat.corrupt.2"}));
+    EXPECT_EQ(folder.bytes("/a.dat.corrupt"), "older damage");
+    EXPECT_EQ(folder.bytes("/a.dat.corrupt.2"), "new damage");
     const QString file = folder.path("/a.dat");
-    EXPECT_EQ(folder.log.lines(), QStringList{file + " could not be read (garbled); moved aside to " + file + ".corrupt"});
+    EXPECT_EQ(folder.log.lines(), QStringList{file + " could not be read (garbled); moved aside to " + file + ".corrupt.2"});
+
+    folder.storage->keepAside("/a.dat", "a damaged line");
+    folder.storage->keepAside("/a.dat", "another");
+    EXPECT_EQ(folder.bytes("/a.dat.corrupt"), "older damage\na damaged line\nanother\n");
 }
 
 } // namespace

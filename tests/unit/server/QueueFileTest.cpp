@@ -1,0 +1,160 @@
+// The queue's file holds each write sealed on its own: a damaged byte costs the one write that
+// holds it, an edited method or call is never sent, and the earlier form of the file still loads.
+
+#include "QueueRig.h"
+#include "server/QueueFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace server;
+using namespace server::testing;
+
+namespace {
+
+const QStringList twelve = [] {
+    QStringList calls;
+    for (int i = 1; i <= 12; ++i)
+        calls << QStringLiteral("/Traslados/%1").arg(i);
+    return calls;
+}();
+
+// Twelve writes in the file, none sent yet; `damage` changes its bytes before the next start.
+struct DamagedQueue : Queue {
+    explicit DamagedQueue(const std::function<void(QByteArray &)> &damage)
+    {
+        for (const QString &call : twelve)
+            add(call, QStringLiteral("{\"idTraslado\":%1,\"idEstado\":2}").arg(call.mid(11)));
+        QByteArray file = bytes(SERIALIZATION::fileName);
+        damage(file);
+        write(SERIALIZATION::fileName, file);
+        session = fresh();
+        session->StartExecutionQueue();
+    }
+    // Every pending write answered at once; what went out, in order.
+    QStringList drain()
+    {
+        for (int i = 0; i < 20 && http.pendingCount() > 0; ++i)
+            http.reply(ok());
+        return sent();
+    }
+};
+
+// The byte at `offset` of the line of write `item` (0-based) turned into `to`; a negative offset
+// counts back from the line's end, -1 being its newline.
+std::function<void(QByteArray &)> damageLine(int item, int offset, char to)
+{
+    return [=](QByteArray &file) {
+        qsizetype at = file.indexOf('\n') + 1;
+        for (int i = 0; i < item; ++i)
+            at = file.indexOf('\n', at) + 1;
+        if (offset < 0)
+            at = file.indexOf('\n', at) + offset + 1;
+        else
+            at += offset;
+        file[at] = file[at] == to ? char(to + 1) : to;
+    };
+}
+
+TEST(QueueFile, ADamagedByteLosesOnlyTheWriteThatHoldsIt)
+{
+    const struct {
+        const char *where;
+        std::function<void(QByteArray &)> damage;
+        int lost; // 0-based; -1: none
+    } cases[] = {
+        {"inside the sealed payload", damageLine(4, -10, 'A'), 4},
+        {"the payload's last character", damageLine(7, -2, 'B'), 7},
+        {"the call", damageLine(2, 10, '9'), 2},
+        {"the method", damageLine(0, 4, 'O'), 0},
+        {"the flags", damageLine(11, 2, '1'), 11},
+        {"the newline between two writes", damageLine(5, -1, 'Q'), -1}, // both still read
+        {"the first line", [](QByteArray &file) { file[3] = '#'; }, -1},
+    };
+    for (const auto &c : cases) {
+        DamagedQueue q(c.damage);
+        QStringList expected = twelve;
+        if (c.lost >= 0)
+            expected.removeAt(c.lost);
+        EXPECT_EQ(q.drain(), expected) << c.where;
+        if (c.lost < 0)
+            continue;
+        EXPECT_TRUE(q.log.contains("EQ queue file damaged: a part of " + q.path(SERIALIZATION::fileName) + " is set aside"))
+            << c.where;
+        const QByteArray kept = q.bytes(SERIALIZATION::fileName + ".corrupt");
+        EXPECT_EQ(kept.count('\n'), 1) << c.where << ": the damaged line, kept";
+        EXPECT_FALSE(q.bytes(SERIALIZATION::fileName).contains(kept.trimmed())) << c.where;
+    }
+}
+
+TEST(QueueFile, WritesTheApplicationNeverMakesAreSetAsideUnsent)
+{
+    const QString stealing = QStringLiteral("@127.0.0.2:8080/steal");
+    const struct {
+        const char *method;
+        QString call;
+    } edited[] = {
+        {"PUT", stealing},
+        {"PUT", QStringLiteral("//evil.example/x")},
+        {"PUT", QStringLiteral("/../admin/faults")},
+        {"PUT", QStringLiteral("http://evil.example/x")},
+        {"DELETE\r\nX: y", QStringLiteral("/Traslados/1")},
+        {"GET", QStringLiteral("/Traslados/1")},
+    };
+    for (const auto &e : edited) {
+        // Sealed as the device would have: only the method or call is not one it makes.
+        Queue writer;
+        SERIALIZATION file(writer.storage);
+        for (const auto &[method, call] : {std::pair{QStringLiteral("PUT"), QStringLiteral("/Traslados/1")},
+                                           std::pair{QString::fromLatin1(e.method), e.call},
+                                           std::pair{QStringLiteral("POST"), QStringLiteral("/Mensajes")}}) {
+            auto uc = std::make_shared<UpdateComponent>();
+            uc->method = method;
+            uc->call = call;
+            uc->payload = QStringLiteral("{\"password\":\"camilla1\"}");
+            file.data.push_back(uc);
+        }
+        ASSERT_TRUE(file.Save());
+        writer.session->StartExecutionQueue();
+        writer.http.reply(ok());
+        writer.http.reply(ok());
+        EXPECT_EQ(writer.sent(), (QStringList{"/Traslados/1", "/Mensajes"})) << e.method << ' ' << e.call.toStdString();
+        for (const auto &request : writer.http.requests())
+            EXPECT_TRUE(request.url.startsWith(base + "/")) << request.url.toStdString();
+        EXPECT_FALSE(writer.bytes(SERIALIZATION::fileName + ".corrupt").isEmpty());
+    }
+
+    // Added at run time (a fault of our own), it is caught before it is sent.
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.add(stealing);
+    q.add("/Traslados/2");
+    q.tick();
+    EXPECT_EQ(q.sent(), QStringList{"/Traslados/2"});
+    EXPECT_TRUE(q.log.contains("EQ write PUT " + stealing + " set aside, never sent"));
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/2"});
+}
+
+TEST(QueueFile, TheEarlierFormLoadsAndIsRewrittenInTheCurrentOne)
+{
+    Queue q;
+    const auto entry = [&](const QString &call, const QByteArray &sealed) {
+        return QJsonObject{{"call", call}, {"method", "PUT"}, {"payload", QString::fromLatin1(sealed.toBase64())},
+                           {"confirmed", false}, {"executing", true}};
+    };
+    const QJsonArray items{entry("/Traslados/1", q.storage.cipher().seal("{\"idEstado\":3}")),
+                           entry("/Traslados/2", "not sealed at all"),
+                           entry("/Traslados/3", q.storage.cipher().seal("{\"idEstado\":5}"))};
+    q.write(SERIALIZATION::fileName, QJsonDocument(QJsonObject{{"format", 1}, {"data", items}}).toJson());
+    q.session->StartExecutionQueue();
+    EXPECT_EQ(q.sent(), QStringList{"/Traslados/1"});
+    EXPECT_EQ(q.http.pending().body, "{\"idEstado\":3}");
+    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith(queuefile::header()));
+    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName + ".corrupt").contains("/Traslados/2"));
+    q.http.reply(ok());
+    EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/3"}));
+}
+
+} // namespace
