@@ -217,6 +217,17 @@ struct BoardRoot : datatest::UnitPlatform {
             gdm.getReadBuffer().TrasladosAccesoriosCuidados.data.push_back(ta);
         }
     }
+    // Answers the pending request whose address holds `part` with 200 and `body`.
+    bool answer(const QString &part, const QByteArray &body)
+    {
+        for (int i = 0; i < http.pendingCount(); ++i)
+            if (http.pending(i).url.contains(part)) {
+                http.reply(i, platform::FakeHttpClient::response(200, body, http.pending(i).url));
+                return true;
+            }
+        return false;
+    }
+
     kit::Element *card(int position) const
     {
         return registry.find(QStringLiteral("MenuManagement/pnlContent/%1").arg(position));
