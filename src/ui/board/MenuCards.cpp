@@ -121,6 +121,8 @@ void MenuManagement::populateGrid()
     _traslados = !service ? RefList<Traslado>{}
                  : activos ? service->getTrasladosActivosByFecha()
                            : service->getTrasladosRealizadosByFecha();
+    // Views keep the cards they drew and take the new instances in their place, once the list is whole.
+    const auto rebuild = pnlContent->rebuild();
     pnlContent->clear();
     _go.clear();
     int counter = 0;

@@ -36,6 +36,22 @@ public:
     void removeAt(int position);
     void remove(Element *instance) { removeAt(positionOf(instance)); }
     void clear();
+
+    // A rebuild: while the returned object lives, clear() and add() change the instances at once
+    // but views hear nothing; when it ends they hear one change per position (new instances in
+    // the rows they already drew) and the rows added or removed, then the old instances are
+    // destroyed. So a list that is rebuilt whole keeps its drawn rows and where it was scrolled.
+    class Rebuild {
+    public:
+        explicit Rebuild(Container &container);
+        ~Rebuild();
+        Rebuild(const Rebuild &) = delete;
+        Rebuild &operator=(const Rebuild &) = delete;
+
+    private:
+        Container &m_container;
+    };
+    [[nodiscard]] Rebuild rebuild() { return Rebuild(*this); }
     // The first instance whose tag is `tag`, or nullptr.
     Element *firstTagged(const QString &tag) const;
 
@@ -49,8 +65,12 @@ private:
     QObject *modelObject() const;
     void renumberFrom(int position);
 
+    void publish();
+
     QHash<QString, Template> m_templates;
     ContainerModel *m_model;
+    bool m_rebuilding = false;
+    std::vector<Element *> m_released; // instances a rebuild took out, destroyed when it ends
 };
 
 } // namespace kit

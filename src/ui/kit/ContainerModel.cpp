@@ -8,12 +8,12 @@ ContainerModel::ContainerModel(Container &container) : m_container(container) {}
 
 int ContainerModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_container.count();
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant ContainerModel::data(const QModelIndex &index, int role) const
 {
-    Element *instance = index.isValid() ? m_container.at(index.row()) : nullptr;
+    Element *instance = index.isValid() && index.row() < m_rows ? m_container.at(index.row()) : nullptr;
     if (!instance)
         return {};
     switch (role) {

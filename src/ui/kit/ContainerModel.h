@@ -22,6 +22,7 @@ public:
 private:
     friend class Container;
     Container &m_container;
+    int m_rows = 0; // the rows views have been told of; a rebuild tells them at its end
 };
 
 } // namespace kit

@@ -225,6 +225,20 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
                 pressables << base + QLatin1String(b);
         expectLaidOut(paths + pressables, pressables, sceneRect(card));
     }
+    // A refresh rebuilds every card; the list stays where the bearer had scrolled it (the middle
+    // card, whose place does not hang on the view's estimate of the heights below it).
+    for (int i = 0; i < 2; ++i) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 1 /* Beginning */));
+        settle();
+    }
+    const qreal scrolled = list->property("contentY").toReal();
+    ASSERT_GT(scrolled, 0);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        board.menu.populateGrid();
+        settle();
+        EXPECT_NEAR(list->property("contentY").toReal(), scrolled, 1) << "refresh " << refresh;
+    }
+
     if (!qgetenv("BOARD_SHOTS").isEmpty()) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1));
         settle();

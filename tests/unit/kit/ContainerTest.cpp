@@ -73,4 +73,46 @@ TEST(Container, InsertSignalsCarryAFullyBuiltInstance)
     EXPECT_EQ(seen, "contenedorMensajes/1");
 }
 
+TEST(Container, ARebuildTellsViewsOfChangedRowsNotAReset)
+{
+    Chat chat;
+    for (int i = 0; i < 3; ++i)
+        chat.list.add("prefabMensajeConsola");
+    QPointer<kit::Element> old = chat.list.at(0);
+    QSignalSpy reset(&chat.model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&chat.model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&chat.model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&chat.model, &QAbstractItemModel::rowsInserted);
+    {
+        const auto rebuild = chat.list.rebuild();
+        chat.list.clear();
+        EXPECT_EQ(chat.list.find(u"0"), nullptr) << "out of the tree at once";
+        chat.list.add("prefabMensajeSeparador");
+        chat.list.add("prefabMensajeConsola");
+        EXPECT_EQ(chat.model.rowCount(), 3) << "views hear of it at the end";
+        EXPECT_FALSE(old.isNull());
+    }
+    EXPECT_TRUE(old.isNull()) << "the old instances go once views hold the new ones";
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(chat.model.rowCount(), 2);
+    EXPECT_EQ(chat.role(0, "template").toString(), "prefabMensajeSeparador");
+    EXPECT_EQ(chat.role(1, "element").value<QObject *>(), chat.list.at(1));
+
+    // Growing: the new rows are inserted after the kept ones.
+    {
+        const auto rebuild = chat.list.rebuild();
+        chat.list.clear();
+        for (int i = 0; i < 4; ++i)
+            chat.list.add("prefabMensajeConsola");
+    }
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(chat.model.rowCount(), 4);
+    EXPECT_EQ(chat.list.at(3)->path(), "contenedorMensajes/3");
+}
+
 } // namespace
