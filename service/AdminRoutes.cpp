@@ -49,7 +49,7 @@ QByteArray transferDetail(Hospital &h, qint32 id)
 }
 
 // Creates (id 0) or changes a transfer from the console's fields, then its destinations and
-// accessories when the body lists them.
+// accessories when the body lists them; "enSegundos" sets fechaHora relative to now.
 void saveTransfer(Hospital &h, Traslado base, const httplib::Request &req, httplib::Response &res)
 {
     Json body;
@@ -57,9 +57,15 @@ void saveTransfer(Hospital &h, Traslado base, const httplib::Request &req, httpl
         return;
     QString error;
     const qint32 id = base.idTraslado;
-    auto traslado = overlay(base, body, &error, {"destinos", "accesorios"});
+    auto traslado = overlay(base, body, &error, {"destinos", "accesorios", "enSegundos"});
     if (!traslado)
         return replyText(res, 400, "invalid transfer: " + error.toStdString());
+    // Due a number of seconds from now, so a test or the console need not know the service's clock.
+    if (body.contains("enSegundos")) {
+        if (!body["enSegundos"].is_number())
+            return replyText(res, 400, "invalid transfer: enSegundos is not a number");
+        traslado->fechaHora = h.clock().now().addSeconds(body["enSegundos"].get<double>());
+    }
     traslado->idTraslado = id;
     auto guard = h.database().lock();
     const Traslado saved = h.saveTraslado(*traslado);

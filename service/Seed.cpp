@@ -4,6 +4,7 @@
 
 #include "records/Json.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <nlohmann/json.hpp>
@@ -15,12 +16,29 @@ using Json = nlohmann::json;
 
 namespace {
 
+Json readSeedFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the demo hospital data is missing from the build: " + path.toStdString());
+    return Json::parse(file.readAll().toStdString());
+}
+
+// hospital.json, then every other demo file in name order, each adding to the lists it names.
 Json loadSeedFile()
 {
-    QFile file(QStringLiteral(":/service/hospital.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the demo hospital data is missing from the build");
-    return Json::parse(file.readAll().toStdString());
+    Json seed = readSeedFile(QStringLiteral(":/service/hospital.json"));
+    const QStringList others = QDir(QStringLiteral(":/service")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : others) {
+        if (name == u"hospital.json")
+            continue;
+        const Json more = readSeedFile(QStringLiteral(":/service/") + name);
+        for (auto it = more.begin(); it != more.end(); ++it)
+            if (it.value().is_array())
+                for (const Json &row : it.value())
+                    seed[it.key()].push_back(row);
+    }
+    return seed;
 }
 
 template <class R>

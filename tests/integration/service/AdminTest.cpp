@@ -90,4 +90,18 @@ TEST(Server, ConsoleMessageReachesTheBearerAfterTheNewestItHolds)
     EXPECT_EQ(news[0]["leido"], false);
 }
 
+TEST(Server, ConsoleTransferDueSecondsFromTheServicesNow)
+{
+    ServiceHarness h;
+    ASSERT_EQ(h.send("POST", "/admin/traslados",
+                     R"({"idUsuarioCamillero":3,"numeroAdmision":"ADM-240109","idSitioOrigen":2,"destinos":[6],"enSegundos":959})"),
+              201);
+    const json mine = h.get("/admin/traslados?idUsuario=3");
+    const auto added = std::max_element(mine.begin(), mine.end(),
+                                        [](const json &a, const json &b) { return a["idTraslado"] < b["idTraslado"]; });
+    ASSERT_NE(added, mine.end());
+    EXPECT_EQ((*added)["fechaHora"], "2024-05-06T10:15:59");
+    EXPECT_EQ(h.send("PUT", "/admin/traslados/1", R"({"enSegundos":"pronto"})"), 400);
+}
+
 } // namespace

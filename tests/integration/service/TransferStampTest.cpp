@@ -7,8 +7,8 @@ using namespace servicetest;
 
 namespace {
 
-// Demo transfers of bearer 1: 1..8 are current, 9 finished three days ago.
-const std::set<int> CurrentOfFirst = {1, 2, 3, 4, 5, 6, 7, 8};
+// Demo transfers of bearer 1: 1..8 and the board's 101 and 102 are current, 9 finished three days ago.
+const std::set<int> CurrentOfFirst = {1, 2, 3, 4, 5, 6, 7, 8, 101, 102};
 
 TEST(TransferStamps, AllCurrentTransfersOnFirstReadAndNothingWhenNoneChanged)
 {
@@ -23,18 +23,18 @@ struct Change {
     const char *method;
     const char *path;
     const char *body;
-    size_t answered; // transfers in bearer 1's next read; 0 means the empty answer
+    std::optional<int> more; // bearer 1's next read: the current transfers and this many more; none: empty
 };
 
 const Change changes[] = {
-    {"device state write", "PUT", "/Traslados/1", R"({"idTraslado":1,"idEstado":2})", 8},
-    {"device current site", "PUT", "/Traslados/UpdateDestino/4", R"({"idTraslado":4,"idSitioActual":10})", 8},
-    {"console new destinations", "PUT", "/admin/traslados/4", R"({"destinos":[10,8]})", 8},
+    {"device state write", "PUT", "/Traslados/1", R"({"idTraslado":1,"idEstado":2})", 0},
+    {"device current site", "PUT", "/Traslados/UpdateDestino/4", R"({"idTraslado":4,"idSitioActual":10})", 0},
+    {"console new destinations", "PUT", "/admin/traslados/4", R"({"destinos":[10,8]})", 0},
     {"console assigns a new one", "POST", "/admin/traslados",
-     R"({"idUsuarioCamillero":1,"numeroAdmision":"ADM-240109","idSitioOrigen":2,"destinos":[6]})", 9},
-    {"console takes one away", "PUT", "/admin/traslados/3", R"({"idUsuarioCamillero":2})", 7},
-    {"finished three days ago", "PUT", "/admin/traslados/9", R"({"observacion":"archivado"})", 0},
-    {"another bearer's transfer", "PUT", "/Traslados/10", R"({"idTraslado":10,"idEstado":2})", 0},
+     R"({"idUsuarioCamillero":1,"numeroAdmision":"ADM-240109","idSitioOrigen":2,"destinos":[6]})", 1},
+    {"console takes one away", "PUT", "/admin/traslados/3", R"({"idUsuarioCamillero":2})", -1},
+    {"finished three days ago", "PUT", "/admin/traslados/9", R"({"observacion":"archivado"})", std::nullopt},
+    {"another bearer's transfer", "PUT", "/Traslados/10", R"({"idTraslado":10,"idEstado":2})", std::nullopt},
 };
 
 TEST(TransferStamps, NextReadAnswersAllCurrentOnlyAfterAChangeOfTheBearer)
@@ -46,8 +46,8 @@ TEST(TransferStamps, NextReadAnswersAllCurrentOnlyAfterAChangeOfTheBearer)
         h.advanceSeconds(1);
         ASSERT_LT(h.send(c.method, c.path, c.body), 300);
         const json next = h.get(traslados(1, stamp));
-        EXPECT_EQ(next.size(), c.answered);
-        if (c.answered) {
+        EXPECT_EQ(next.size(), c.more ? CurrentOfFirst.size() + *c.more : 0u);
+        if (c.more) {
             EXPECT_GT(newest(next), stamp); // the device's stamp moves on
         }
     }
