@@ -37,6 +37,18 @@ private:
     bool m_on = true;
 };
 
+// The device's clock, which the scenario runner can stop at an instant and let go again.
+class ScenarioClock final : public platform::Clock {
+public:
+    QDateTime now() const override { return m_frozen.isValid() ? m_frozen : m_system.now(); }
+    int utcOffsetSeconds() const override { return m_system.utcOffsetSeconds(); }
+    void freeze(bool frozen) { m_frozen = frozen ? m_system.now() : QDateTime(); }
+
+private:
+    platform::SystemClock m_system;
+    QDateTime m_frozen;
+};
+
 struct Environment {
     Environment(bool scripted, bool demo, int demoLatencyMs = 0);
     ~Environment();
@@ -49,7 +61,7 @@ struct Environment {
     // run (a service refusing writes logs several lines a second) does not grow with its log.
     platform::CaptureLog log;
     static constexpr qsizetype diagnosticLines = 500;
-    platform::SystemClock clock;
+    ScenarioClock clock;
     NetworkSwitch network;
     std::unique_ptr<platform::AppCloser> closer;
     std::unique_ptr<platform::PushClient> push;

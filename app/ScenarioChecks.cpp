@@ -12,6 +12,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
 #include "ui/kit/Dropdown.h"
+#include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Registry.h"
@@ -131,6 +132,26 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
         for (const QString &o : list->options())
             shown << quoted(o);
         return QStringLiteral("%1 options are %2").arg(path, shown.join(u' '));
+    }
+    if (check == u"tint") {
+        auto *label = qobject_cast<kit::Label *>(el);
+        auto *image = qobject_cast<kit::Image *>(el);
+        if (!label && !image)
+            return QStringLiteral("%1 is a %2, which has no colour").arg(path, el->kind());
+        const QColor colour = label ? label->color() : image->color();
+        const QString shown = colour.isValid() ? colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb)
+                                               : QStringLiteral("none");
+        const QColor expected = QColor::fromString(args[0]);
+        const bool holds = args[0] == u"none" ? !colour.isValid() : expected.isValid() && colour == expected;
+        return holds ? std::nullopt : std::optional<QString>(QStringLiteral("%1 tint is %2, expected %3").arg(path, shown, args[0]));
+    }
+    if (check == u"picture") {
+        auto *image = qobject_cast<kit::Image *>(el);
+        if (!image)
+            return QStringLiteral("%1 is a %2, not an image").arg(path, el->kind());
+        return image->sprite() == args[0]
+                   ? std::nullopt
+                   : std::optional<QString>(QStringLiteral("%1 picture is %2").arg(path, quoted(image->sprite())));
     }
     if (check == u"count") {
         const int n = int(el->children().size());

@@ -1,4 +1,5 @@
 #include "ScenarioRunner.h"
+#include "ScenarioService.h"
 
 #include "AppHost.h"
 #include "Environment.h"
@@ -10,6 +11,7 @@
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/Container.h"
 #include "ui/kit/Dropdown.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Registry.h"
@@ -245,6 +247,12 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         env.network.set(w[0] == u"on");
         return std::nullopt;
     }
+    if (cmd == u"clock") {
+        env.clock.freeze(w[0] == u"freeze");
+        return std::nullopt;
+    }
+    if (cmd == u"admin")
+        return sendAdminRequest(env.demoUrl, env.demoAdminToken, w[0], w[1], w.value(2).toUtf8());
     if (cmd == u"keyboard") {
         if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
             facts->setKeyboardHeight(w[0].toInt() > 0 ? std::optional<int>(w[0].toInt()) : std::optional<int>(0));
@@ -310,6 +318,25 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
             item->forceActiveFocus();
         field->setFocused(true);
         field->edit(w[1]);
+        return std::nullopt;
+    }
+    if (cmd == u"scroll") {
+        // As a finger would: the list moves until its instance N is at the top (or the list's end).
+        auto *container = qobject_cast<kit::Container *>(element);
+        if (!container)
+            return QStringLiteral("%1 is a %2, not a list").arg(path, element->kind());
+        const int n = w[1].toInt();
+        if (n >= container->count())
+            return QStringLiteral("%1 holds %2 element(s), no element %3").arg(path).arg(container->count()).arg(n);
+        QQuickItem *view = findDrawnItem(session->window(), path);
+        if (!view || !view->isVisible())
+            return QStringLiteral("%1 is not drawn on screen").arg(path);
+        // Each pass draws a frame, which lays out the instances it brought into view; the next
+        // places the element by their real heights.
+        for (int pass = 0; pass < 3; ++pass) {
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, n), Q_ARG(int, 1 /* Beginning */));
+            session->window()->grabWindow();
+        }
         return std::nullopt;
     }
     if (cmd == u"select") {

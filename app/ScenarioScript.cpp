@@ -173,7 +173,7 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
             return QStringLiteral("expect PATH needs a check");
         const QString &check = w[1];
         const int rest = w.size() - 2;
-        if (check == u"text" || check == u"contains")
+        if (check == u"text" || check == u"contains" || check == u"tint" || check == u"picture")
             return rest == 1 && q[2] ? std::nullopt
                                      : std::optional<QString>(QStringLiteral("expect PATH %1 needs \"text\"").arg(check));
         if (check == u"shown" || check == u"hidden" || check == u"interactable" || check == u"disabled"
@@ -189,6 +189,23 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
             return rest == 1 && isNumber(w[2], false)
                        ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 needs N").arg(check));
         return QStringLiteral("unknown check \"%1\"").arg(check);
+    }
+    if (cmd == u"admin") {
+        static const QStringList methods = {QStringLiteral("GET"), QStringLiteral("POST"), QStringLiteral("PUT")};
+        if (w.size() < 2 || w.size() > 3 || !plain(0) || !methods.contains(w[0]) || !plain(1) || !w[1].startsWith(u'/')
+            || (w.size() == 3 && !text(2)))
+            return QStringLiteral("admin needs METHOD /path [\"json body\"]");
+        return std::nullopt;
+    }
+    if (cmd == u"scroll") {
+        if (auto e = count(2)) return e;
+        return plain(0) && isNumber(w[1], false) && w[1].toInt() >= 0
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("scroll needs PATH N"));
+    }
+    if (cmd == u"clock") {
+        if (auto e = count(1)) return e;
+        return w[0] == u"freeze" || w[0] == u"run" ? std::nullopt
+                                                   : std::optional<QString>(QStringLiteral("clock needs freeze|run"));
     }
     if (cmd == u"restart")
         return count(0);

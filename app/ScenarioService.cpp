@@ -148,23 +148,53 @@ std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &jso
 
 // A blocking call: the service answers on its own threads, and the runner's check must see the
 // record as it stands now, without letting the application run in between.
-std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, const QString &adminToken,
-                                                            QString *why)
+namespace {
+
+// The demo service's host and port, or why there is none.
+std::optional<QUrl> demoServiceUrl(const QString &baseUrl, QString *why)
 {
     const QUrl url(baseUrl);
     if (baseUrl.isEmpty() || !url.isValid() || url.host().isEmpty()) {
-        *why = QStringLiteral("the service's record of requests is only known for the embedded demo service (--demo)");
+        *why = QStringLiteral("the service's admin interface is only known for the embedded demo service (--demo)");
         return std::nullopt;
     }
+    return url;
+}
+
+std::optional<QByteArray> sendToService(const QString &baseUrl, const QString &adminToken, const QString &method,
+                                        const QString &path, const QByteArray &body, QString *why)
+{
+    const auto url = demoServiceUrl(baseUrl, why);
+    if (!url)
+        return std::nullopt;
     QString failure;
     DemoModule *client = demoClient(&failure);
-    const auto body = client ? client->get(url.host(), url.port(80), QStringLiteral("/admin/requests"), adminToken, &failure)
-                             : std::nullopt;
-    if (!body) {
-        *why = QStringLiteral("the service at %1 did not give its record of requests (%2)").arg(baseUrl, failure);
-        return std::nullopt;
-    }
-    return readReceivedRequests(*body, why);
+    std::optional<QByteArray> answer;
+    if (client && method == u"GET")
+        answer = client->get(url->host(), url->port(80), path, adminToken, &failure);
+    else if (client && method == u"POST")
+        answer = client->post(url->host(), url->port(80), path, body, adminToken, &failure);
+    else if (client && method == u"PUT")
+        answer = client->put(url->host(), url->port(80), path, body, adminToken, &failure);
+    if (!answer)
+        *why = QStringLiteral("the service at %1 did not accept %2 %3 (%4)").arg(baseUrl, method, path, failure);
+    return answer;
+}
+
+} // namespace
+
+std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, const QString &adminToken,
+                                                            QString *why)
+{
+    const auto body = sendToService(baseUrl, adminToken, QStringLiteral("GET"), QStringLiteral("/admin/requests"), {}, why);
+    return body ? readReceivedRequests(*body, why) : std::nullopt;
+}
+
+std::optional<QString> sendAdminRequest(const QString &baseUrl, const QString &adminToken, const QString &method,
+                                        const QString &path, const QByteArray &body)
+{
+    QString why;
+    return sendToService(baseUrl, adminToken, method, path, body, &why) ? std::nullopt : std::optional<QString>(why);
 }
 
 } // namespace app

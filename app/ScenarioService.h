@@ -49,6 +49,10 @@ std::optional<QString> checkWriteOrder(const QList<ReceivedRequest> &received, c
 // when it does not answer.
 std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseUrl, const QString &adminToken,
                                                             QString *why);
+// Sends one request to the admin interface of the service at baseUrl (the console's part in a
+// scenario); nothing when it was answered 2xx, else why.
+std::optional<QString> sendAdminRequest(const QString &baseUrl, const QString &adminToken, const QString &method,
+                                        const QString &path, const QByteArray &body);
 // The same record read from a JSON answer of "/admin/requests".
 std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &json, QString *why);
 

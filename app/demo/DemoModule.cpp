@@ -41,6 +41,14 @@ public:
         });
     }
 
+    std::optional<QByteArray> put(const QString &host, int port, const QString &path, const QByteArray &json,
+                                  const QString &adminToken, QString *why) override
+    {
+        return send(host, port, adminToken, why, [&](httplib::Client &client) {
+            return client.Put(path.toStdString(), json.toStdString(), "application/json");
+        });
+    }
+
 private:
     template <class Request>
     static std::optional<QByteArray> send(const QString &host, int port, const QString &adminToken, QString *why,
@@ -51,8 +59,8 @@ private:
         client.set_connection_timeout(2);
         client.set_read_timeout(5);
         const auto result = request(client);
-        if (!result || result->status != 200) {
-            *why = result ? QStringLiteral("status %1").arg(result->status)
+        if (!result || result->status < 200 || result->status >= 300) {
+            *why = result ? QStringLiteral("status %1: %2").arg(result->status).arg(QString::fromStdString(result->body))
                           : QString::fromStdString(httplib::to_string(result.error()));
             return std::nullopt;
         }

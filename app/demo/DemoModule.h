@@ -17,13 +17,16 @@ public:
     // Its admin interface opens to `adminToken` as well as to console sessions.
     virtual int start(const QString &dbPath, const QString &adminToken) = 0;
     virtual void stop() = 0;
-    // GET path on host:port with the admin token, waiting for the answer; the body of a 200, or
+    // GET path on host:port with the admin token, waiting for the answer; the body of a 2xx, or
     // nothing and why.
     virtual std::optional<QByteArray> get(const QString &host, int port, const QString &path, const QString &adminToken,
                                           QString *why) = 0;
     // The same for a POST of a JSON body.
     virtual std::optional<QByteArray> post(const QString &host, int port, const QString &path, const QByteArray &json,
                                            const QString &adminToken, QString *why) = 0;
+    // And for a PUT.
+    virtual std::optional<QByteArray> put(const QString &host, int port, const QString &path, const QByteArray &json,
+                                          const QString &adminToken, QString *why) = 0;
 };
 
 } // namespace app

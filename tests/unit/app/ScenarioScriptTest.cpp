@@ -54,6 +54,13 @@ TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
         "expect service order \"PUT /UsuariosCamilleros/1 \\\"activo\\\":false\" \"POST /UsuariosCamillerosObservaciones LOGOUT\"",
         "restart",
         "screenshot login.png",
+        "admin POST /admin/mensajes \"{\\\"idUsuarioDestino\\\":1,\\\"mensaje\\\":\\\"Hola\\\"}\"",
+        "admin GET /admin/traslados/1",
+        "clock freeze",
+        "scroll MenuManagement/pnlContent 3",
+        "expect MenuManagement/pnlContent/0/Image tint \"#ffe0b2\"",
+        "expect MenuManagement/pnlContent/0/imgSexo picture \"femenino\"",
+        "clock run",
     };
     for (const char *line : lines) {
         ScenarioError error;
@@ -94,6 +101,11 @@ TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
         {"expect service order PUT", "METHOD /path-prefix"},
         {"expect log \"EQ\" count", "expect log needs"},
         {"expect log \"EQ\" times 2", "expect log needs"},
+        {"admin POST admin/mensajes \"{}\"", "admin needs"},
+        {"admin PATCH /admin/traslados/1 \"{}\"", "admin needs"},
+        {"admin POST /admin/mensajes {}", "admin needs"},
+        {"clock stop", "freeze|run"},
+        {"scroll MenuManagement/pnlContent last", "scroll needs"},
     };
     for (const auto &c : cases) {
         ScenarioError error;
