@@ -2,6 +2,7 @@
 
 #include "Environment.h"
 #include "ScenarioRunner.h"
+#include "ScenarioService.h"
 #include "Session.h"
 
 #include "platform/PrivateFolder.h"
@@ -24,6 +25,10 @@ AppHost::AppHost(Options options) : m_options(std::move(options))
             writeUrl = m_env->demoUrl;
         if (dataDir.isEmpty())
             dataDir = m_env->demoDir + QStringLiteral("/device");
+        // Before the application's first request, so a scenario can play a failing start.
+        if (!m_options.demoFault.isEmpty())
+            if (const auto why = setServiceFaults(m_env->demoUrl, m_env->demoAdminToken, m_options.demoFault))
+                m_env->log.line(*why);
     }
     m_settings = loadSettings(m_options.settingsFile, readUrl, writeUrl, dataDir);
     platform::makePrivateFolder(m_settings.dataDir, &m_env->log);

@@ -28,7 +28,10 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
                                          QStringLiteral("The demo service holds each answer this long, as a hospital's Wi-Fi would."),
                                          QStringLiteral("MS"));
     const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window size in logical pixels."), QStringLiteral("WxH"));
-    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, window});
+    const QCommandLineOption demoFault(QStringLiteral("demo-fault"),
+                                       QStringLiteral("Faults the demo service injects from the start (its /admin/faults plan)."),
+                                       QStringLiteral("JSON"));
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, window, demoFault});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -54,17 +57,27 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
             return result;
         }
     }
+    o.demoFault = parser.value(demoFault);
     if (parser.isSet(window)) {
-        const QStringList wh = parser.value(window).split(u'x');
-        const int w = wh.value(0).toInt(), h = wh.value(1).toInt();
-        if (wh.size() != 2 || w < 200 || h < 200) {
+        const auto size = parseWindowSize(parser.value(window));
+        if (!size) {
             result.message = QStringLiteral("--window needs WxH, e.g. 360x640");
             return result;
         }
-        o.window = QSize(w, h);
+        o.window = *size;
     }
     result.options = o;
     return result;
+}
+
+std::optional<QSize> parseWindowSize(const QString &text)
+{
+    const QStringList wh = text.split(u'x');
+    bool okW = false, okH = false;
+    const int w = wh.value(0).toInt(&okW), h = wh.value(1).toInt(&okH);
+    if (wh.size() != 2 || !okW || !okH || w < 200 || h < 200)
+        return std::nullopt;
+    return QSize(w, h);
 }
 
 } // namespace app

@@ -15,10 +15,13 @@ struct Options {
     QString script;         // --script FILE
     bool demo = false;      // --demo: embedded reference service
     int demoLatencyMs = 0;  // --demo-latency MS: the demo service holds each answer this long
+    QString demoFault;      // --demo-fault JSON: faults the demo service injects from the start
     QSize window{360, 640}; // --window WxH, logical pixels
 };
 
 bool wantsScript(int argc, char **argv);
+// "360x640" as a window size in logical pixels, each side 200 or more.
+std::optional<QSize> parseWindowSize(const QString &text);
 
 struct ParsedOptions {
     std::optional<Options> options;

@@ -82,6 +82,15 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
             return QStringLiteral("%1 is shown but its drawn item is not visible").arg(path);
         return std::nullopt;
     }
+    if (check == u"in-view" || check == u"end-in-view") {
+        QQuickItem *item = findDrawnItem(session.window(), path);
+        if (!item)
+            return QStringLiteral("%1: nothing on screen draws it").arg(path);
+        const QString why = notInView(session.window(), item, check == u"in-view" ? ScrollTo::Item : ScrollTo::End);
+        return why.isEmpty() ? std::nullopt
+                             : std::optional<QString>(QStringLiteral("%1%2 is not in view: %3")
+                                                          .arg(path, check == u"in-view" ? QString() : QStringLiteral(" (its end)"), why));
+    }
     if (check == u"hidden")
         return el->shownInTree() ? std::optional<QString>(QStringLiteral("%1 is shown").arg(path)) : std::nullopt;
     if (check == u"interactable" || check == u"disabled") {

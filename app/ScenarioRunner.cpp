@@ -4,7 +4,9 @@
 #include "AppHost.h"
 #include "Environment.h"
 #include "ProcessMemory.h"
+#include "CommandLine.h"
 #include "ScenarioChecks.h"
+#include "ScenarioService.h"
 #include "ScreenProbe.h"
 #include "Session.h"
 
@@ -15,12 +17,14 @@
 #include "ui/kit/Dropdown.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Registry.h"
+#include "ui/kit/TextScale.h"
 #include "ui/kit/Toggle.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <cstdio>
 
 namespace app {
@@ -243,6 +247,8 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
 
     if (cmd == u"expect")
         return expect(w, step.quoted);
+    if (cmd == u"fault")
+        return setServiceFaults(env.demoUrl, env.demoAdminToken, step.quoted[0] ? w[0] : QString());
     if (cmd == u"network") {
         env.network.set(w[0] == u"on");
         return std::nullopt;
@@ -281,6 +287,27 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     }
     if (cmd == u"scan")
         return session->scan(w[0]);
+    if (cmd == u"text-scale") {
+        kit::setTextScale(w[0].toDouble());
+        return std::nullopt;
+    }
+    if (cmd == u"window") {
+        session->window()->resize(*parseWindowSize(w[0]));
+        return std::nullopt;
+    }
+    if (cmd == u"key") {
+        QTest::keyClick(session->window(), Qt::Key(*keyNamed(w[0])));
+        return std::nullopt;
+    }
+    if (cmd == u"scroll" && (w.size() == 1 || w[1] == u"end" || w[1] == u"start")) {
+        QQuickItem *item = findDrawnItem(session->window(), w[0]);
+        if (!item)
+            return QStringLiteral("cannot scroll to %1: nothing on screen draws it").arg(w[0]);
+        const ScrollTo target = w.value(1) == u"end" ? ScrollTo::End : w.value(1) == u"start" ? ScrollTo::Start : ScrollTo::Item;
+        if (!scrollTo(item, target))
+            return QStringLiteral("cannot scroll to %1: no scroll view holds it").arg(w[0]);
+        return std::nullopt;
+    }
 
     kit::Registry &registry = session->registry();
     if (cmd == u"press") {

@@ -1,5 +1,6 @@
 #include "ScenarioScript.h"
 
+#include "CommandLine.h"
 #include "ScenarioService.h"
 
 namespace app {
@@ -91,6 +92,19 @@ std::optional<QString> checkServiceShape(const QStringList &w, const QList<bool>
 
 } // namespace
 
+std::optional<int> keyNamed(const QString &name)
+{
+    if (name == u"Return")
+        return Qt::Key_Return;
+    if (name == u"Enter")
+        return Qt::Key_Enter;
+    if (name == u"Tab")
+        return Qt::Key_Tab;
+    if (name == u"Escape")
+        return Qt::Key_Escape;
+    return std::nullopt;
+}
+
 std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, const QList<bool> &q)
 {
     auto count = [&](int n) -> std::optional<QString> {
@@ -145,6 +159,26 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
         return w[0] == u"on" || w[0] == u"off" ? std::nullopt
                                                : std::optional<QString>(QStringLiteral("network needs on|off"));
     }
+    if (cmd == u"fault") {
+        if (auto e = count(1)) return e;
+        return text(0) || w[0] == u"clear" ? std::nullopt
+                                           : std::optional<QString>(QStringLiteral("fault needs \"JSON plan\" or clear"));
+    }
+    if (cmd == u"text-scale") {
+        if (auto e = count(1)) return e;
+        return plain(0) && isNumber(w[0], true) && w[0].toDouble() > 0
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("text-scale needs a factor such as 1.3"));
+    }
+    if (cmd == u"window") {
+        if (auto e = count(1)) return e;
+        return plain(0) && parseWindowSize(w[0]) ? std::nullopt
+                                                 : std::optional<QString>(QStringLiteral("window needs WxH"));
+    }
+    if (cmd == u"key") {
+        if (auto e = count(1)) return e;
+        return plain(0) && keyNamed(w[0]) ? std::nullopt
+                                          : std::optional<QString>(QStringLiteral("key needs Return, Enter, Tab or Escape"));
+    }
     if (cmd == u"wait") {
         if (auto e = count(1)) return e;
         return isNumber(w[0], true) && w[0].toDouble() >= 0
@@ -177,7 +211,8 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
             return rest == 1 && q[2] ? std::nullopt
                                      : std::optional<QString>(QStringLiteral("expect PATH %1 needs \"text\"").arg(check));
         if (check == u"shown" || check == u"hidden" || check == u"interactable" || check == u"disabled"
-            || check == u"on" || check == u"off" || check == u"focused" || check == u"above-keyboard")
+            || check == u"on" || check == u"off" || check == u"focused" || check == u"above-keyboard"
+            || check == u"in-view" || check == u"end-in-view")
             return rest == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 takes nothing").arg(check));
         if (check == u"options") {
             for (int i = 2; i < w.size(); ++i)
@@ -198,9 +233,11 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
         return std::nullopt;
     }
     if (cmd == u"scroll") {
-        if (auto e = count(2)) return e;
-        return plain(0) && isNumber(w[1], false) && w[1].toInt() >= 0
-                   ? std::nullopt : std::optional<QString>(QStringLiteral("scroll needs PATH N"));
+        // scroll PATH N (a list's element N to the top) | scroll PATH [end|start] (into view)
+        const bool toElement = w.size() == 2 && isNumber(w[1], false) && w[1].toInt() >= 0;
+        const bool intoView = w.size() == 1 || (w.size() == 2 && (w[1] == u"end" || w[1] == u"start"));
+        return plain(0) && (toElement || intoView)
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("scroll needs PATH N or PATH [end|start]"));
     }
     if (cmd == u"clock") {
         if (auto e = count(1)) return e;

@@ -34,6 +34,9 @@ struct ScenarioError {
 // and `expect PATH focused` at an input field's focus.
 std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error);
 
+// The Qt key of a key step's name: Return, Enter, Tab, Escape.
+std::optional<int> keyNamed(const QString &name);
+
 // The shape check alone, also used for the step inside "until".
 std::optional<QString> checkStepShape(const QString &command, const QStringList &words, const QList<bool> &quoted);
 

@@ -197,4 +197,13 @@ std::optional<QString> sendAdminRequest(const QString &baseUrl, const QString &a
     return sendToService(baseUrl, adminToken, method, path, body, &why) ? std::nullopt : std::optional<QString>(why);
 }
 
+std::optional<QString> setServiceFaults(const QString &baseUrl, const QString &adminToken, const QString &plan)
+{
+    // Clearing keeps a delay the demo was started with (--demo-latency).
+    const QByteArray body = plan.isEmpty()
+        ? QByteArrayLiteral(R"({"status":0,"count":0,"dropCount":0,"dropAfterCount":0,"writes":false,"path":""})")
+        : plan.toUtf8();
+    return sendAdminRequest(baseUrl, adminToken, QStringLiteral("POST"), QStringLiteral("/admin/faults"), body);
+}
+
 } // namespace app

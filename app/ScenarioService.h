@@ -53,6 +53,10 @@ std::optional<QList<ReceivedRequest>> fetchReceivedRequests(const QString &baseU
 // scenario); nothing when it was answered 2xx, else why.
 std::optional<QString> sendAdminRequest(const QString &baseUrl, const QString &adminToken, const QString &method,
                                         const QString &path, const QByteArray &body);
+// Changes the faults the service at baseUrl injects ("/admin/faults"): a JSON plan such as
+// {"status":500,"count":-1,"writes":true}, or an empty one to clear them (all but a delay); why it
+// failed, or nothing.
+std::optional<QString> setServiceFaults(const QString &baseUrl, const QString &adminToken, const QString &plan);
 // The same record read from a JSON answer of "/admin/requests".
 std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &json, QString *why);
 

@@ -26,8 +26,9 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
     });
     const auto showPlan = [&faults](httplib::Response &res) {
         const FaultPlan p = faults.plan();
-        const Json plan = {{"status", p.status},     {"count", p.statusCount},     {"delayMs", p.delayMs},
-                           {"delayCount", p.delayCount}, {"dropCount", p.dropCount}, {"dropAfterCount", p.dropAfterCount}};
+        const Json plan = {{"status", p.status},         {"count", p.statusCount},     {"delayMs", p.delayMs},
+                           {"delayCount", p.delayCount}, {"dropCount", p.dropCount}, {"dropAfterCount", p.dropAfterCount},
+                           {"writes", p.writesOnly},     {"path", p.pathPrefix}};
         replyJson(res, QByteArray::fromStdString(plan.dump()));
     };
     server.Get("/admin/faults", [showPlan](const httplib::Request &, httplib::Response &res) { showPlan(res); });
@@ -35,7 +36,8 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
         faults.clear();
         showPlan(res);
     });
-    // Only the keys given change; {"status":500,"count":3}, {"delayMs":800}, {"dropCount":2} ...
+    // Only the keys given change; {"status":500,"count":3}, {"delayMs":800}, {"dropCount":2} ...;
+    // "writes":true and "path":"/Sitios" narrow the status and drop faults to those requests.
     server.Post("/admin/faults", [&faults, showPlan](const httplib::Request &req, httplib::Response &res) {
         if (refuseDeepBody(req, res))
             return;
@@ -52,6 +54,16 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
             if (!body[key].is_number_integer())
                 return replyText(res, 400, std::string(key) + " must be an integer");
             *value = body[key].get<int>();
+        }
+        if (body.contains("writes")) {
+            if (!body["writes"].is_boolean())
+                return replyText(res, 400, "writes must be true or false");
+            p.writesOnly = body["writes"].get<bool>();
+        }
+        if (body.contains("path")) {
+            if (!body["path"].is_string())
+                return replyText(res, 400, "path must be a text");
+            p.pathPrefix = body["path"].get<std::string>();
         }
         if (body.contains("status") && !body.contains("count"))
             p.statusCount = 1;

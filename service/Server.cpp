@@ -85,11 +85,12 @@ void Server::Impl::holdAnswer(int ms)
 Handler Server::Impl::guard(Handler inner)
 {
     return [this, inner = std::move(inner)](const httplib::Request &req, httplib::Response &res) {
-        log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
+        const std::string &target = req.target.empty() ? req.path : req.target;
+        log.add(req.method, target, req.body);
         if (refuseDeepBody(req, res))
             return;
         contacts.seen(req, *hospital);
-        const Faults::Decision fault = faults.next();
+        const Faults::Decision fault = faults.next(req.method, target);
         if (fault.delayMs > 0)
             holdAnswer(fault.delayMs);
         switch (fault.action) {

@@ -47,6 +47,22 @@ TEST(Faults, StatusForTheNextRequestsOnlyAndNeverForTheAdminInterface)
     EXPECT_EQ(status(h.client().Get("/checkConnection")), 200);
 }
 
+TEST(Faults, NarrowedToWritesOrAPathAndKeptUntilChanged)
+{
+    ServiceHarness h;
+    ASSERT_EQ(h.send("POST", "/admin/faults", R"({"status":500,"count":-1,"writes":true})"), 200);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(status(h.client().Get("/checkConnection")), 200);
+        EXPECT_EQ(h.send("PUT", "/Traslados/1", R"({"idEstado":2})"), 500);
+    }
+    ASSERT_EQ(h.send("POST", "/admin/faults", R"({"writes":false,"path":"/Sitios"})"), 200);
+    EXPECT_EQ(status(h.client().Get("/Sitios?fechaModificacion=2020-01-01T00:00:00.000")), 500);
+    EXPECT_EQ(status(h.client().Get("/Motivos?fechaModificacion=2020-01-01T00:00:00.000")), 200);
+    EXPECT_EQ(h.send("PUT", "/Traslados/1", R"({"idEstado":2})"), 200);
+    ASSERT_EQ(h.send("DELETE", "/admin/faults", ""), 200);
+    EXPECT_EQ(status(h.client().Get("/Sitios?fechaModificacion=2020-01-01T00:00:00.000")), 200);
+}
+
 TEST(Faults, DroppedConnectionsAnswerNothing)
 {
     ServiceHarness h;
