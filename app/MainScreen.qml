@@ -17,6 +17,9 @@ ApplicationWindow {
     Material.accent: ElementPalette.primary
     Material.primary: ElementPalette.primary
 
+    // Text follows the platform's font scale (the registry tells it; the palette sizes every text).
+    Binding { target: ElementPalette; property: "textScale"; value: window.ui.textScale }
+
     onFrameSwapped: {
         if (settled)
             return

@@ -23,7 +23,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Camilleros"
-            font.pixelSize: 32
+            font.pixelSize: ElementPalette.scaled(32)
             font.bold: true
             color: ElementPalette.textOnPrimary
         }
@@ -32,7 +32,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "Traslados de pacientes"
-            font.pixelSize: 18
+            font.pixelSize: ElementPalette.scaled(18)
             color: ElementPalette.textOnPrimary
         }
     }

@@ -43,11 +43,12 @@ ElementPanel {
                     ElementDropdown {
                         element: busy.ui.element(busy.base + "/pnlElementos/Dropdown")
                         Layout.fillWidth: true
-                        Accessible.name: "Motivo"
+                        label: "Motivo"
                     }
                     ElementInput {
                         element: busy.ui.element(busy.base + "/pnlElementos/txtMotivo")
                         Layout.fillWidth: true
+                        label: "Escriba el motivo"
                     }
                 }
             }

@@ -73,7 +73,7 @@ ElementPanel {
                     element: footer.ui.element("MenuManagement/pnlMenu/pnlPie/btnChat/Image/txtCantidad")
                     anchors.centerIn: parent
                     color: ElementPalette.textOnDanger
-                    font.pixelSize: 14
+                    font.pixelSize: ElementPalette.smallPixels
                     font.bold: true
                     wrapMode: Text.NoWrap
                 }

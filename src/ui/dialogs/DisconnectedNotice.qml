@@ -25,7 +25,7 @@ ElementPanel {
         ElementLabel {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 24
+            font.pixelSize: ElementPalette.scaled(24)
             font.bold: true
             element: notice.element ? notice.element.child("Titulo") : null
         }

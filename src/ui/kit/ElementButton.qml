@@ -13,11 +13,14 @@ Button {
     readonly property color fill: backgroundImage && backgroundImage.hasColor ? backgroundImage.color
                                                                                : ElementPalette.primary
     // Dark or light caption, whichever reads on the fill (relative luminance, WCAG).
-    readonly property color ink: {
+    readonly property real fillLuminance: {
         function channel(c) { return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4) }
-        const l = 0.2126 * channel(fill.r) + 0.7152 * channel(fill.g) + 0.0722 * channel(fill.b)
-        return l > 0.179 ? ElementPalette.text : ElementPalette.textOnPrimary
+        return 0.2126 * channel(fill.r) + 0.7152 * channel(fill.g) + 0.0722 * channel(fill.b)
     }
+    readonly property color ink: fillLuminance > 0.179 ? ElementPalette.text : ElementPalette.textOnPrimary
+    // A light fill does not show the button's edge against the light screens (under 3:1): it gets
+    // an outline that does.
+    readonly property bool outlined: fillLuminance > 0.3
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
@@ -33,8 +36,9 @@ Button {
         implicitWidth: ElementPalette.touchTarget
         radius: ElementPalette.radius / 2
         color: !root.enabled ? ElementPalette.surfaceAlt : root.down ? Qt.darker(root.fill, 1.15) : root.fill
-        border.color: root.visualFocus ? ElementPalette.accent : "transparent"
-        border.width: 2
+        border.color: root.visualFocus ? ElementPalette.accent
+                    : root.outlined && root.enabled ? ElementPalette.outline : "transparent"
+        border.width: root.visualFocus ? 2 : 1
     }
     text: captionLabel ? captionLabel.plainText : ""
     Accessible.name: text

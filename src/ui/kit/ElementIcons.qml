@@ -18,7 +18,8 @@ QtObject {
         "linterna": 0xe3e7, "linterna_off": 0xe3e6, "reloj": 0xe8b5, "circulo": 0xef4a,
         "logout": 0xe9ba, "sincronizar": 0xe627, "cama": 0xefdf, "silla": 0xe914,
         "hospital": 0xe548, "realizado": 0xe877,
-        "origen": 0xe55c, "destino": 0xe55f, "accesorios": 0xe3f3
+        "origen": 0xe55c, "destino": 0xe55f, "accesorios": 0xe3f3,
+        "nube_ok": 0xe2bf, "nube_off": 0xe2c1, "pendiente": 0xe88b
     })
 
     // The text to draw in the icon font for a picture name.

@@ -2,20 +2,51 @@ import QtQuick
 import QtQuick.Controls
 import "."
 
-// Draws an InputField element. Text and focus go both ways: code sets them on the element, typing
-// and tapping report back to it. It also reports where it sits, for the keyboard panel.
+// Draws an InputField element as an outlined box with its name always visible above it (by
+// default the element's placeholder: a field is never named by a placeholder alone). Text and
+// focus go both ways: code sets them on the element, typing and tapping report back to it. It
+// also reports where it sits, for the keyboard panel.
 TextField {
     id: field
     property var element: null
+    property string label: element ? element.placeholder : ""
+    readonly property real boxTop: caption.visible ? caption.implicitHeight + 4 : 0
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
     enabled: element ? element.interactable : false
     text: element ? element.text : ""
-    placeholderText: element ? element.placeholder : ""
     echoMode: element && element.password ? TextInput.Password : TextInput.Normal
     font.pixelSize: ElementPalette.bodyPixels
-    implicitHeight: Math.max(ElementPalette.touchTarget, contentHeight + topPadding + bottomPadding)
+    color: ElementPalette.text
+    placeholderTextColor: ElementPalette.textMuted
+    leftPadding: 12
+    rightPadding: 12
+    topInset: boxTop // the name sits above the box
+    topPadding: boxTop + 8
+    bottomPadding: 8
+    implicitHeight: boxTop + Math.max(ElementPalette.touchTarget, contentHeight + 16)
+    Accessible.name: label
+
+    // Drawn here: the style's underline is too faint to show where the field is.
+    background: Rectangle {
+        implicitWidth: 120
+        radius: ElementPalette.radius / 2
+        color: field.enabled ? ElementPalette.surface : ElementPalette.surfaceAlt
+        border.color: field.activeFocus ? ElementPalette.accent : ElementPalette.outline
+        border.width: field.activeFocus ? 2 : 1
+    }
+
+    Text {
+        id: caption
+        visible: field.label !== ""
+        width: field.width
+        text: field.label
+        font.pixelSize: ElementPalette.smallPixels
+        font.bold: true
+        color: ElementPalette.text
+        wrapMode: Text.WordWrap
+    }
 
     function followFocus() {
         if (!element)

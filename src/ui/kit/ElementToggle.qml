@@ -13,6 +13,14 @@ Switch {
     checked: element ? element.on : false
     font.pixelSize: ElementPalette.bodyPixels
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
+    contentItem: Text {
+        leftPadding: toggle.indicator.width + toggle.spacing
+        text: toggle.text
+        font: toggle.font
+        color: toggle.enabled ? ElementPalette.text : ElementPalette.textDisabled
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+    }
 
     // Drawn here: the style's handle sits on an elevation layer that the software renderer of
     // offscreen runs leaves blank.
@@ -22,14 +30,15 @@ Switch {
         x: toggle.leftPadding
         y: (toggle.height - height) / 2
         radius: height / 2
-        color: toggle.checked ? ElementPalette.primary : ElementPalette.divider
+        color: toggle.checked ? ElementPalette.primary : ElementPalette.surface
+        border.color: toggle.checked ? ElementPalette.primary : ElementPalette.outline
+        border.width: 2
         opacity: toggle.enabled ? 1 : 0.5
         Rectangle {
-            width: 20; height: 20; radius: 10
-            y: 2
-            x: toggle.checked ? parent.width - width - 2 : 2
-            color: ElementPalette.surface
-            border.color: toggle.checked ? ElementPalette.primary : ElementPalette.textDisabled
+            width: 16; height: 16; radius: 8
+            y: 4
+            x: toggle.checked ? parent.width - width - 4 : 4
+            color: toggle.checked ? ElementPalette.surface : ElementPalette.outline
             Behavior on x { NumberAnimation { duration: 120 } }
         }
     }

@@ -2,9 +2,22 @@
 
 #include "ui/kit/RichText.h"
 
+#include <QGuiApplication>
+
 namespace kit {
 
-Label::Label(const QString &name, const QString &text) : Element(name), m_text(text), m_richText(toRichText(text)) {}
+Label::Label(const QString &name, const QString &text) : Element(name), m_text(text), m_richText(toRichText(text))
+{
+    // <size=N> is drawn at the text scale of the moment.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::fontChanged, this, [this] {
+            const QString rich = toRichText(m_text);
+            if (rich == m_richText)
+                return;
+            m_richText = rich;
+            emit textChanged();
+        });
+}
 
 void Label::setText(const QString &text)
 {

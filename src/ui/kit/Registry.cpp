@@ -2,6 +2,9 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Element.h"
+#include "ui/kit/TextScale.h"
+
+#include <QGuiApplication>
 
 #include <QLoggingCategory>
 
@@ -9,7 +12,16 @@ Q_DECLARE_LOGGING_CATEGORY(lcKit)
 
 namespace kit {
 
-Registry::Registry(QObject *parent) : QObject(parent) {}
+Registry::Registry(QObject *parent) : QObject(parent)
+{
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::fontChanged, this, &Registry::textScaleChanged);
+}
+
+double Registry::textScale() const
+{
+    return kit::textScale();
+}
 
 Registry::~Registry()
 {

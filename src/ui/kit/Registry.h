@@ -18,6 +18,8 @@ class Button;
 class Registry : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList roots READ rootNames NOTIFY rootsChanged)
+    // The platform's text scale (TextScale.h), for the palette.
+    Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
 
 public:
     explicit Registry(QObject *parent = nullptr);
@@ -28,6 +30,7 @@ public:
     void unregisterRoot(Element &root);
 
     QStringList rootNames() const;
+    double textScale() const;
     std::vector<Element *> roots() const;
     Element *root(QStringView name) const;
 
@@ -46,6 +49,7 @@ public:
 
 signals:
     void rootsChanged();
+    void textScaleChanged();
 
 private:
     std::vector<QPointer<Element>> m_roots;

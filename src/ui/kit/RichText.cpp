@@ -1,4 +1,5 @@
 #include "ui/kit/RichText.h"
+#include "ui/kit/TextScale.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -138,7 +139,8 @@ QColor markupColor(QStringView value)
 
 int markupPixelSize(int referencePixels)
 {
-    return std::max(kMinimumTextPixels, int(std::lround(referencePixels * kReferenceToLogical)));
+    const double pixels = std::max(double(kMinimumTextPixels), referencePixels * kReferenceToLogical);
+    return int(std::lround(pixels * textScale()));
 }
 
 QString toRichText(const QString &systemText)

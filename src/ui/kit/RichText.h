@@ -20,7 +20,8 @@ QString plainText(const QString &systemText);
 // A <color=...> value as the markup reads it; invalid when it names no colour.
 QColor markupColor(QStringView value);
 
-// Logical pixels for a <size=N> value: scaled from the reference layout, never below the body size.
+// Logical pixels for a <size=N> value: scaled from the reference layout, never below the body size,
+// then by the text scale (TextScale.h).
 int markupPixelSize(int referencePixels);
 
 inline constexpr double kReferenceToLogical = 0.4; // 1080 reference pixels across ~ 432 logical

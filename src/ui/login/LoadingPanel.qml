@@ -4,17 +4,23 @@ import QtQuick.Layouts
 import "."
 
 // The data service's loading panel: a card with a spinner over whatever is below while the
-// catalogue loads.
+// catalogue loads. Over a synchronisation panel, which says the same in its own words, it only
+// keeps touches away: a dimming layer or a card there would cover or fade that panel's text.
 ElementPanel {
     id: loading
     required property var ui
+    readonly property bool overSync: shownInTree(ui.element("LoginManagement/pnlSincronizacion"))
+                                     || shownInTree(ui.element("LoginManagement/pnlSincronizacionQuiet"))
+    function shownInTree(panel) { return panel ? panel.shownInTree : false }
+
     anchors.fill: parent
-    color: ElementPalette.scrim
+    color: overSync ? "transparent" : ElementPalette.scrim
     element: ui.element("GenericDataManagement/pnlLoading")
 
     MouseArea { anchors.fill: parent }
 
     Rectangle {
+        visible: !loading.overSync
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * 32, 360)
         height: content.implicitHeight + 2 * 24

@@ -9,6 +9,7 @@ import "."
 ElementPanel {
     id: sync
     property bool quiet: false
+    property bool busy: false // the catalogue is loading
 
     anchors.fill: parent
     color: ElementPalette.primary
@@ -31,7 +32,7 @@ ElementPanel {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Camilleros"
-            font.pixelSize: 32
+            font.pixelSize: ElementPalette.scaled(32)
             font.bold: true
             color: ElementPalette.textOnPrimary
         }
@@ -41,8 +42,14 @@ ElementPanel {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "Sincronizando los datos del hospital.\nLa primera vez puede tardar unos minutos."
-            font.pixelSize: 18
+            font.pixelSize: ElementPalette.scaled(18)
             color: ElementPalette.textOnPrimary
+        }
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: sync.busy
+            running: visible
+            Material.accent: ElementPalette.textOnPrimary
         }
     }
 
@@ -50,9 +57,12 @@ ElementPanel {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
         anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 2 * 24
+        horizontalAlignment: Text.AlignHCenter
         visible: sync.quiet
         text: "Actualizando datos…"
         font.pixelSize: ElementPalette.bodyPixels
         color: ElementPalette.textOnPrimary
+        wrapMode: Text.WordWrap
     }
 }

@@ -1,6 +1,11 @@
 #include "KitTestSupport.h"
+#include "ui/kit/Label.h"
+#include "ui/kit/Registry.h"
 #include "ui/kit/RichText.h"
+#include "ui/kit/TextScale.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +60,41 @@ TEST(RichText, SizesScaleFromTheReferenceLayoutButNeverBelowBodyText)
     } cases[] = {{1, 16}, {26, 16}, {40, 16}, {50, 20}, {100, 40}};
     for (const auto &c : cases)
         EXPECT_EQ(kit::markupPixelSize(c.reference), c.pixels) << c.reference;
+}
+
+// The platform's text scale is the application font against its nominal size, kept within 1.0 and
+// 1.3; size markup, labels that carry it and the registry's figure for the palette follow it.
+TEST(TextScale, FollowsTheApplicationFontWithinItsBounds)
+{
+    const QFont original = QGuiApplication::font();
+    kit::Label title(QStringLiteral("title"), QStringLiteral("A\n<size=50>B</size>"));
+    kit::Label plain(QStringLiteral("plain"), QStringLiteral("A"));
+    kit::Registry registry;
+    int titleChanges = 0, plainChanges = 0, scaleChanges = 0;
+    QObject::connect(&title, &kit::Label::textChanged, [&] { ++titleChanges; });
+    QObject::connect(&plain, &kit::Label::textChanged, [&] { ++plainChanges; });
+    QObject::connect(&registry, &kit::Registry::textScaleChanged, [&] { ++scaleChanges; });
+
+    const struct {
+        double asked, scale;
+        int pixels; // <size=50>
+    } cases[] = {{1.3, 1.3, 26}, {1.15, 1.15, 23}, {2.0, 1.3, 26}, {0.5, 1.0, 20}, {1.0, 1.0, 20}};
+    for (const auto &c : cases) {
+        kit::setTextScale(c.asked);
+        EXPECT_DOUBLE_EQ(kit::textScale(), c.scale) << c.asked;
+        EXPECT_DOUBLE_EQ(registry.textScale(), c.scale) << c.asked;
+        EXPECT_EQ(kit::markupPixelSize(50), c.pixels) << c.asked;
+        EXPECT_TRUE(title.richText().contains(QStringLiteral("font-size:%1px").arg(c.pixels))) << title.richText().toStdString();
+    }
+    EXPECT_GE(titleChanges, 3) << "a label with size markup redraws at each new scale";
+    EXPECT_EQ(plainChanges, 0) << "one without it has nothing to redraw";
+    EXPECT_GE(scaleChanges, 4);
+
+    QFont pixelFont = original;
+    pixelFont.setPixelSize(30);
+    QGuiApplication::setFont(pixelFont);
+    EXPECT_DOUBLE_EQ(kit::textScale(), 1.0) << "a font set in pixels says nothing of the bearer's choice";
+    QGuiApplication::setFont(original);
 }
 
 } // namespace
