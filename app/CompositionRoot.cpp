@@ -10,6 +10,7 @@
 #include "store/Storage.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/common/InputfieldSlideScreen.h"
+#include "ui/common/ConnectionStrip.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Registry.h"
 #include "ui/login/LoadingPanelElement.h"
@@ -39,11 +40,14 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     // A queued write that is accepted, or gets no answer at all, tells whether the service is there.
     QObject::connect(&m_sessionManagement->state(), &server::ExecutionQueueState::sendEnded,
                      &m_utilsManagement->connectivity(), &server::Connectivity::noteWrite);
+    m_connectionStrip = std::make_unique<ConnectionStrip>(registry, m_sessionManagement->state(),
+                                                          m_utilsManagement->connectivity(), services.clock);
 }
 
 CompositionRoot::~CompositionRoot()
 {
     // Reverse order of creation: the screens go before the services they call.
+    m_connectionStrip.reset();
     m_inputfieldSlideScreen.reset();
     m_pushNotificationManagement.reset();
     m_scanManagement.reset();

@@ -35,6 +35,7 @@ class PasosManagement;
 class ScanManagement;
 class PushNotificationManagement;
 class InputfieldSlideScreen;
+class ConnectionStrip;
 
 namespace app {
 
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<ScanManagement> m_scanManagement;
     std::unique_ptr<PushNotificationManagement> m_pushNotificationManagement;
     std::unique_ptr<InputfieldSlideScreen> m_inputfieldSlideScreen;
+    std::unique_ptr<ConnectionStrip> m_connectionStrip;
 };
 
 } // namespace app

@@ -85,6 +85,8 @@ public:
     void updateTraslado(records::Traslado &traslado);
     void updateTrasladoDestino(const records::Traslado &traslado);
     void updateUsuarioCamillero(const records::UsuarioCamillero &usuarioCamillero);
+    // The queued write's call for a bearer's record.
+    static QString usuarioCamilleroCall(qint32 idUsuario);
     void insertObservacion(records::TrasladoObservacion &trasladoObservacion);
     void insertTrasladoPausa(const records::TrasladoPausa &trasladoPausa);
     void insertUsuarioObservacion(const records::UsuarioCamilleroObservacion &usuarioCamilleroObservacion);

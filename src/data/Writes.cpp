@@ -42,13 +42,17 @@ void GDM::updateTrasladoDestino(const Traslado &traslado)
                [&](Traslado &t) { t.idSitioActual = traslado.idSitioActual; });
 }
 
+QString GDM::usuarioCamilleroCall(qint32 idUsuario)
+{
+    return QStringLiteral("/UsuariosCamilleros/%1").arg(idUsuario);
+}
+
 void GDM::updateUsuarioCamillero(const UsuarioCamillero &usuarioCamillero)
 {
     m_services.log.line(QStringLiteral("MODIFICANDO USUARIO EN UPDATE ") + yesNo(usuarioCamillero.activo));
     m_services.log.line(QStringLiteral("MODIFICANDO USUARIO EN UPDATE TurnoActivo ")
                         + yesNo(usuarioCamillero.turnoActivo));
-    queue(QStringLiteral("/UsuariosCamilleros/%1").arg(usuarioCamillero.idUsuario), "PUT",
-          json::write(usuarioCamillero));
+    queue(usuarioCamilleroCall(usuarioCamillero.idUsuario), "PUT", json::write(usuarioCamillero));
     copyToHeld(_READ_BUFFER->UsuariosCamilleros.data, usuarioCamillero, [&](UsuarioCamillero &u) {
         u.activo = usuarioCamillero.activo;
         u.turnoActivo = usuarioCamillero.turnoActivo;

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import "."
 
-// The board: header, the two indicators, the tabs over the list of cards, and the footer. The
-// header stays up over every screen that opens on top of the board (they go into `screens`).
+// The board: header, connection strip, the two indicators, the tabs over the list of cards, and the
+// footer. The header and the strip stay up over every screen that opens on top of the board (they
+// go into `screens`).
 ElementPanel {
     id: board
     required property var ui
@@ -21,10 +22,17 @@ ElementPanel {
         anchors { left: parent.left; right: parent.right; top: parent.top }
     }
 
+    ConnectionStrip {
+        id: strip
+        ui: board.ui
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        height: visible ? implicitHeight : 0
+    }
+
     ElementPanel {
         id: menuPanel
         element: board.pnlMenu
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
 
         ColumnLayout {
             anchors.fill: parent
@@ -43,6 +51,7 @@ ElementPanel {
                     button: board.ui.element("MenuManagement/btnEstadoCamillero")
                     image: board.ui.element("MenuManagement/imgEstadoCamillero")
                     label: board.ui.element("MenuManagement/lblEstadoCamillero")
+                    mark: board.ui.element("MenuManagement/btnEstadoCamillero/imgPendiente")
                     accessibleName: "Estado del camillero"
                 }
                 BoardIndicator {
@@ -114,15 +123,15 @@ ElementPanel {
         }
     }
 
-    // Screens that open over the board, between the header and the footer.
+    // Screens that open over the board, below the header and the strip.
     Item {
         id: screenSlot
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
 
     BoardChatPanel {
         ui: board.ui
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
 
     BoardReasonPanel {

@@ -3,12 +3,15 @@ import QtQuick.Controls
 import "."
 
 // One status chip: its colour is the indicator image's, its text the indicator label's, and the
-// whole chip is the button that acts on it.
+// whole chip is the button that acts on it. A mark beside the text, when the chip has one, says
+// that its change has not reached the service yet.
 Button {
     id: chip
     property var button: null
     property var image: null
     property var label: null
+    property var mark: null
+    readonly property bool marked: mark ? mark.shown : false
     property string accessibleName: ""
 
     objectName: button ? button.path : ""
@@ -16,7 +19,7 @@ Button {
     enabled: button ? button.interactable : false
     implicitHeight: Math.max(ElementPalette.touchTarget + 8, text.implicitHeight + 2 * ElementPalette.spacing)
     padding: ElementPalette.spacing
-    Accessible.name: accessibleName + ": " + (label ? label.plainText : "")
+    Accessible.name: accessibleName + ": " + (label ? label.plainText : "") + (marked ? ", sin enviar" : "")
 
     background: Rectangle {
         radius: ElementPalette.radius
@@ -26,13 +29,25 @@ Button {
         // The image element also carries the objectName its path gives.
         Item { objectName: chip.image ? chip.image.path : ""; visible: chip.image ? chip.image.shown : false; anchors.fill: parent }
     }
-    contentItem: ElementLabel {
-        id: text
-        element: chip.label
-        color: ElementPalette.textOnPrimary // every indicator colour is dark enough for white text
-        font.bold: true
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        implicitWidth: text.implicitWidth + (chip.marked ? pending.width + ElementPalette.spacing : 0)
+        implicitHeight: text.implicitHeight
+        ElementLabel {
+            id: text
+            anchors.fill: parent
+            anchors.rightMargin: chip.marked ? pending.width + ElementPalette.spacing / 2 : 0
+            element: chip.label
+            color: ElementPalette.textOnPrimary // every indicator colour is dark enough for white text
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        ElementImage {
+            id: pending
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            element: chip.mark
+            iconPixels: 20
+        }
     }
     onClicked: if (button) button.click()
 }

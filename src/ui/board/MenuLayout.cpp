@@ -77,7 +77,10 @@ void MenuManagement::build()
     lblEstadoCamillero = r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
     imgEstadoCamillero = r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QString(),
                                             BoardColors::colorLibre);
-    button(r, QStringLiteral("btnEstadoCamillero"))->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { btnEstado(); });
+    auto *estado = button(r, QStringLiteral("btnEstadoCamillero"));
+    estado->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { btnEstado(); });
+    imgEstadoPendiente = estado->add<kit::Image>(QStringLiteral("imgPendiente"), QStringLiteral("pendiente"), Qt::white);
+    imgEstadoPendiente->hide();
     lblEstadoTraslado = r->add<kit::Label>(QStringLiteral("lblEstadoTraslado"));
     imgEstadoTraslado = r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QString(),
                                            BoardColors::colorSinTraslado);

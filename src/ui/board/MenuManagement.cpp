@@ -64,6 +64,7 @@ void MenuManagement::init()
         service->sessionGeneration().next();
     setTitleHome();
     refrescarDiaYHora();
+    followStatusWrites();
     m_root->show();
     pnlMenu->show();
     _menuActual = kMenu;

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -123,6 +124,8 @@ public:
     kit::Label *lblEstadoCamillero = nullptr;
     kit::Label *lblEstadoTraslado = nullptr;
     kit::Image *imgEstadoCamillero = nullptr;
+    // The status chip's pending mark: shown until the queue has sent the bearer's record.
+    kit::Image *imgEstadoPendiente = nullptr;
     kit::Image *imgEstadoTraslado = nullptr;
     kit::Button *btnTrasladosA = nullptr;
     kit::Button *btnTrasladosB = nullptr;
@@ -188,6 +191,8 @@ private:
     void refreshCycle();
     void recordEvent(const QString &evento, const QString &observacion);
     void closeSessionPanels();
+    void followStatusWrites();
+    void showStatusPending();
     records::Ref<records::UsuarioCamillero> login() const;
 
     platform::Services &m_services;
@@ -195,4 +200,5 @@ private:
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
+    QMetaObject::Connection m_statusWrites;
 };

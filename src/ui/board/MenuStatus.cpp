@@ -7,6 +7,7 @@
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "server/SessionManagement.h"
 #include "store/Containers.h"
 #include "ui/kit/Dropdown.h"
 #include "ui/kit/Image.h"
@@ -58,6 +59,26 @@ void MenuManagement::setEstadoCamillero(bool estado)
     m_services.log.line(QStringLiteral("SET USUARIO EN ESTADO ") + trueFalse(estado));
     if (user)
         writeUser(*user);
+    showStatusPending();
+}
+
+void MenuManagement::followStatusWrites()
+{
+    auto *session = server::SessionManagement::Instance();
+    if (!session || m_statusWrites)
+        return;
+    m_statusWrites = QObject::connect(&session->state(), &server::ExecutionQueueState::pendingChanged, m_root.get(),
+                                      [this] { showStatusPending(); });
+}
+
+// The chip changes at once; until the queue has sent the bearer's record, the console still sees
+// the status before, and the mark says so.
+void MenuManagement::showStatusPending()
+{
+    const auto *session = server::SessionManagement::Instance();
+    const auto user = login();
+    imgEstadoPendiente->setShown(
+        session && user && session->pendingFor(data::GenericDataManagement::usuarioCamilleroCall(user->idUsuario)) > 0);
 }
 
 void MenuManagement::setEstadoTraslado(const QString &estado)

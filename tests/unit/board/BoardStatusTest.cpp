@@ -184,3 +184,31 @@ TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)
         EXPECT_EQ(root.http.requests().size(), requests) << "the refresh stopped";
     }
 }
+
+TEST(BoardStatusMark, ChipCarriesItsMarkUntilTheQueueHasSentTheBearersRecord)
+{
+    BoardRoot root;
+    root.sm.StartExecutionQueue();
+    root.menu.init(); // an event-free user write, as after a login
+    kit::Element *mark = root.registry.find(u"MenuManagement/btnEstadoCamillero/imgPendiente");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->shown());
+
+    // Answers the write in flight; the probe of the refresh waits unanswered beside it.
+    const auto answerWrite = [&root](int status) {
+        for (int i = 0; i < root.http.pendingCount(); ++i)
+            if (root.http.pending(i).url.startsWith(u"http://hospital.test/sp/")) {
+                root.http.reply(i, platform::FakeHttpClient::response(status, {}, root.http.pending(i).url));
+                return true;
+            }
+        return false;
+    };
+    root.scheduler.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(answerWrite(500));
+    root.scheduler.advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(mark->shown()) << "a refused write is not sent";
+    while (root.sm.state().pending() > 0 && answerWrite(200))
+        ;
+    EXPECT_EQ(root.sm.state().pending(), 0);
+    EXPECT_FALSE(mark->shown());
+}
