@@ -137,12 +137,12 @@ ElementPanel {
     BoardReasonPanel {
         ui: board.ui
         base: "MenuManagement/pnlPausar"
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
     BoardReasonPanel {
         ui: board.ui
         base: "MenuManagement/pnlCancelar"
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
 
     BoardBusyPanel {

@@ -59,11 +59,12 @@ ElementPanel {
                             ElementDropdown {
                                 element: sheet.ui.element(sheet.base + "/pnlElementos/Dropdown")
                                 Layout.fillWidth: true
-                                Accessible.name: "Motivo"
+                                label: "Motivo"
                             }
                             ElementInput {
                                 element: sheet.ui.element(sheet.base + "/pnlElementos/txtMotivo")
                                 Layout.fillWidth: true
+                                label: "Escriba el motivo"
                             }
                         }
                     }
