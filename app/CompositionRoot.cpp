@@ -7,6 +7,7 @@
 #include "server/SessionManagement.h"
 #include "server/UbicacionManagement.h"
 #include "server/UtilsManagement.h"
+#include "store/Containers.h"
 #include "store/Storage.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/common/InputfieldSlideScreen.h"
@@ -23,6 +24,9 @@ namespace app {
 CompositionRoot::CompositionRoot(platform::Services &services, const Settings &settings, kit::Registry &registry)
 {
     m_storage = std::make_unique<store::Storage>(settings.dataDir, services.keys, services.log);
+    // Before anything loads: files sealed under a key this run no longer has are kept aside.
+    m_storage->setAsideIfKeyChanged(store::sealedFiles()
+                                    << server::SERIALIZATION::fileName << server::SERIALIZATION::refusedFileName);
     m_dataManagement = std::make_unique<server::DataManagement>(services, settings.readUrl);
     m_sessionManagement = std::make_unique<server::SessionManagement>(services, *m_storage, settings.writeUrl);
     m_utilsManagement = std::make_unique<server::UtilsManagement>(services, *m_storage);

@@ -14,23 +14,25 @@
 
 namespace data {
 
+// As with Registered<T>, the base is cast to the interface only when asked, never while it is
+// being constructed or destroyed.
 template <class T>
 class ScreenCall {
 public:
-    static T *current() { return s_current; }
+    static T *current() { return s_current ? static_cast<T *>(s_current) : nullptr; }
 
 protected:
-    ScreenCall() { s_current = static_cast<T *>(this); }
+    ScreenCall() { s_current = this; }
     ~ScreenCall()
     {
-        if (s_current == static_cast<T *>(this))
+        if (s_current == this)
             s_current = nullptr;
     }
     ScreenCall(const ScreenCall &) = delete;
     ScreenCall &operator=(const ScreenCall &) = delete;
 
 private:
-    static inline T *s_current = nullptr;
+    static inline ScreenCall *s_current = nullptr;
 };
 
 // The board (MenuManagement).

@@ -3,7 +3,7 @@
 // The private byte form of the cache files: a header (magic, format version, a fingerprint of the
 // record type's fields), the records field by field (date-times as ticks and kind), and a digest
 // of everything before it, so damaged, truncated or foreign files are told apart from good ones.
-// Passwords are sealed with the key store's key; in memory they are plain.
+// Passwords and push tokens are sealed with the key store's key; in memory they are plain.
 
 #include "platform/KeyStore.h"
 #include "records/Records.h"
@@ -15,9 +15,17 @@
 
 namespace store::cache {
 
+// Which fields a file holds sealed: the users' passwords always, their push tokens in files
+// written since the form that seals them (earlier files hold them plain and are still read).
+struct Sealing {
+    bool pushToken = true;
+    static Sealing earlier() { return {false}; }
+};
+
 struct Writer {
     QDataStream &out;
     const platform::Cipher &cipher;
+    Sealing sealing = {};
 };
 
 // Reads straight from the file's bytes (written by QDataStream, big-endian), never past `end`.
@@ -26,6 +34,7 @@ struct Reader {
     const char *end;
     const platform::Cipher &cipher;
     QString error; // set by the first failure
+    Sealing sealing = {};
 };
 
 void put(Writer &w, qint32 v);
@@ -47,10 +56,11 @@ bool getPresence(Reader &r, bool &present);
 
 // Fields kept sealed on disk.
 template <class R, class T>
-bool isSealed(const records::Field<R, T> &f)
+bool isSealed(const records::Field<R, T> &f, Sealing sealing)
 {
-    if constexpr (std::is_same_v<R, records::UsuarioCamillero> && std::is_same_v<T, records::Text>)
-        return f.member == &records::UsuarioCamillero::password;
+    using records::UsuarioCamillero;
+    if constexpr (std::is_same_v<R, UsuarioCamillero> && std::is_same_v<T, records::Text>)
+        return f.member == &UsuarioCamillero::password || (sealing.pushToken && f.member == &UsuarioCamillero::pushNotificationID);
     else
         return false;
 }
@@ -85,7 +95,7 @@ template <class R>
 void putRecord(Writer &w, const R &record)
 {
     records::forEachField<R>([&](const auto &f) {
-        if (isSealed(f)) {
+        if (isSealed(f, w.sealing)) {
             if constexpr (std::is_same_v<std::decay_t<decltype(record.*(f.member))>, records::Text>)
                 putSealed(w, record.*(f.member));
         } else {
@@ -102,7 +112,7 @@ bool getRecord(Reader &r, R &record)
         if (!ok)
             return;
         if constexpr (std::is_same_v<std::decay_t<decltype(record.*(f.member))>, records::Text>)
-            ok = isSealed(f) ? getSealed(r, record.*(f.member)) : get(r, record.*(f.member));
+            ok = isSealed(f, r.sealing) ? getSealed(r, record.*(f.member)) : get(r, record.*(f.member));
         else
             ok = get(r, record.*(f.member));
     });
@@ -112,10 +122,10 @@ bool getRecord(Reader &r, R &record)
 // A fingerprint of the field names and types: a file written for another shape of the record is
 // foreign, not misread.
 template <class R>
-void describe(QByteArray &out);
+void describe(QByteArray &out, Sealing sealing);
 
 template <class T>
-void describeType(QByteArray &out)
+void describeType(QByteArray &out, Sealing sealing)
 {
     using namespace records;
     if constexpr (std::is_same_v<T, qint32>) out += 'i';
@@ -124,32 +134,48 @@ void describeType(QByteArray &out)
     else if constexpr (std::is_same_v<T, OptInt>) out += "?i";
     else if constexpr (std::is_same_v<T, DateTime>) out += 'd';
     else if constexpr (std::is_same_v<T, OptDateTime>) out += "?d";
-    else { out += "r("; describe<typename T::element_type>(out); out += ')'; }
+    else { out += "r("; describe<typename T::element_type>(out, sealing); out += ')'; }
 }
 
 template <class R>
-void describe(QByteArray &out)
+void describe(QByteArray &out, Sealing sealing)
 {
     records::forEachField<R>([&](const auto &f) {
         out += f.name;
-        out += isSealed(f) ? "=s" : "=";
-        describeType<std::decay_t<decltype(std::declval<R &>().*(f.member))>>(out);
+        out += isSealed(f, sealing) ? "=s" : "=";
+        describeType<std::decay_t<decltype(std::declval<R &>().*(f.member))>>(out, sealing);
         out += ';';
     });
 }
 
 template <class R>
-quint64 schemaOf()
+quint64 schemaOf(Sealing sealing = {})
 {
-    static const quint64 schema = [] {
+    static const auto of = [](Sealing s) {
         QByteArray text;
-        describe<R>(text);
+        describe<R>(text, s);
         quint64 h = 14'695'981'039'346'656'037ull; // FNV-1a
         for (char c : text)
             h = (h ^ quint8(c)) * 1'099'511'628'211ull;
         return h;
-    }();
-    return schema;
+    };
+    static const quint64 current = of({}), earlier = of(Sealing::earlier());
+    return sealing.pushToken ? current : earlier;
+}
+
+bool openFrame(const QByteArray &bytes, QByteArrayView &body, quint64 schema, QString *why);
+
+// The frame of a file in the current form, or else in the earlier one (then `sealing` says so).
+template <class R>
+bool openFrameOf(const QByteArray &bytes, QByteArrayView &body, Sealing &sealing, QString *why)
+{
+    sealing = {};
+    if (openFrame(bytes, body, schemaOf<R>(), why))
+        return true;
+    if (schemaOf<R>(Sealing::earlier()) == schemaOf<R>() || !openFrame(bytes, body, schemaOf<R>(Sealing::earlier()), nullptr))
+        return false;
+    sealing = Sealing::earlier();
+    return true;
 }
 
 // Frame: header before the body, digest after it. openFrame() checks both and gives the body, a
@@ -174,13 +200,18 @@ QByteArray encodeList(const records::RefList<R> &list, const platform::Cipher &c
     return seal(std::move(bytes));
 }
 
+// `earlier`, when given, tells whether the file was in the earlier form (so worth rewriting).
 template <class R>
-std::optional<records::RefList<R>> decodeList(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
+std::optional<records::RefList<R>> decodeList(const QByteArray &bytes, const platform::Cipher &cipher, QString *why,
+                                              bool *earlier = nullptr)
 {
     QByteArrayView body;
-    if (!openFrame(bytes, body, schemaOf<R>(), why))
+    Sealing sealing;
+    if (!openFrameOf<R>(bytes, body, sealing, why))
         return std::nullopt;
-    Reader r{body.data(), body.data() + body.size(), cipher, {}};
+    if (earlier)
+        *earlier = !sealing.pushToken;
+    Reader r{body.data(), body.data() + body.size(), cipher, {}, sealing};
     quint32 count = 0;
     records::RefList<R> list;
     if (get(r, count)) {
@@ -210,12 +241,16 @@ QByteArray encodeRecord(const R &record, const platform::Cipher &cipher)
 }
 
 template <class R>
-std::optional<R> decodeRecord(const QByteArray &bytes, const platform::Cipher &cipher, QString *why)
+std::optional<R> decodeRecord(const QByteArray &bytes, const platform::Cipher &cipher, QString *why,
+                              bool *earlier = nullptr)
 {
     QByteArrayView body;
-    if (!openFrame(bytes, body, schemaOf<R>(), why))
+    Sealing sealing;
+    if (!openFrameOf<R>(bytes, body, sealing, why))
         return std::nullopt;
-    Reader r{body.data(), body.data() + body.size(), cipher, {}};
+    if (earlier)
+        *earlier = !sealing.pushToken;
+    Reader r{body.data(), body.data() + body.size(), cipher, {}, sealing};
     R record;
     getRecord(r, record);
     if (!finished(r, why))

@@ -35,7 +35,8 @@ void ListContainer<T>::Load()
     if (!bytes)
         return;
     QString why;
-    auto list = cache::decodeList<T>(*bytes, m_storage->cipher(), &why);
+    bool earlier = false;
+    auto list = cache::decodeList<T>(*bytes, m_storage->cipher(), &why, &earlier);
     if (!list) {
         // Kept for a look later, never silently overwritten by the next save.
         m_storage->setAside(fileName, why);
@@ -43,6 +44,8 @@ void ListContainer<T>::Load()
     }
     data = std::move(*list);
     m_onDisk = cache::digestOf(*bytes).toByteArray();
+    if (earlier)
+        Save(); // the fields the earlier form held plain are sealed now
 }
 
 template class ListContainer<records::AccesorioCuidado>;
@@ -116,8 +119,11 @@ void READ_BUFFER::Save()
     Motivos.Save();
 }
 
-namespace {
-constexpr auto RegistroFile = "/registrodispositivo.dat";
+const char *const REGISTRO::fileName = "/registrodispositivo.dat";
+
+QStringList sealedFiles()
+{
+    return {QLatin1String(USUARIOS_CAMILLEROS(nullptr).fileName()), QLatin1String(REGISTRO::fileName)};
 }
 
 void REGISTRO::Save()
@@ -129,7 +135,7 @@ void REGISTRO::Save()
     const QByteArrayView digest = cache::digestOf(bytes);
     if (!m_onDisk.isEmpty() && digest == m_onDisk)
         return;
-    if (m_storage->replace(QLatin1String(RegistroFile), bytes))
+    if (m_storage->replace(QLatin1String(fileName), bytes))
         m_onDisk = digest.toByteArray();
 }
 
@@ -140,17 +146,20 @@ void REGISTRO::Load()
     m_onDisk.clear();
     if (!m_storage)
         return;
-    const auto bytes = m_storage->read(QLatin1String(RegistroFile));
+    const auto bytes = m_storage->read(QLatin1String(fileName));
     if (!bytes)
         return;
     QString why;
-    auto registro = cache::decodeRecord<records::RegistroDispositivo>(*bytes, m_storage->cipher(), &why);
+    bool earlier = false;
+    auto registro = cache::decodeRecord<records::RegistroDispositivo>(*bytes, m_storage->cipher(), &why, &earlier);
     if (!registro) {
-        m_storage->setAside(QLatin1String(RegistroFile), why);
+        m_storage->setAside(QLatin1String(fileName), why);
         return;
     }
     data = std::move(*registro);
     m_onDisk = cache::digestOf(*bytes).toByteArray();
+    if (earlier)
+        Save();
 }
 
 } // namespace store

@@ -6,6 +6,7 @@
 #include "records/Records.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace store {
 
@@ -86,6 +87,7 @@ private:
 
 // "/registrodispositivo.dat": every user loads a fresh copy, changes it and saves it.
 struct REGISTRO {
+    static const char *const fileName;
     explicit REGISTRO(Storage *storage) : m_storage(storage) {}
     records::RegistroDispositivo data;
     void Save();
@@ -95,5 +97,8 @@ private:
     Storage *m_storage;
     QByteArray m_onDisk; // as for the lists
 };
+
+// The files of this folder that hold sealed fields (the users' passwords and push tokens).
+QStringList sealedFiles();
 
 } // namespace store

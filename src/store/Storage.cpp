@@ -101,6 +101,33 @@ bool Storage::keepAside(const QString &fileName, const QByteArray &part)
     return replace(aside, kept + part + '\n');
 }
 
+namespace {
+const QString keyCheckFile = QStringLiteral("/keycheck.dat");
+const QByteArray keyCheckText = QByteArrayLiteral("camillero device key");
+} // namespace
+
+bool Storage::setAsideIfKeyChanged(const QStringList &sealedFiles)
+{
+    const std::optional<QByteArray> check = read(keyCheckFile);
+    const bool sameKey = check && m_cipher.open(*check, keyCheckText) == keyCheckText;
+    if (sameKey)
+        return false;
+    bool setAsideAny = false;
+    if (check) {
+        for (const QString &file : sealedFiles) {
+            if (!QFile::exists(path(file)))
+                continue;
+            setAside(file, QStringLiteral("sealed under a device key that was lost or replaced"), QStringLiteral("oldkey"));
+            setAsideAny = true;
+        }
+        m_log.error(QStringLiteral("The device key is not the one that sealed the files of earlier runs: it was lost or "
+                                   "replaced. The sealed files are kept aside as NAME.oldkey and the application starts "
+                                   "as a new device."));
+    }
+    replace(keyCheckFile, m_cipher.seal(keyCheckText, keyCheckText));
+    return setAsideAny;
+}
+
 void Storage::syncFolder() const
 {
     // The rename itself is only durable once the folder's entry is on disk.

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <optional>
 
@@ -35,6 +36,11 @@ public:
     // Adds a damaged part of the file, as a line, to NAME.corrupt; false (logged) when it could
     // not be written.
     bool keepAside(const QString &fileName, const QByteArray &part);
+    // Files sealed in earlier runs open only under the key they were sealed with. A check file
+    // sealed under the key tells whether the key store's key is still that one; when the key was
+    // lost or replaced, the files listed are set aside whole as NAME.oldkey (kept, never
+    // deleted), the log says why, and the application starts as a new device. True when it was.
+    bool setAsideIfKeyChanged(const QStringList &sealedFiles);
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
     // write is logged), so what the next start finds is what was on disk at this moment.
     void cutOff() { m_cutOff = true; }

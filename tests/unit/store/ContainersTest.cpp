@@ -1,6 +1,7 @@
 #include "RecordsTestSupport.h"
 #include "StoreTestSupport.h"
 #include "records/SameRecord.h"
+#include "store/CacheCodec.h"
 #include "store/Containers.h"
 
 #include <gtest/gtest.h>
@@ -183,13 +184,15 @@ TEST(ReadBuffer, NextRunStartsFromTheTenReferenceFilesAndEmptyMemoryLists)
     EXPECT_EQ(empty, 6);
 }
 
-TEST(Registration, RemembersTheWholeUserWhileThePasswordStaysSealedOnDisk)
+TEST(Registration, RemembersTheWholeUserWhileThePasswordAndPushTokenStaySealedOnDisk)
 {
     const QString password = QStringLiteral("Clave-Secreta-ñ-123");
+    const QString token = QStringLiteral("fcm-token-0123456789abcdefghij");
     DataFolder folder;
     USUARIOS_CAMILLEROS users(folder.storage.get());
     users.data = {std::make_shared<records::UsuarioCamillero>(filledRecord<records::UsuarioCamillero>(1))};
     users.data[0]->password = password;
+    users.data[0]->pushNotificationID = token;
     users.data[0]->legajo = QString(""); // empty, not none
     users.Save();
     REGISTRO saved(folder.storage.get());
@@ -207,9 +210,11 @@ TEST(Registration, RemembersTheWholeUserWhileThePasswordStaysSealedOnDisk)
     };
     for (const char *file : {"/usuarioscamilleros.dat", "/registrodispositivo.dat"}) {
         const QByteArray bytes = folder.bytes(file);
-        EXPECT_FALSE(bytes.contains(password.toUtf8())) << file;
-        EXPECT_FALSE(bytes.contains(utf16(password, QDataStream::BigEndian))) << file;
-        EXPECT_FALSE(bytes.contains(utf16(password, QDataStream::LittleEndian))) << file;
+        for (const QString &secret : {password, token}) {
+            EXPECT_FALSE(bytes.contains(secret.toUtf8())) << file;
+            EXPECT_FALSE(bytes.contains(utf16(secret, QDataStream::BigEndian))) << file;
+            EXPECT_FALSE(bytes.contains(utf16(secret, QDataStream::LittleEndian))) << file;
+        }
         EXPECT_TRUE(bytes.contains(utf16(*users.data[0]->usuario, QDataStream::BigEndian))) << "the search is blind";
     }
 
@@ -230,6 +235,39 @@ TEST(Registration, RemembersTheWholeUserWhileThePasswordStaysSealedOnDisk)
     saved.Save();
     loaded.Load();
     EXPECT_FALSE(loaded.data.Usuario);
+}
+
+// A registration written before push tokens were sealed still loads, and is sealed at once.
+TEST(Registration, AnEarlierFileWithThePushTokenInTheClearLoadsAndIsSealed)
+{
+    const QString token = QStringLiteral("fcm-token-0123456789abcdefghij");
+    DataFolder folder;
+    records::RegistroDispositivo earlier;
+    earlier.Sincronizado = true;
+    earlier.Usuario = std::make_shared<records::UsuarioCamillero>(filledRecord<records::UsuarioCamillero>(1));
+    earlier.Usuario->pushNotificationID = token;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        cache::writeHeader(out, cache::schemaOf<records::RegistroDispositivo>(cache::Sealing::earlier()));
+        cache::Writer w{out, folder.storage->cipher(), cache::Sealing::earlier()};
+        cache::putRecord(w, earlier);
+    }
+    folder.write(QLatin1String(REGISTRO::fileName), cache::seal(bytes));
+    QByteArray plain;
+    {
+        QDataStream out(&plain, QIODevice::WriteOnly);
+        out << token;
+    }
+    ASSERT_TRUE(folder.bytes(QLatin1String(REGISTRO::fileName)).contains(plain.mid(4)));
+
+    REGISTRO loaded(folder.storage.get());
+    loaded.Load();
+    ASSERT_TRUE(loaded.data.Usuario);
+    EXPECT_TRUE(records::sameRecord(*loaded.data.Usuario, *earlier.Usuario));
+    EXPECT_TRUE(loaded.data.Sincronizado);
+    EXPECT_FALSE(folder.bytes(QLatin1String(REGISTRO::fileName)).contains(plain.mid(4)));
+    EXPECT_FALSE(QFile::exists(folder.path(QLatin1String(REGISTRO::fileName)) + ".corrupt"));
 }
 
 } // namespace
