@@ -118,9 +118,9 @@ std::optional<std::string> AdminAccess::cookieOf(const httplib::Request &req) co
     return std::nullopt;
 }
 
-std::string AdminAccess::cookieHeader(const std::string &value)
+std::string AdminAccess::cookieHeader(const std::string &value, bool https)
 {
-    return std::string(CookieName) + "=" + value + "; Path=/; HttpOnly; SameSite=Strict";
+    return std::string(CookieName) + "=" + value + "; Path=/; HttpOnly; SameSite=Strict" + (https ? "; Secure" : "");
 }
 
 std::string AdminAccess::expiredCookieHeader()

@@ -45,7 +45,7 @@ public:
 
     // The request claims to come from another site (Origin or Sec-Fetch-Site).
     static bool fromAnotherSite(const httplib::Request &req);
-    static std::string cookieHeader(const std::string &value);
+    static std::string cookieHeader(const std::string &value, bool https);
     static std::string expiredCookieHeader();
 
 private:

@@ -21,6 +21,8 @@ struct ConsoleState {
     Contacts &contacts;
     // Moves after every write the service handles; the page polls it.
     std::atomic<quint64> &changes;
+    // Served over https: the session cookie is only ever sent back over https.
+    bool https = false;
 };
 
 void addConsolePage(httplib::Server &server);

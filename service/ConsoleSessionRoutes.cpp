@@ -54,7 +54,7 @@ void addConsoleSessionRoutes(httplib::Server &server, ConsoleState state)
         const QString nombre = (user->nombre.value_or(QString()) + u' ' + user->apellido.value_or(QString())).trimmed();
         const ConsoleSession s = state.access.open(user->idUsuario, user->usuario.value_or(QString()), nombre, &cookie);
         qCInfo(lcService).noquote() << "console login of user" << user->idUsuario;
-        res.set_header("Set-Cookie", AdminAccess::cookieHeader(cookie));
+        res.set_header("Set-Cookie", AdminAccess::cookieHeader(cookie, state.https));
         replySession(res, s);
     });
     server.Post("/console/api/logout", [state](const httplib::Request &req, httplib::Response &res) {

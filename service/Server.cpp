@@ -155,7 +155,7 @@ int Server::start(const QString &host, int port)
     addBearerRoutes(*http, hospital, guard);
     addWriteRoutes(*http, hospital, guard);
     addAdminRoutes(*http, hospital, d->log, d->faults);
-    const ConsoleState console{hospital, d->access, d->contacts, d->changes};
+    const ConsoleState console{hospital, d->access, d->contacts, d->changes, !d->certFile.isEmpty()};
     addConsolePage(*http);
     addConsoleSessionRoutes(*http, console);
     addConsoleDataRoutes(*http, console);

@@ -3,6 +3,7 @@
 // contract stays open as the devices expect.
 
 #include "ConsoleClient.h"
+#include "TestCertificate.h"
 
 using namespace servicetest;
 
@@ -102,6 +103,7 @@ TEST(ConsoleLogin, TheCookieIsHttpOnlyStrictAndDiesAtLogout)
     ASSERT_EQ(console.login("asanchez", "supervisa1"), 200);
     EXPECT_NE(console.setCookie().find("HttpOnly"), std::string::npos) << console.setCookie();
     EXPECT_NE(console.setCookie().find("SameSite=Strict"), std::string::npos) << console.setCookie();
+    EXPECT_EQ(console.setCookie().find("Secure"), std::string::npos) << console.setCookie(); // plain http here
     EXPECT_EQ(status(console.get("/admin/traslados")), 200); // the admin interface takes the session
     EXPECT_EQ(status(console.get("/console/api/estado")), 200);
 
@@ -109,6 +111,23 @@ TEST(ConsoleLogin, TheCookieIsHttpOnlyStrictAndDiesAtLogout)
     for (const char *path : {"/admin/traslados", "/console/api/estado", "/console/api/sesion"})
         EXPECT_EQ(status(console.get(path)), 401) << path;
     EXPECT_EQ(status(console.send("POST", "/console/api/mensajes", {{"idUsuarioDestino", 1}, {"mensaje", "hola"}})), 401);
+}
+
+TEST(ConsoleLogin, OverHttpsTheCookieIsSentBackOverHttpsOnly)
+{
+    QTemporaryDir dir;
+    const auto certificate = testsupport::TestCertificate::writeTo(dir.path());
+    service::Server server(dir.filePath(QStringLiteral("hospital.db")));
+    server.setCertificate(QString::fromStdString(certificate.certFile), QString::fromStdString(certificate.keyFile));
+    const int port = server.start();
+    ASSERT_GT(port, 0);
+    httplib::SSLClient secure("127.0.0.1", port);
+    secure.set_ca_cert_path(certificate.certFile.c_str());
+    secure.enable_server_certificate_verification(true);
+    const auto res = secure.Post("/console/api/login", {{"Origin", "https://127.0.0.1:" + std::to_string(port)}},
+                                 R"({"usuario":"asanchez","password":"supervisa1"})", "application/json");
+    ASSERT_EQ(status(res), 200);
+    EXPECT_NE(res->get_header_value("Set-Cookie").find("; Secure"), std::string::npos) << res->get_header_value("Set-Cookie");
 }
 
 TEST(ConsoleLogin, ACrossSiteFormPostIsRefusedAndChangesNothing)
