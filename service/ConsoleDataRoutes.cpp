@@ -45,6 +45,24 @@ std::optional<qint32> intField(const Json &body, const char *key)
     return it->get<qint32>();
 }
 
+// A yes/no of the form: false when absent, none when it is something else.
+std::optional<bool> boolField(const Json &body, const char *key)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return false;
+    return it->is_boolean() ? std::optional<bool>(it->get<bool>()) : std::nullopt;
+}
+
+// A list of ids of the form: empty when absent, none when it is not a list.
+std::optional<Json> listField(const Json &body, const char *key)
+{
+    const auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return Json::array();
+    return it->is_array() ? std::optional<Json>(*it) : std::nullopt;
+}
+
 QString textField(const Json &body, const char *key)
 {
     const auto it = body.find(key);
@@ -96,8 +114,14 @@ std::optional<std::string> newTransfer(Hospital &h, const Json &body, qint32 con
     if (!origin || !siteExists(h, *origin))
         return "Elija el origen.";
     t.idSitioOrigen = *origin;
+    const auto destinoIds = listField(body, "destinos");
+    const auto accesorioIds = listField(body, "accesorios");
+    const auto idaYVuelta = boolField(body, "idaYVuelta");
+    const auto urgente = boolField(body, "urgente");
+    if (!destinoIds || !accesorioIds || !idaYVuelta || !urgente)
+        return "Solicitud mal formada.";
     std::vector<qint32> destinos;
-    for (const auto &d : body.value("destinos", Json::array())) {
+    for (const auto &d : *destinoIds) {
         if (!d.is_number_integer() || !siteExists(h, d.get<qint32>()))
             return "Un destino no existe.";
         destinos.push_back(d.get<qint32>());
@@ -105,7 +129,7 @@ std::optional<std::string> newTransfer(Hospital &h, const Json &body, qint32 con
     if (destinos.empty())
         return "Elija al menos un destino.";
     std::vector<qint32> accesorios;
-    for (const auto &a : body.value("accesorios", Json::array())) {
+    for (const auto &a : *accesorioIds) {
         if (!a.is_number_integer()
             || !h.database().scalar("SELECT COUNT(*) FROM AccesoriosCuidados WHERE idAccesorioCuidado = ?1", {a.get<qint64>()}))
             return "Un accesorio no existe.";
@@ -115,7 +139,7 @@ std::optional<std::string> newTransfer(Hospital &h, const Json &body, qint32 con
         t.idTipoTraslado = *type;
     if (const auto means = intField(body, "idMedioTransporte"))
         t.idMedioTransporte = *means;
-    t.idaYVuelta = body.value("idaYVuelta", false);
+    t.idaYVuelta = *idaYVuelta;
     const QString when = textField(body, "fechaHora");
     if (when.isEmpty()) {
         t.fechaHora = h.clock().now();
@@ -125,7 +149,7 @@ std::optional<std::string> newTransfer(Hospital &h, const Json &body, qint32 con
         return "La fecha y hora no es válida.";
     }
     QString note = textField(body, "observacion");
-    if (body.value("urgente", false) && !note.startsWith(QLatin1String("(*)")))
+    if (*urgente && !note.startsWith(QLatin1String("(*)")))
         note = note.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*) ") + note;
     t.observacion = note;
 

@@ -117,7 +117,8 @@ TEST_F(Console, AFormThatCannotBeATransferStoresNothing)
         {"no origin", "idSitioOrigen", nullptr},       {"unknown origin", "idSitioOrigen", 999},
         {"no destination", "destinos", json::array()}, {"unknown destination", "destinos", {6, 999}},
         {"unknown patient", "numeroAdmision", "ADM-000"}, {"unknown accessory", "accesorios", {999}},
-        {"bad time", "fechaHora", "mañana"},
+        {"bad time", "fechaHora", "mañana"},           {"round trip not a yes or no", "idaYVuelta", "sí"},
+        {"urgency not a yes or no", "urgente", 1},     {"destinations not a list", "destinos", 6},
     };
     const size_t before = h.get("/admin/traslados").size();
     for (const auto &b : bad) {
