@@ -249,10 +249,25 @@ function runApplication(service, scenario) {
   }));
 }
 
+// What the test waits for, unless the application ends first: then its own account of why.
+function whileRunning(app, waiting) {
+  const ended = app.then(({ code, output }) => {
+    throw new Error(`the application ended (${code}) before that:\n${output.slice(-4000)}`);
+  });
+  return Promise.race([waiting, ended]);
+}
+
 describe('end to end', () => {
-  // A service of its own, so the bearer's board holds only the demo's transfers and this one.
+  // A service of its own, and a bearer of its own whose board holds only the console's transfer.
   let own;
-  before(async () => { own = await startService(); });
+  let bearer;
+  before(async () => {
+    own = await startService();
+    bearer = (await own.admin('POST', '/admin/usuarios', {
+      usuario: 'eprueba', password: 'Prueba-1', nombre: 'Elena', apellido: 'Prueba', tipoUsuario: 'CAMILLERO',
+      idTipoUsuario: 2, activo: true, turnoActivo: false,
+    })).idUsuario;
+  });
   after(async () => { await own?.stop(); });
 
   test('the application shows and starts what the console dispatched; the console follows it', async () => {
@@ -265,31 +280,31 @@ describe('end to end', () => {
     await page.click('#btnAgregarDestino');
     await page.selectOption('#nMedio', { label: 'Camilla 02' });
     await page.fill('#nFechaHora', localIso(2).slice(0, 16));
-    await page.selectOption('#nCamillero', { label: 'Lucas Ruiz' });
+    await page.selectOption('#nCamillero', { label: 'Elena Prueba' });
     await page.click('#btnCrear');
-    await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Lucas Ruiz'));
+    await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Elena Prueba'));
     const id = Number((await textOf(page, '#aviso')).match(/#(\d+)/)[1]);
 
     const app = runApplication(own, join(dirname(fileURLToPath(import.meta.url)), 'bearer_walk.scenario'));
-    // Lucas writes first; the console answers.
-    await page.click('[data-chat="3"]');
-    await page.waitForFunction(() => document.querySelector('#conversacion').textContent.includes('Voy para la Habitación 101'),
-      null, { timeout: 60000 });
-    await page.fill('#textoMensaje', 'Recibido, Lucas. Es urgente.');
+    // The bearer writes first; the console answers.
+    await page.click(`[data-chat="${bearer}"]`);
+    await whileRunning(app, page.waitForFunction(
+      () => document.querySelector('#conversacion').textContent.includes('Voy para la Habitación 101'), null, { timeout: 60000 }));
+    await page.fill('#textoMensaje', 'Recibido, Elena. Es urgente.');
     await page.click('#btnEnviar');
 
     // The start and the bearer's busy status reach the service; the console shows them.
-    await eventually(async () => {
+    await whileRunning(app, eventually(async () => {
       const transfer = (await own.admin('GET', '/admin/traslados/' + id)).traslado;
-      const bearer = (await own.admin('GET', '/admin/usuarios')).find((u) => u.idUsuario === 3);
-      return transfer.idEstado === 2 && bearer.activo === false;
-    });
+      const user = (await own.admin('GET', '/admin/usuarios')).find((u) => u.idUsuario === bearer);
+      return transfer.idEstado === 2 && user.activo === false;
+    }));
     const started = Date.now();
-    const ms = await shownAfter(page, (t) => {
-      const r = document.querySelector('#tablaCamilleros tr[data-camillero="3"]');
+    const ms = await shownAfter(page, ([t, b]) => {
+      const r = document.querySelector(`#tablaCamilleros tr[data-camillero="${b}"]`);
       const s = document.querySelector(`#tablaTraslados tr[data-traslado="${t}"] .estadoTraslado`);
       return r && r.textContent.includes('OCUPADO') && r.textContent.includes(`#${t} · INICIADO`) && s && s.textContent === 'INICIADO';
-    }, id);
+    }, [id, bearer]);
     console.log(`# the console showed the application's start ${Date.now() - started} ms after the service had it (${ms} ms of waiting)`);
 
     const { code, output } = await app;
