@@ -16,7 +16,7 @@ namespace app {
 AppHost::AppHost(Options options) : m_options(std::move(options))
 {
     const bool scripted = !m_options.script.isEmpty();
-    m_env = std::make_unique<Environment>(scripted, m_options.demo, m_options.demoLatencyMs);
+    m_env = std::make_unique<Environment>(scripted, m_options.demo, m_options.demoLatencyMs, m_options.demoFixtures);
     QString readUrl = m_options.readUrl, writeUrl = m_options.writeUrl, dataDir = m_options.dataDir;
     if (m_options.demo) {
         if (readUrl.isEmpty())

@@ -27,11 +27,14 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     const QCommandLineOption demoLatency(QStringLiteral("demo-latency"),
                                          QStringLiteral("The demo service holds each answer this long, as a hospital's Wi-Fi would."),
                                          QStringLiteral("MS"));
+    const QCommandLineOption demoFixture(QStringLiteral("demo-fixture"),
+                                         QStringLiteral("Admin requests sent to the demo service once it listens (repeatable)."),
+                                         QStringLiteral("FILE"));
     const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Window size in logical pixels."), QStringLiteral("WxH"));
     const QCommandLineOption demoFault(QStringLiteral("demo-fault"),
                                        QStringLiteral("Faults the demo service injects from the start (its /admin/faults plan)."),
                                        QStringLiteral("JSON"));
-    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, window, demoFault});
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, demoFixture, window, demoFault});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -49,6 +52,7 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     o.dataDir = parser.value(dataDir);
     o.script = parser.value(script);
     o.demo = parser.isSet(demo);
+    o.demoFixtures = parser.values(demoFixture);
     if (parser.isSet(demoLatency)) {
         bool number = false;
         o.demoLatencyMs = parser.value(demoLatency).toInt(&number);

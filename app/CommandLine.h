@@ -14,6 +14,7 @@ struct Options {
     QString dataDir;        // --data-dir
     QString script;         // --script FILE
     bool demo = false;      // --demo: embedded reference service
+    QStringList demoFixtures; // --demo-fixture FILE, repeatable: admin requests sent to the demo service at start
     int demoLatencyMs = 0;  // --demo-latency MS: the demo service holds each answer this long
     QString demoFault;      // --demo-fault JSON: faults the demo service injects from the start
     QSize window{360, 640}; // --window WxH, logical pixels

@@ -1,5 +1,6 @@
 #include "Environment.h"
 
+#include "DemoFixture.h"
 #include "DemoService.h"
 
 #include "platform/AppCloser.h"
@@ -9,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QUuid>
@@ -17,7 +19,7 @@
 
 namespace app {
 
-Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
+Environment::Environment(bool scripted, bool demo, int demoLatencyMs, const QStringList &demoFixtures)
     : scripted(scripted), log(&qtLog, scripted ? platform::CaptureLog::everyLine : diagnosticLines)
 {
     // A scenario must see the request to close; the window itself quits the loop.
@@ -30,10 +32,10 @@ Environment::Environment(bool scripted, bool demo, int demoLatencyMs)
         push = std::make_unique<platform::DesktopPushClient>();
     window = std::make_unique<platform::DesktopWindowFacts>();
     if (demo)
-        startDemoService(!scripted, demoLatencyMs);
+        startDemoService(!scripted, demoLatencyMs, demoFixtures);
 }
 
-void Environment::startDemoService(bool openConsole, int latencyMs)
+void Environment::startDemoService(bool openConsole, int latencyMs, const QStringList &fixtures)
 {
     // A fresh demo hospital for every run, in a folder that goes with the process.
     demoFolder = std::make_unique<QTemporaryDir>();
@@ -57,12 +59,32 @@ void Environment::startDemoService(bool openConsole, int latencyMs)
         if (!demoService->post(QStringLiteral("127.0.0.1"), port, QStringLiteral("/admin/faults"), plan, demoAdminToken, &why))
             log.line(QStringLiteral("The demo hospital service keeps its own pace: ") + why);
     }
+    for (const QString &file : fixtures)
+        loadDemoFixture(port, file);
     // The demo's dispatcher: a supervisor of the demo hospital (README).
     const QString console = demoUrl + QStringLiteral("/console/");
     std::printf("Dispatcher's console: %s (demo login: asanchez / supervisa1)\n", qPrintable(console));
     std::fflush(stdout);
     if (openConsole && QGuiApplication::platformName() != u"offscreen" && !QDesktopServices::openUrl(QUrl(console)))
         log.line(QStringLiteral("No browser opened the console at ") + console);
+}
+
+void Environment::loadDemoFixture(int port, const QString &file)
+{
+    QFile in(file);
+    QString why = in.errorString();
+    const auto requests = in.open(QIODevice::ReadOnly) ? readDemoFixture(in.readAll(), clock.now(), &why) : std::nullopt;
+    if (!requests) {
+        log.line(QStringLiteral("The demo fixture %1 could not be read: %2").arg(file, why));
+        return;
+    }
+    for (const FixtureRequest &r : *requests) {
+        if (!demoService->post(QStringLiteral("127.0.0.1"), port, r.path, r.body, demoAdminToken, &why)) {
+            log.line(QStringLiteral("The demo fixture %1 stopped at %2: %3").arg(file, r.path, why));
+            return;
+        }
+    }
+    log.line(QStringLiteral("Demo fixture %1: %2 requests").arg(file).arg(requests->size()));
 }
 
 Environment::~Environment()

@@ -8,6 +8,7 @@
 #include "platform/Reachability.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -50,7 +51,7 @@ private:
 };
 
 struct Environment {
-    Environment(bool scripted, bool demo, int demoLatencyMs = 0);
+    Environment(bool scripted, bool demo, int demoLatencyMs = 0, const QStringList &demoFixtures = {});
     ~Environment();
 
     // A scenario plays the application: its camera sees a still picture the runner chooses.
@@ -76,7 +77,8 @@ struct Environment {
     QString demoAdminToken;
 
 private:
-    void startDemoService(bool openConsole, int latencyMs);
+    void startDemoService(bool openConsole, int latencyMs, const QStringList &fixtures);
+    void loadDemoFixture(int port, const QString &file);
 };
 
 } // namespace app

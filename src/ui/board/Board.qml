@@ -123,10 +123,13 @@ ElementPanel {
         }
     }
 
-    // Screens that open over the board, below the header and the strip.
+    // Screens that open over the board, below the header and the strip: the step screen and the
+    // scanner opened from it, each built when first shown.
     Item {
         id: screenSlot
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
+        ScreenLoader { anchors.fill: parent; component: "StepScreen.qml"; ui: board.ui; root: "PasosManagement" }
+        ScreenLoader { anchors.fill: parent; component: "ScannerScreen.qml"; ui: board.ui; root: "ScanManagement" }
     }
 
     BoardChatPanel {

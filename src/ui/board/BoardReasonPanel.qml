@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "."
 
-// Postponing or cancelling a transfer (pnlPausar, pnlCancelar): a reason from the list or typed
-// below, the transfer in full under it, and the two buttons, over a scrim that keeps the board
+// A reason panel: postponing or cancelling a transfer (pnlPausar, pnlCancelar), and on the step
+// screen skipping a reading, delaying and cancelling. A reason from the list or typed below, the
+// transfer in full under it, and the two buttons, over a scrim that keeps what is behind
 // untouchable. The reason comes first so the keyboard never covers it.
 ElementPanel {
     id: sheet
@@ -32,6 +33,13 @@ ElementPanel {
                 Layout.fillWidth: true
                 font.pixelSize: ElementPalette.titlePixels
                 font.bold: true
+            }
+            // What the reason is for, on a panel that names it (the reading skipped).
+            ElementLabel {
+                element: sheet.ui.element(sheet.base + "/lblTipoCodigo")
+                Layout.fillWidth: true
+                font.bold: true
+                color: ElementPalette.accent
             }
 
             Flickable {

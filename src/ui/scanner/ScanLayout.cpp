@@ -11,11 +11,13 @@
 namespace {
 
 kit::Button *button(kit::Element *parent, const QString &name, const QString &caption, const QString &handler,
-                    std::function<void()> action)
+                    std::function<void()> action, const QColor &fill = {})
 {
     auto *b = parent->add<kit::Button>(name);
     if (!caption.isEmpty())
         b->setCaption(caption);
+    if (fill.isValid())
+        b->add<kit::Image>(QStringLiteral("Image"), QString(), fill);
     b->bind(QStringLiteral("ScanManagement.") + handler, std::move(action));
     return b;
 }
@@ -37,10 +39,11 @@ void ScanManagement::build()
     lblCamara->hide();
     auto *torch = button(pnlScan, QStringLiteral("btnTorch"), QString(), QStringLiteral("toggleTorch"),
                          [this] { toggleTorch(); });
-    torchImage = torch->add<kit::Image>(QStringLiteral("torchImage"), torchOffSprite);
+    torchImage = torch->add<kit::Image>(QStringLiteral("torchImage"), torchOffSprite, Qt::white);
     button(pnlScan, QStringLiteral("btnManual"), QStringLiteral("ESCRIBIR CÓDIGO"), QStringLiteral("btnManual"),
            [this] { btnManual(); });
-    button(pnlScan, QStringLiteral("btnBack"), QStringLiteral("VOLVER"), QStringLiteral("back"), [this] { back(); });
+    button(pnlScan, QStringLiteral("btnBack"), QStringLiteral("VOLVER"), QStringLiteral("back"), [this] { back(); },
+           QColor(0x45, 0x5A, 0x64));
 
     // Typing the code by hand.
     pnlManual = r->add<kit::Panel>(QStringLiteral("pnlManual"));
@@ -52,7 +55,7 @@ void ScanManagement::build()
     txtCodigo = pnlManual->add<kit::InputField>(QStringLiteral("txtCodigo"));
     txtCodigo->setPlaceholder(QStringLiteral("Código"));
     button(pnlManual, QStringLiteral("btnVolverManual"), QStringLiteral("USAR LA CÁMARA"), QStringLiteral("backManual"),
-           [this] { backManual(); });
+           [this] { backManual(); }, QColor(0xE0, 0xF2, 0xF1));
     button(pnlManual, QStringLiteral("btnSeleccionar"), QStringLiteral("ACEPTAR"), QStringLiteral("seleccionarManual"),
            [this] { seleccionarManual(); });
 }

@@ -13,10 +13,12 @@
 namespace {
 
 kit::Button *button(kit::Element *parent, const QString &name, const QString &caption, const QString &handler,
-                    std::function<void()> action)
+                    std::function<void()> action, const QColor &fill = {})
 {
     auto *b = parent->add<kit::Button>(name);
     b->setCaption(caption);
+    if (fill.isValid())
+        b->add<kit::Image>(QStringLiteral("Image"), QString(), fill);
     b->bind(QStringLiteral("PasosManagement.") + handler, std::move(action));
     return b;
 }
@@ -59,15 +61,15 @@ void PasosManagement::build()
                                QStringLiteral("Este lugar no tiene código para leer: al llegar, presione SIGUIENTE."));
     pnlNoCode->hide();
     btnLeer = button(pnlPaso, QStringLiteral("btnLeer"), QStringLiteral("LEER CÓDIGO"), QStringLiteral("btnLeerClick"),
-                     [this] { btnLeerClick(); });
+                     [this] { btnLeerClick(); }, StepColors::colorLeer);
     btnProximo = button(pnlPaso, QStringLiteral("btnProximo"), QStringLiteral("SIGUIENTE"),
-                        QStringLiteral("btnProximoClick"), [this] { btnProximoClick(); });
+                        QStringLiteral("btnProximoClick"), [this] { btnProximoClick(); }, StepColors::colorLibre);
     btnNoLectura = button(pnlPaso, QStringLiteral("btnNoLectura"), QStringLiteral("SIN LECTURA"),
-                          QStringLiteral("btnNoLecturaClick"), [this] { btnNoLecturaClick(); });
+                          QStringLiteral("btnNoLecturaClick"), [this] { btnNoLecturaClick(); }, StepColors::colorSuave);
     button(pnlPaso, QStringLiteral("btnDemorar"), QStringLiteral("DEMORAR"), QStringLiteral("btnDemorarClick"),
-           [this] { btnDemorarClick(); });
+           [this] { btnDemorarClick(); }, StepColors::colorSuave);
     button(pnlPaso, QStringLiteral("btnCancelar"), QStringLiteral("CANCELAR"), QStringLiteral("btnCancelarClick"),
-           [this] { btnCancelarClick(); });
+           [this] { btnCancelarClick(); }, StepColors::colorSuave);
 
     // The confirmations, over the step until "next".
     pnlLecturaCorrecta = confirmation(m_root.get(), QStringLiteral("pnlLecturaCorrecta"),
@@ -83,7 +85,7 @@ void PasosManagement::build()
     txtMotivoNoLectura = steps::addReasonFields(*pnlNoLectura);
     button(pnlNoLectura, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnVolverNoLectura"),
            [this] { btnVolverNoLectura(); });
-    button(pnlNoLectura, QStringLiteral("btnContinuar"), QStringLiteral("SALTEAR LECTURA"),
+    button(pnlNoLectura, QStringLiteral("btnAceptar"), QStringLiteral("SALTEAR LECTURA"),
            QStringLiteral("btnContinuarNoLectura"), [this] { btnContinuarNoLectura(); });
 
     // Delaying, and the delay under way.
@@ -93,12 +95,12 @@ void PasosManagement::build()
     button(pnlDemorar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnDemorarVolver"),
            [this] { btnDemorarVolver(); });
     button(pnlDemorar, QStringLiteral("btnAceptar"), QStringLiteral("DEMORAR"), QStringLiteral("btnDemorarOk"),
-           [this] { btnDemorarOk(); });
+           [this] { btnDemorarOk(); }, StepColors::colorSalteado);
     pnlDemorado = addStepPanel(QStringLiteral("pnlDemorado"));
     pnlDemorado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("TRASLADO DEMORADO"));
     pnlDemorado->add<kit::Label>(QStringLiteral("txtDemora"));
     button(pnlDemorado, QStringLiteral("btnTerminarDemora"), QStringLiteral("TERMINAR DEMORA"),
-           QStringLiteral("btnTerminarDemora"), [this] { btnTerminarDemora(); });
+           QStringLiteral("btnTerminarDemora"), [this] { btnTerminarDemora(); }, StepColors::colorLibre);
 
     // Cancelling with a reason.
     pnlCancelar = addStepPanel(QStringLiteral("pnlCancelar"));
@@ -107,7 +109,7 @@ void PasosManagement::build()
     button(pnlCancelar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnVolverCancelarClick"),
            [this] { btnVolverCancelarClick(); });
     button(pnlCancelar, QStringLiteral("btnAceptar"), QStringLiteral("CANCELAR TRASLADO"),
-           QStringLiteral("btnConfirmarCancelar"), [this] { btnConfirmarCancelar(); });
+           QStringLiteral("btnConfirmarCancelar"), [this] { btnConfirmarCancelar(); }, StepColors::colorCancelado);
 
     // The end, finished or cancelled.
     pnlFinalizadoCancelado = addStepPanel(QStringLiteral("pnlFinalizadoCancelado"));
@@ -118,5 +120,5 @@ void PasosManagement::build()
                                             StepColors::colorCancelado);
     pnlFinalizadoCancelado->add<kit::Label>(QStringLiteral("lblCancelado"), QStringLiteral("TRASLADO CANCELADO"));
     button(pnlFinalizadoCancelado, QStringLiteral("btnTerminar"), QStringLiteral("VOLVER A MIS TRASLADOS"),
-           QStringLiteral("btnTerminar"), [this] { btnTerminar(); });
+           QStringLiteral("btnTerminar"), [this] { btnTerminar(); }, StepColors::colorLeer);
 }

@@ -217,7 +217,15 @@ void PasosManagement::setReadingButtons(bool on)
 
 void PasosManagement::highlight(const Highlights &h)
 {
+    // The detail panel's tag names its section the step is about, so the layout can bring it into view.
+    const QString section = h.transporte ? QStringLiteral("pnlMedioTransporte")
+                            : h.accesorios ? QStringLiteral("pnlAccesoriosCuidados")
+                            : h.destino    ? QStringLiteral("pnlDestino")
+                            : h.origen     ? QStringLiteral("pnlOrigen")
+                                           : QStringLiteral("lblPaciente");
     for (kit::Panel *panel : {pnlPaso, pnlCancelar, pnlFinalizadoCancelado, pnlNoLectura}) {
+        if (kit::Element *traslado = panel->find(u"Traslado"))
+            traslado->setTag(section);
         setMedioTransporte(panel, h.transporte);
         setCuidadosAccesorios(panel, h.accesorios);
         setOrigen(panel, h.origen);

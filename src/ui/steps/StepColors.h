@@ -17,6 +17,9 @@ struct StepColors {
     static constexpr QColor colorFemenino{0xAD, 0x14, 0x57};
     static constexpr QColor colorNeutro{0x54, 0x6E, 0x7A};
     static constexpr QColor colorCumpleanos{0xFF, 0xFF, 0xFF};
+    // The step's buttons: reading, the quieter ones (skip, delay, cancel: dark text on them).
+    static constexpr QColor colorLeer{0x00, 0x69, 0x5C};
+    static constexpr QColor colorSuave{0xE0, 0xF2, 0xF1};
     // A skipped reading and a cancelled transfer.
     static constexpr QColor colorSalteado{0xB3, 0x47, 0x00};
     static constexpr QColor colorCancelado{0xC6, 0x28, 0x28};

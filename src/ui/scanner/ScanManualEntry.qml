@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+import "."
+
+// Typing the code by hand (pnlManual): what is to be read, the field, and the two ways on.
+ElementPanel {
+    id: panel
+    required property var ui
+    function el(path) { return ui.element("ScanManagement/pnlManual/" + path) }
+
+    element: ui.element("ScanManagement/pnlManual")
+    color: ElementPalette.background
+
+    MouseArea { anchors.fill: parent }
+
+    ColumnLayout {
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        spacing: 12
+
+        ElementLabel {
+            element: panel.el("lblTitulo")
+            Layout.fillWidth: true
+            font.pixelSize: ElementPalette.titlePixels
+            font.bold: true
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ElementImage { element: panel.el("pnlElementos/imgTitle"); iconPixels: 28 }
+            ElementLabel {
+                element: panel.el("pnlElementos/imgTitle/Title")
+                Layout.fillWidth: true
+                font.bold: true
+                color: ElementPalette.textMuted
+            }
+        }
+        ElementLabel {
+            element: panel.el("pnlElementos/lblElemento")
+            Layout.fillWidth: true
+            font.pixelSize: 22
+            font.bold: true
+            color: ElementPalette.primary
+        }
+        ElementInput {
+            element: panel.el("txtCodigo")
+            Layout.fillWidth: true
+            font.pixelSize: 20
+            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ElementButton {
+                element: panel.el("btnVolverManual")
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: 56
+            }
+            ElementButton {
+                element: panel.el("btnSeleccionar")
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: 56
+                font.bold: true
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import "."
+
+// The camera's window: a square with marked corners and the scan line that moves while the
+// animation state "ScanlineAnimator" plays. The camera reader's picture goes under it; a notice
+// says why the camera cannot read, when it cannot.
+Item {
+    id: root
+    property var animator: null
+    property var notice: null
+    readonly property bool scanning: animator !== null && animator.state === "ScanlineAnimator"
+    readonly property real side: Math.min(width, height)
+
+    objectName: animator ? animator.path : ""
+
+    Rectangle {
+        id: frame
+        width: root.side
+        height: root.side
+        anchors.centerIn: parent
+        color: "#000000"
+        radius: 12
+        clip: true
+
+        Repeater {
+            model: 4
+            Item {
+                required property int index
+                width: 36; height: 36
+                x: index % 2 === 0 ? 8 : frame.width - width - 8
+                y: index < 2 ? 8 : frame.height - height - 8
+                Rectangle { width: parent.width; height: 4; color: "#80cbc4"; y: index < 2 ? 0 : parent.height - 4 }
+                Rectangle { width: 4; height: parent.height; color: "#80cbc4"; x: index % 2 === 0 ? 0 : parent.width - 4 }
+            }
+        }
+
+        Rectangle {
+            id: line
+            width: frame.width - 32
+            height: 3
+            x: 16
+            y: frame.height / 2
+            color: "#ef5350"
+            visible: root.scanning
+            SequentialAnimation on y {
+                running: root.scanning
+                loops: Animation.Infinite
+                NumberAnimation { from: 24; to: frame.height - 24; duration: 1400; easing.type: Easing.InOutSine }
+                NumberAnimation { from: frame.height - 24; to: 24; duration: 1400; easing.type: Easing.InOutSine }
+            }
+        }
+
+        ElementLabel {
+            element: root.notice
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
+            horizontalAlignment: Text.AlignHCenter
+            color: "#ffffff"
+            font.pixelSize: 18
+        }
+    }
+}

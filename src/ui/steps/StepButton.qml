@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import "."
+
+// A button of the step screen: its caption under an icon, tall enough for a thumb on the move.
+ElementButton {
+    id: root
+    property string glyph: ""
+    property int iconPixels: 28
+
+    implicitHeight: Math.max(ElementPalette.touchTarget, content.implicitHeight + topPadding + bottomPadding)
+    font.bold: true
+
+    contentItem: Column {
+        id: content
+        spacing: 2
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.glyph !== ""
+            text: ElementIcons.glyph(root.glyph)
+            font.family: ElementIcons.font.font.family
+            font.pixelSize: root.iconPixels
+            color: root.enabled ? root.ink : ElementPalette.textDisabled
+        }
+        Text {
+            width: parent.width
+            text: root.captionLabel ? root.captionLabel.richText : ""
+            textFormat: Text.RichText
+            font: root.font
+            color: root.enabled ? root.ink : ElementPalette.textDisabled
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+}
