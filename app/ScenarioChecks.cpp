@@ -77,7 +77,7 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
             return QStringLiteral("%1 is not shown: %2").arg(path, hiddenReason(el));
         QQuickItem *item = findDrawnItem(session.window(), path);
         if (!item)
-            return QStringLiteral("%1 is shown but nothing on screen draws it").arg(path);
+            return QStringLiteral("%1 is shown but %2").arg(path, kNotDrawn);
         if (!item->isVisible())
             return QStringLiteral("%1 is shown but its drawn item is not visible").arg(path);
         return std::nullopt;
@@ -193,7 +193,7 @@ std::optional<QString> clickElement(Session &session, const QString &path)
         return QStringLiteral("cannot press %1: it is not interactable").arg(path);
     QQuickItem *item = findDrawnItem(session.window(), path);
     if (!item)
-        return QStringLiteral("cannot press %1: nothing on screen draws it").arg(path);
+        return QStringLiteral("cannot press %1: %2").arg(path, kNotDrawn);
     const QString why = pressItem(session.window(), item);
     if (!why.isEmpty())
         return QStringLiteral("cannot press %1: %2").arg(path, why);

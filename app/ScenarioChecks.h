@@ -13,6 +13,9 @@ class Element;
 
 namespace app {
 
+// Why a press failed when the element is shown but no item draws it (yet).
+inline constexpr QLatin1StringView kNotDrawn("nothing on screen draws it");
+
 class Session;
 struct Environment;
 

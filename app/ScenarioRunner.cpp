@@ -35,6 +35,8 @@ namespace {
 // record is a request of its own and the log grows with the run.
 constexpr int PollMs = 1;
 constexpr int SlowPollMs = 20;
+// How long a press waits for the item of a shown element to be drawn (a list rebuilt meanwhile).
+constexpr int PressWaitMs = 1000;
 // How long the end of a run waits for the frame that shows its last expectation.
 constexpr int DrawnWaitMs = 2000;
 
@@ -139,9 +141,22 @@ void ScenarioRunner::runNext()
         return;
     }
     if (auto failure = runStep(step)) {
+        // A list that was just rebuilt draws its rows again in the next frame: a finger waits for
+        // them, and so does a press.
+        const bool pressing = step.command == u"press" || step.command == u"click";
+        if (pressing && failure->contains(kNotDrawn)) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (!m_pressDeadline)
+                m_pressDeadline = now + PressWaitMs;
+            if (now < *m_pressDeadline) {
+                QTimer::singleShot(PollMs, this, [this] { runNext(); });
+                return;
+            }
+        }
         finish(1, *failure);
         return;
     }
+    m_pressDeadline.reset();
     ++m_index;
     // Let the screen catch up (bindings, layout) before the next step looks at it.
     QTimer::singleShot(0, this, [this] { runNext(); });

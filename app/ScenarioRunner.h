@@ -44,6 +44,7 @@ private:
     std::optional<size_t> m_drawnWatch;
     std::optional<int> m_exitCode;
     bool m_untilActive = false;
+    std::optional<qint64> m_pressDeadline; // a press waiting for its item to be drawn again
 };
 
 } // namespace app
