@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace app {
 
@@ -26,9 +25,28 @@ std::optional<QList<FixtureRequest>> readDemoFixture(const QByteArray &json, con
             const QDateTime at = now.addSecs(qint64(body.take(QLatin1String("enMinutos")).toDouble() * 60));
             body.insert(QLatin1String("fechaHora"), at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
         }
-        requests.append({path, QJsonDocument(body).toJson(QJsonDocument::Compact)});
+        requests.append({path, body, item[QLatin1String("as")].toString()});
     }
     return requests;
+}
+
+std::optional<QByteArray> fixtureBody(const FixtureRequest &request, const QHash<QString, QJsonObject> &answers,
+                                      QString *why)
+{
+    QJsonObject body = request.body;
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        const QString text = it.value().toString();
+        if (!text.startsWith(u'@'))
+            continue;
+        const QString name = text.mid(1).section(u'.', 0, 0), field = text.section(u'.', 1);
+        const QJsonValue value = answers.value(name).value(field);
+        if (value.isUndefined()) {
+            *why = QStringLiteral("%1 names no answer kept before it").arg(text);
+            return std::nullopt;
+        }
+        it.value() = value;
+    }
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QUuid>
@@ -59,8 +60,9 @@ void Environment::startDemoService(bool openConsole, int latencyMs, const QStrin
         if (!demoService->post(QStringLiteral("127.0.0.1"), port, QStringLiteral("/admin/faults"), plan, demoAdminToken, &why))
             log.line(QStringLiteral("The demo hospital service keeps its own pace: ") + why);
     }
+    QHash<QString, QJsonObject> answers; // kept from one fixture file to the next
     for (const QString &file : fixtures)
-        loadDemoFixture(port, file);
+        loadDemoFixture(port, file, answers);
     // The demo's dispatcher: a supervisor of the demo hospital (README).
     const QString console = demoUrl + QStringLiteral("/console/");
     std::printf("Dispatcher's console: %s (demo login: asanchez / supervisa1)\n", qPrintable(console));
@@ -69,7 +71,7 @@ void Environment::startDemoService(bool openConsole, int latencyMs, const QStrin
         log.line(QStringLiteral("No browser opened the console at ") + console);
 }
 
-void Environment::loadDemoFixture(int port, const QString &file)
+void Environment::loadDemoFixture(int port, const QString &file, QHash<QString, QJsonObject> &answers)
 {
     QFile in(file);
     QString why = in.errorString();
@@ -79,10 +81,15 @@ void Environment::loadDemoFixture(int port, const QString &file)
         return;
     }
     for (const FixtureRequest &r : *requests) {
-        if (!demoService->post(QStringLiteral("127.0.0.1"), port, r.path, r.body, demoAdminToken, &why)) {
+        const auto body = fixtureBody(r, answers, &why);
+        const auto answer = body ? demoService->post(QStringLiteral("127.0.0.1"), port, r.path, *body, demoAdminToken, &why)
+                                 : std::nullopt;
+        if (!answer) {
             log.line(QStringLiteral("The demo fixture %1 stopped at %2: %3").arg(file, r.path, why));
             return;
         }
+        if (!r.as.isEmpty())
+            answers.insert(r.as, QJsonDocument::fromJson(*answer).object());
     }
     log.line(QStringLiteral("Demo fixture %1: %2 requests").arg(file).arg(requests->size()));
 }

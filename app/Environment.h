@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/Reachability.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,7 +80,7 @@ struct Environment {
 
 private:
     void startDemoService(bool openConsole, int latencyMs, const QStringList &fixtures);
-    void loadDemoFixture(int port, const QString &file);
+    void loadDemoFixture(int port, const QString &file, QHash<QString, QJsonObject> &answers);
 };
 
 } // namespace app
