@@ -56,6 +56,10 @@ public:
     }
     // The unread badge: hidden for 0, otherwise shown with the count.
     virtual void showMensajesRecibidos(qint32 count) { Q_UNUSED(count) }
+
+    // A transfer answer was read and merged (an empty one too: nothing changed); the read buffer's
+    // transfers are what the service has assigned. The board's rebuild follows later in the chain.
+    virtual void trasladosDescargados() {}
 };
 
 // The step screen (PasosManagement).

@@ -65,11 +65,15 @@ bool GDM::onTrasladosOk(const QString &response, QString *why)
         return false;
     _forceRefresh = false;
     auto *sm = session("the transfers");
+    if (!list->empty() && sm) {
+        store::TRASLADOS incoming;
+        incoming.data = *list;
+        sm->updateTraslados(incoming);
+    }
+    if (auto *board = BoardCalls::current())
+        board->trasladosDescargados();
     if (list->empty() || !sm)
         return true;
-    store::TRASLADOS incoming;
-    incoming.data = *list;
-    sm->updateTraslados(incoming);
     for (const auto &t : *list) {
         const bool unknown = !getSitiosByID(t->idSitioOrigen)
             || (t->idSitioActual && !getSitiosByID(*t->idSitioActual))

@@ -6,6 +6,7 @@
 
 #include "DataTestSupport.h"
 
+#include "platform/SoundPlayer.h"
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
 #include "ui/board/MenuManagement.h"
@@ -78,12 +79,14 @@ struct BoardRoot : datatest::UnitPlatform {
         user->idTipoUsuario = 2;
         gdm.getReadBuffer().UsuariosCamilleros.data.push_back(user);
         login.userId = 7;
+        services.sound = &sound;
     }
 
     server::DataManagement dm{services, QStringLiteral("http://hospital.test/api")};
     server::SessionManagement sm{services, storage, QStringLiteral("http://hospital.test/sp")};
     server::UtilsManagement utils{services, storage};
     data::GenericDataManagement gdm{services, storage};
+    platform::FakeSoundPlayer sound;
     datatest::FakeLogin login{gdm};
     kit::Registry registry;
     LoginPanel loginPanel{registry};

@@ -50,9 +50,11 @@ struct FakeBoard final : data::BoardCalls {
         calls << QStringLiteral("onMensajesOk %1 %2").arg(batch.size()).arg(unreadBefore);
     }
     void showMensajesRecibidos(qint32 count) override { calls << QStringLiteral("showMensajesRecibidos %1").arg(count); }
+    void trasladosDescargados() override { ++downloads; }
 
     QStringList &calls;
     Ref<Traslado> enCurso;
+    int downloads = 0;
 };
 
 struct FakeSteps final : data::StepCalls {

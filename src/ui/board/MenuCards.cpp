@@ -12,6 +12,7 @@
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
+#include "platform/SoundPlayer.h"
 #include "records/Codes.h"
 #include "server/UtilsManagement.h"
 #include "ui/kit/Button.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/Panel.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace records;
 using board::TransferView;
@@ -125,6 +127,7 @@ void MenuManagement::populateGrid()
     const auto rebuild = pnlContent->rebuild();
     pnlContent->clear();
     _go.clear();
+    kit::Element *newCard = nullptr; // the first card of a transfer just assigned
     int counter = 0;
     const DateTime now = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
     for (size_t position = 0; position < _traslados.size(); ++position) {
@@ -134,9 +137,36 @@ void MenuManagement::populateGrid()
         kit::Element *card = activos ? addActiveCard(*view, int(position), counter, now) : addDoneCard(*view);
         if (card)
             _go.push_back(card);
+        if (card && !newCard && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
+            newCard = card;
     }
     if (!_trasladoEnCurso)
         setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
+    alertNewTransfers(newCard);
+}
+
+void MenuManagement::trasladosDescargados()
+{
+    auto *service = data::GenericDataManagement::Instance();
+    if (!service)
+        return;
+    std::vector<qint32> held;
+    for (const auto &traslado : service->getReadBuffer().Traslados.data)
+        held.push_back(traslado->idTraslado);
+    for (qint32 id : m_newTransfers.look(held))
+        _nuevos.push_back(id);
+}
+
+// A transfer on the other tab is only heard.
+void MenuManagement::alertNewTransfers(kit::Element *newCard)
+{
+    if (_nuevos.empty())
+        return;
+    _nuevos.clear();
+    if (m_services.sound)
+        m_services.sound->play(soundNuevo);
+    if (newCard)
+        pnlContent->showInstance(pnlContent->positionOf(newCard));
 }
 
 kit::Element *MenuManagement::addActiveCard(const TransferView &view, int position, int &counter,

@@ -70,6 +70,8 @@ void MenuManagement::init()
     _menuActual = kMenu;
     _traslados.clear();
     _trasladoEnCurso.reset();
+    m_newTransfers.forget();
+    _nuevos.clear();
     _currentTab = kActivos;
     setEstadoCamillero(true);
     setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));

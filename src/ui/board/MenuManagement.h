@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "records/Records.h"
+#include "ui/board/NewTransfers.h"
 
 #include <QColor>
 #include <QHash>
@@ -105,6 +106,7 @@ public:
     records::Ref<records::Traslado> trasladoEnCurso() const override { return _trasladoEnCurso; }
     void showMensajesRecibidos(qint32 count) override;
     void onMensajesOk(const records::RefList<records::Mensaje> &batch, qint32 unreadBefore) override;
+    void trasladosDescargados() override;
 
     // The layout, under the root element "MenuManagement" (shown while a bearer is logged in).
     kit::Element *root() const { return m_root.get(); }
@@ -160,6 +162,10 @@ public:
     qint32 _OrigenActual = 0, _DestinoActual = 0;
     qint32 _trasladoTmp = 0;
     QString _menuActualChat;
+    // Transfers assigned since the last rebuild: the next one plays the alert and shows the first.
+    std::vector<qint32> _nuevos;
+    // The sound of a new assignment.
+    static inline const QString soundNuevo = QStringLiteral("nuevo");
 
 private:
     enum class SummaryUse { Card, Panel };
@@ -193,6 +199,7 @@ private:
     void closeSessionPanels();
     void followStatusWrites();
     void showStatusPending();
+    void alertNewTransfers(kit::Element *newCard);
     records::Ref<records::UsuarioCamillero> login() const;
 
     platform::Services &m_services;
@@ -201,4 +208,5 @@ private:
     std::unique_ptr<kit::Element> m_root;
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
     QMetaObject::Connection m_statusWrites;
+    board::NewTransfers m_newTransfers;
 };

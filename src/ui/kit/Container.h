@@ -54,9 +54,14 @@ public:
     [[nodiscard]] Rebuild rebuild() { return Rebuild(*this); }
     // The first instance whose tag is `tag`, or nullptr.
     Element *firstTagged(const QString &tag) const;
+    // Asks the view to scroll until the instance is in sight.
+    void showInstance(int position) { emit showRequested(position); }
 
     ContainerModel *model() const { return m_model; }
     QString segmentOf(const Element *child) const override;
+
+signals:
+    void showRequested(int position);
 
 protected:
     Element *findSegment(QStringView segment) const override;

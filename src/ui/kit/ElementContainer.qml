@@ -16,6 +16,15 @@ ListView {
     spacing: ElementPalette.spacing
     boundsBehavior: Flickable.StopAtBounds
 
+    // Twice: the first places the instance by estimated heights, the second by the real ones.
+    Connections {
+        target: list.element
+        function onShowRequested(position) {
+            list.positionViewAtIndex(position, ListView.Contain)
+            Qt.callLater(function () { list.positionViewAtIndex(position, ListView.Contain) })
+        }
+    }
+
     delegate: Loader {
         required property var element
         required property string template

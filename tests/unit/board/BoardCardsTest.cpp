@@ -5,6 +5,7 @@
 #include "ui/board/BoardColors.h"
 #include "ui/kit/Image.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace boardtest;
@@ -241,4 +242,40 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
     EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/btnCancelar"));
     EXPECT_FALSE(root.menu._trasladoEnCurso);
     EXPECT_EQ(root.text("MenuManagement/lblEstadoTraslado"), u"SIN TRASLADO ACTIVO");
+}
+
+TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange)
+{
+    QSignalSpy shown(root.menu.pnlContent, &kit::Container::showRequested);
+    auto download = [this] {
+        root.menu.trasladosDescargados();
+        root.menu.populateGrid();
+    };
+    root.addTraslado(1, 0, 30);
+    root.addTraslado(2, 0, 40);
+    root.menu.populateGrid(); // the rebuild of the login, before any download
+    download();
+    EXPECT_TRUE(root.sound.played.isEmpty()) << "the first download after a login shows what was assigned";
+
+    root.gdm.getReadBuffer().Traslados.data[1]->idEstado = 17;
+    download();
+    EXPECT_TRUE(root.sound.played.isEmpty()) << "a transfer that changed is not new";
+
+    root.addTraslado(3, 0, 50);
+    root.addTraslado(4, 8, -60); // assigned and already over: heard, on the other tab
+    download();
+    EXPECT_EQ(root.sound.played, QStringList{"nuevo"});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toInt(), 2) << "the list goes to the new card";
+    root.menu.btnTrasladosRealizados();
+    EXPECT_EQ(root.sound.played.size(), 1) << "a rebuild without a download alerts nothing";
+
+    // After the next login the first download is the first again.
+    root.menu.init();
+    root.addTraslado(5, 0, 70);
+    download();
+    EXPECT_EQ(root.sound.played.size(), 1);
+    root.addTraslado(6, 0, 80);
+    download();
+    EXPECT_EQ(root.sound.played.size(), 2);
 }

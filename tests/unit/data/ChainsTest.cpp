@@ -292,6 +292,26 @@ TEST_F(TransferChain, AnUnreadableAnswerEndsTheChainSilently)
     EXPECT_TRUE(root.log.contains(QStringLiteral("idEstado")));
 }
 
+TEST_F(TransferChain, EveryReadableTransferAnswerTellsTheBoardWhatIsAssigned)
+{
+    run(known());
+    EXPECT_EQ(root.board.downloads, 1);
+    ASSERT_EQ(root.buffer().Traslados.data.size(), 1u) << "merged before the board is told";
+
+    // An empty answer (nothing changed) is a download too: what the device holds is current.
+    root.gdm.LoadTraslados();
+    answer(QStringLiteral("/Mensajes"), "[]");
+    answer(QStringLiteral("/Pacientes"), "[]");
+    answer(QStringLiteral("/Traslados?"), "[]");
+    EXPECT_EQ(root.board.downloads, 2);
+
+    root.gdm.LoadTraslados();
+    answer(QStringLiteral("/Mensajes"), "[]");
+    answer(QStringLiteral("/Pacientes"), "[]");
+    answer(QStringLiteral("/Traslados?"), "{}");
+    EXPECT_EQ(root.board.downloads, 2) << "an unreadable answer tells nothing";
+}
+
 TEST_F(TransferChain, NobodyLoggedInReadsNothing)
 {
     root.login.userId.reset();

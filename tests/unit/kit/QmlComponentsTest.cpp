@@ -180,4 +180,26 @@ TEST_F(Scene, ContainerDrawsOneItemPerInstanceWithItsTemplate)
     EXPECT_EQ(list->property("count").toInt(), 0);
 }
 
+TEST_F(Scene, ContainerScrollsAnInstanceIntoSightWhenAsked)
+{
+    QQuickItem *list = item("/pnlContent");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 10; ++i)
+        cards->add("prefabCard");
+    QMetaObject::invokeMethod(list, "forceLayout");
+    // The scroll bar's 0 holds the list at its end, far from the first instance (60 high each, in
+    // a 200-high list).
+    auto inSight = [&](int position) {
+        QQuickItem *card = item(QStringLiteral("/pnlContent/%1").arg(position));
+        if (!card || !card->isVisible())
+            return false;
+        const qreal top = card->mapToItem(list, QPointF(0, 0)).y();
+        return top >= 0 && top + card->height() <= list->height() + 0.5;
+    };
+    ASSERT_FALSE(inSight(1));
+    cards->showInstance(1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(inSight(1));
+}
+
 } // namespace
