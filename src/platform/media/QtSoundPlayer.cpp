@@ -41,6 +41,7 @@ void QtSoundPlayer::play(const QString &clip)
         return;
     }
     QSoundEffect &effect = **found;
+    m_log.line(QStringLiteral("Sound: ") + clip);
     if (effect.status() == QSoundEffect::Error) {
         m_log.line(QStringLiteral("Sound: the clip ") + clip + QStringLiteral(" cannot be played here"));
         return;

@@ -123,25 +123,28 @@ void MenuManagement::populateGrid()
     _traslados = !service ? RefList<Traslado>{}
                  : activos ? service->getTrasladosActivosByFecha()
                            : service->getTrasladosRealizadosByFecha();
-    // Views keep the cards they drew and take the new instances in their place, once the list is whole.
-    const auto rebuild = pnlContent->rebuild();
-    pnlContent->clear();
-    _go.clear();
     kit::Element *newCard = nullptr; // the first card of a transfer just assigned
-    int counter = 0;
-    const DateTime now = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
-    for (size_t position = 0; position < _traslados.size(); ++position) {
-        const auto view = TransferView::look(*service, _traslados[position]);
-        if (!view)
-            continue;
-        kit::Element *card = activos ? addActiveCard(*view, int(position), counter, now) : addDoneCard(*view);
-        if (card)
-            _go.push_back(card);
-        if (card && !newCard && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
-            newCard = card;
+    {
+        // Views keep the cards they drew and take the new instances in their place, once the list is whole.
+        const auto rebuild = pnlContent->rebuild();
+        pnlContent->clear();
+        _go.clear();
+        int counter = 0;
+        const DateTime now = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
+        for (size_t position = 0; position < _traslados.size(); ++position) {
+            const auto view = TransferView::look(*service, _traslados[position]);
+            if (!view)
+                continue;
+            kit::Element *card = activos ? addActiveCard(*view, int(position), counter, now) : addDoneCard(*view);
+            if (card)
+                _go.push_back(card);
+            if (card && !newCard && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
+                newCard = card;
+        }
+        if (!_trasladoEnCurso)
+            setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     }
-    if (!_trasladoEnCurso)
-        setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
+    // Once the views hold the new cards.
     alertNewTransfers(newCard);
 }
 

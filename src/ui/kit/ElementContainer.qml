@@ -16,12 +16,21 @@ ListView {
     spacing: ElementPalette.spacing
     boundsBehavior: Flickable.StopAtBounds
 
-    // Twice: the first places the instance by estimated heights, the second by the real ones.
+    // An instance asked for stays in sight while the rows around it still take their heights
+    // (the first placing goes by estimated ones), until the bearer moves the list.
+    property int shownPosition: -1
+    function keepShown() {
+        if (shownPosition >= 0 && shownPosition < count)
+            positionViewAtIndex(shownPosition, ListView.Contain)
+    }
+    onContentHeightChanged: keepShown()
+    onMovementStarted: shownPosition = -1
     Connections {
         target: list.element
         function onShowRequested(position) {
-            list.positionViewAtIndex(position, ListView.Contain)
-            Qt.callLater(function () { list.positionViewAtIndex(position, ListView.Contain) })
+            list.shownPosition = position
+            list.keepShown()
+            Qt.callLater(list.keepShown)
         }
     }
 

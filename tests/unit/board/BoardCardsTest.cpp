@@ -3,9 +3,9 @@
 #include "BoardTestSupport.h"
 
 #include "ui/board/BoardColors.h"
+#include "ui/kit/ContainerModel.h"
 #include "ui/kit/Image.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace boardtest;
@@ -246,7 +246,11 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
 
 TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange)
 {
-    QSignalSpy shown(root.menu.pnlContent, &kit::Container::showRequested);
+    // Where the list is asked to go, and how many rows its views know of at that moment.
+    std::vector<std::pair<int, int>> shown;
+    QObject::connect(root.menu.pnlContent, &kit::Container::showRequested, [&](int position) {
+        shown.emplace_back(position, root.menu.pnlContent->model()->rowCount());
+    });
     auto download = [this] {
         root.menu.trasladosDescargados();
         root.menu.populateGrid();
@@ -265,8 +269,8 @@ TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange
     root.addTraslado(4, 8, -60); // assigned and already over: heard, on the other tab
     download();
     EXPECT_EQ(root.sound.played, QStringList{"nuevo"});
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0][0].toInt(), 2) << "the list goes to the new card";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::make_pair(2, 3)) << "the list goes to the new card, once its views hold it";
     root.menu.btnTrasladosRealizados();
     EXPECT_EQ(root.sound.played.size(), 1) << "a rebuild without a download alerts nothing";
 
