@@ -270,7 +270,7 @@ describe('end to end', () => {
   });
   after(async () => { await own?.stop(); });
 
-  test('the application shows and starts what the console dispatched; the console follows it', async () => {
+  test('the application shows, starts and walks what the console dispatched; the console follows it', async () => {
     const { page, context, problems } = await openConsole(browser, own);
     await page.waitForSelector('#tablaTraslados tbody tr');
     await page.click('#btnNuevo');
@@ -293,19 +293,20 @@ describe('end to end', () => {
     await page.fill('#textoMensaje', 'Recibido, Elena. Es urgente.');
     await page.click('#btnEnviar');
 
-    // The start and the bearer's busy status reach the service; the console shows them.
+    // The start, the bearer's busy status and the origin's state reach the service; the console
+    // shows them.
     await whileRunning(app, eventually(async () => {
       const transfer = (await own.admin('GET', '/admin/traslados/' + id)).traslado;
       const user = (await own.admin('GET', '/admin/usuarios')).find((u) => u.idUsuario === bearer);
-      return transfer.idEstado === 2 && user.activo === false;
+      return transfer.idEstado === 3 && user.activo === false;
     }));
     const started = Date.now();
     const ms = await shownAfter(page, ([t, b]) => {
       const r = document.querySelector(`#tablaCamilleros tr[data-camillero="${b}"]`);
       const s = document.querySelector(`#tablaTraslados tr[data-traslado="${t}"] .estadoTraslado`);
-      return r && r.textContent.includes('OCUPADO') && r.textContent.includes(`#${t} · INICIADO`) && s && s.textContent === 'INICIADO';
+      return r && r.textContent.includes('OCUPADO') && r.textContent.includes(`#${t} · EN ORIGEN`) && s && s.textContent === 'EN ORIGEN';
     }, [id, bearer]);
-    console.log(`# the console showed the application's start ${Date.now() - started} ms after the service had it (${ms} ms of waiting)`);
+    console.log(`# the console showed the application's walk ${Date.now() - started} ms after the service had it (${ms} ms of waiting)`);
 
     const { code, output } = await app;
     assert.equal(code, 0, output.slice(-4000));
