@@ -68,11 +68,6 @@ void SessionManagement::StartExecutionQueue()
     m_started = true;
     loadPending();
     _serialization.Save();
-    auto watch = m_life.watch();
-    _checkExecutionQueue = m_services.scheduler.repeat(pumpInterval, [this, watch] {
-        if (LifeToken::alive(watch))
-            CheckExecutionQueue();
-    });
     CheckExecutionQueue();
 }
 
@@ -93,6 +88,9 @@ void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     _executionQueue.push_back(uc);
     m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
     notePending();
+    // The pump sleeps while nothing waits: a new write starts it at once.
+    if (m_started)
+        sendNextAtOnce();
 }
 
 int SessionManagement::pendingFor(const QString &call) const
@@ -109,6 +107,7 @@ void SessionManagement::CheckExecutionQueue()
         const UpdateComponentRef head = _executionQueue.front();
         if (head->executing)
             return;
+        _checkExecutionQueue.stop(); // a retry still due is this send
         head->executing = true;
         m_services.log.line(QStringLiteral("EQ Process ") + head->call);
         Save(head);
@@ -181,6 +180,8 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         emit m_state.sendEnded(false, response.completed);
         if (setAside)
             sendNextAtOnce();
+        else
+            retryLater();
         return;
     }
     const QString body = QString::fromUtf8(response.body);
@@ -260,6 +261,15 @@ void SessionManagement::saveRemoval()
     // Not flushed: should a crash bring accepted writes back, they are sent again and the service
     // takes them as repeats. Nothing the bearer did can be lost this way.
     _serialization.Save(store::Durability::AtomicOnly);
+}
+
+void SessionManagement::retryLater()
+{
+    auto watch = m_life.watch();
+    _checkExecutionQueue = m_services.scheduler.once(pumpInterval, [this, watch] {
+        if (LifeToken::alive(watch))
+            CheckExecutionQueue();
+    });
 }
 
 void SessionManagement::sendNextAtOnce()

@@ -90,7 +90,10 @@ private:
     void CheckExecutionQueue();
     void Save(const UpdateComponentRef &uc); // the send routine of one item
     void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
-    void sendNextAtOnce(); // after a success, without waiting for the next tick
+    // The pump: the head goes out at the start, at an add and after a success, and 0.2 s after a
+    // failure; nothing wakes it while the queue is empty or a send is in flight.
+    void sendNextAtOnce();
+    void retryLater();
     void saveRemoval();
     void removeHead(const UpdateComponentRef &uc);
     // After a refusal: true when the write has been moved to the refused-writes file.
@@ -106,7 +109,7 @@ private:
 
     // Only the event loop's thread touches the queue, so a plain deque keeps the order.
     std::deque<UpdateComponentRef> _executionQueue;
-    platform::TimerHandle _checkExecutionQueue;
+    platform::TimerHandle _checkExecutionQueue; // the retry due 0.2 s after a failure, if any
     SERIALIZATION _serialization;
     SERIALIZATION m_refused; // kept, never sent again
     ExecutionQueueState m_state;

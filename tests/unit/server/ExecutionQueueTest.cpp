@@ -49,6 +49,28 @@ TEST(ExecutionQueue, WritesGoOutOneAtATimeOldestFirst)
     EXPECT_TRUE(q.session->getSerialization().data.empty());
 }
 
+// On a phone every timer that fires costs battery: the pump sets none while the queue is empty,
+// a new write goes out at once, and while it travels only the watchdog of a silent client waits.
+TEST(ExecutionQueue, ThePumpSleepsWhileNoWriteWaits)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    EXPECT_EQ(q.scheduler.pendingCount(), 0);
+    q.add("/Traslados/1");
+    ASSERT_EQ(q.http.pendingCount(), 1) << "sent as it is added";
+    EXPECT_EQ(q.scheduler.pendingCount(), 1);
+
+    q.http.replyStatus(503);
+    EXPECT_EQ(q.scheduler.pendingCount(), 1) << "the retry";
+    q.tick();
+    ASSERT_EQ(q.http.pendingCount(), 1);
+    q.http.reply(server::testing::ok());
+    q.settle();
+    EXPECT_EQ(q.scheduler.pendingCount(), 0);
+    q.scheduler.advance(60s);
+    EXPECT_EQ(q.log.count("EQ Process "), 2);
+}
+
 TEST(ExecutionQueue, EmptyPayloadIsSentAsBraces)
 {
     for (const QString &payload : {QString(), QStringLiteral("")}) {
@@ -145,11 +167,10 @@ TEST(ExecutionQueue, WriteRefusedThreeTimesInARowIsKeptAsideAndTheNextGoesOn)
     for (int status : {400, 404, 409, 422}) {
         SCOPED_TRACE(status);
         Queue q;
-        q.session->StartExecutionQueue();
         QSignalSpy counted(&q.session->state(), &ExecutionQueueState::refusedChanged);
         q.add("/Traslados/99", R"({"idTraslado":99,"idEstado":4})");
         q.add("/Mensajes", R"({"id":0})", "POST");
-        q.tick();
+        q.session->StartExecutionQueue();
         for (int refusal = 1; refusal <= 3; ++refusal) {
             ASSERT_EQ(q.http.pendingCount(), 1);
             EXPECT_EQ(q.http.pending().url, base + "/Traslados/99");
@@ -217,10 +238,9 @@ TEST(ExecutionQueue, RestartSendsWhatWasLeftInItsOrderInFlightIncluded)
     for (bool inFlight : {true, false}) {
         SCOPED_TRACE(inFlight ? "first write in flight" : "all pending");
         Queue q;
-        q.session->StartExecutionQueue();
-        q.add("/Traslados/1");
         if (inFlight)
-            q.tick();
+            q.session->StartExecutionQueue(); // the first write goes out as it is added
+        q.add("/Traslados/1");
         q.add("/Traslados/2");
         q.session.reset(); // the process ends without an answer
         EXPECT_EQ(q.stored(), (QStringList{inFlight ? "/Traslados/1 (in flight)" : "/Traslados/1", "/Traslados/2"}));
@@ -338,7 +358,6 @@ TEST(ExecutionQueue, RequestThatCannotBeFormedFailsAndIsRetried)
     q.session->ServiceUrlSP = "not a url";
     q.session->StartExecutionQueue();
     q.add("/Traslados/1");
-    q.tick();
     q.tick();
     EXPECT_TRUE(q.http.requests().isEmpty());
     EXPECT_EQ(q.log.count("EQ EXECUTION ERROR : The request cannot be formed"), 2);
