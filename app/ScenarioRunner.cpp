@@ -9,6 +9,7 @@
 #include "ScenarioService.h"
 #include "ScreenProbe.h"
 #include "Session.h"
+#include "WakeupCounter.h"
 
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
@@ -122,8 +123,18 @@ void ScenarioRunner::runNext()
     }
     const ScenarioStep &step = m_script.steps[m_index];
     if (step.command == u"wait") {
+        // What woke the application while it was left alone: the idle benchmark reads it.
+        m_wakeups = std::make_unique<WakeupCounter>();
         m_timer.disconnect();
-        connect(&m_timer, &QTimer::timeout, this, [this] { ++m_index; runNext(); });
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const ScenarioStep &done = m_script.steps[m_index];
+            m_host.environment().log.line(QStringLiteral("Scenario line %1 waited %2 s: %3")
+                                              .arg(done.line)
+                                              .arg(done.words[0], m_wakeups->summary()));
+            m_wakeups.reset();
+            ++m_index;
+            runNext();
+        });
         m_timer.start(int(step.words[0].toDouble() * 1000));
         return;
     }

@@ -4,11 +4,13 @@
 
 #include <QObject>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 namespace app {
 
 class AppHost;
+class WakeupCounter;
 
 // Plays a scenario against the running application, one step after the other on the event loop,
 // and ends the process with 0 when every step held, 1 otherwise ("FILE:LINE: why").
@@ -36,6 +38,7 @@ private:
     ScenarioScript m_script;
     size_t m_index = 0;
     QTimer m_timer;
+    std::unique_ptr<WakeupCounter> m_wakeups; // during a wait
     qint64 m_untilDeadline = 0;
     // Start-up figures: after an "until" on an element held, the next frame tells whether it was
     // drawn; the run ends only once that frame came (or a time passed).
