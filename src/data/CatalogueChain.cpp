@@ -13,18 +13,22 @@ using SM = server::SessionManagement;
 using GDM = GenericDataManagement;
 
 const GDM::CatalogueStep GDM::kCatalogue[] = {
-    {"/AccesoriosCuidados?fechaModificacion=", &SM::lastUpdateAccesoriosCuidados, &GDM::onAccesoriosCuidadosOk},
-    {"/MediosTransportes?fechaModificacion=", &SM::lastUpdateMediosTransportes, &GDM::onMediosTransportesOk},
-    {"/Sitios?fechaModificacion=", &SM::lastUpdateSitios, &GDM::onSitiosOk},
-    {"/Motivos?fechaModificacion=", &SM::lastUpdateMotivos, &GDM::onMotivosOk},
+    {"/AccesoriosCuidados?fechaModificacion=", &SM::lastUpdateAccesoriosCuidados, &GDM::onAccesoriosCuidadosOk,
+     "los accesorios de cuidado"},
+    {"/MediosTransportes?fechaModificacion=", &SM::lastUpdateMediosTransportes, &GDM::onMediosTransportesOk,
+     "los medios de transporte"},
+    {"/Sitios?fechaModificacion=", &SM::lastUpdateSitios, &GDM::onSitiosOk, "los sitios"},
+    {"/Motivos?fechaModificacion=", &SM::lastUpdateMotivos, &GDM::onMotivosOk, "los motivos"},
     {"/TiposAccesoriosCuidados?fechaModificacion=", &SM::lastUpdateTiposAccesoriosCuidados,
-     &GDM::onTiposAccesoriosCuidadosOk},
-    {"/TiposSitios?fechaModificacion=", &SM::lastUpdateTiposSitios, &GDM::onTiposSitiosOk},
+     &GDM::onTiposAccesoriosCuidadosOk, "los tipos de accesorio"},
+    {"/TiposSitios?fechaModificacion=", &SM::lastUpdateTiposSitios, &GDM::onTiposSitiosOk, "los tipos de sitio"},
     {"/TiposUsuariosCamilleros?fechaModificacion=", &SM::lastUpdateTiposUsuariosCamilleros,
-     &GDM::onTiposUsuariosCamillerosOk},
-    {"/TrasladosEstados?fechaModificacion=", &SM::lastUpdateTrasladosEstados, &GDM::onTrasladosEstadosOk},
-    {"/TrasladosTipos", nullptr, &GDM::onTrasladosTiposOk},
-    {"/UsuariosCamilleros?fechaModificacion=", &SM::lastUpdateUsuariosCamilleros, &GDM::onUsuariosCamillerosOk},
+     &GDM::onTiposUsuariosCamillerosOk, "los tipos de usuario"},
+    {"/TrasladosEstados?fechaModificacion=", &SM::lastUpdateTrasladosEstados, &GDM::onTrasladosEstadosOk,
+     "los estados de traslado"},
+    {"/TrasladosTipos", nullptr, &GDM::onTrasladosTiposOk, "los tipos de traslado"},
+    {"/UsuariosCamilleros?fechaModificacion=", &SM::lastUpdateUsuariosCamilleros, &GDM::onUsuariosCamillerosOk,
+     "los usuarios"},
 };
 
 void GDM::LoadReadData(Action action)
@@ -65,7 +69,10 @@ void GDM::startCatalogueStep(size_t step)
     };
     TextCallback onError;
     if (!quiet)
-        onError = [this](const QString &error) { onErrorGenerico(error); };
+        onError = [this, step](const QString &error) {
+            m_failedStep = step;
+            onErrorGenerico(error);
+        };
     get(path, std::move(onOk), std::move(onError));
 }
 
@@ -157,8 +164,12 @@ void GDM::onErrorGenerico(const QString &)
     if (registro.data.Sincronizado) {
         if (auto action = _action)
             action();
-    } else if (auto *dialogs = DialogCalls::current()) {
-        dialogs->showDialogErrorConexion();
+    } else {
+        if (auto *dialogs = DialogCalls::current())
+            dialogs->showDialogErrorConexion();
+        // After the dialog, the way on: the start-up offers to run the chain again.
+        if (auto *login = LoginCalls::current())
+            login->onCatalogueFailed(QString::fromUtf8(kCatalogue[m_failedStep].what));
     }
 }
 

@@ -112,6 +112,7 @@ private:
         const char *path;
         QString (server::SessionManagement::*stamp)() const; // none: no query
         Handler handler;
+        const char *what; // the list in plain Spanish, for the bearer
     };
     static const CatalogueStep kCatalogue[];
 
@@ -129,6 +130,7 @@ private:
     bool onTrasladosTiposOk(const QString &response, QString *why);
     bool onUsuariosCamillerosOk(const QString &response, QString *why);
     void onErrorGenerico(const QString &error);
+    size_t m_failedStep = 0; // the catalogue step that failed last
     template <class C>
     bool mergeCatalogue(const QString &response, QString *why, void (server::SessionManagement::*merge)(const C &));
 

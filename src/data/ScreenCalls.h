@@ -85,6 +85,9 @@ public:
     virtual ~LoginCalls() = default;
     // The read buffer's record of the logged-in bearer; none when nobody is logged in.
     virtual records::Ref<records::UsuarioCamillero> getLogin() const { return {}; }
+    // The full catalogue chain failed on a device that never synchronised; `what` names the list
+    // that could not be read, in plain Spanish ("los sitios").
+    virtual void onCatalogueFailed(const QString &what) { Q_UNUSED(what) }
 };
 
 } // namespace data

@@ -3,6 +3,7 @@
 #include "ui/login/LoginManagement.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
@@ -27,6 +28,13 @@ void LoginManagement::build()
     kit::Element &root = *m_root;
     pnlSincronizacion = root.add<kit::Panel>(QStringLiteral("pnlSincronizacion"));
     pnlSincronizacion->hide();
+    lblErrorSincronizacion = pnlSincronizacion->add<kit::Label>(QStringLiteral("lblError"));
+    lblErrorSincronizacion->hide();
+    btnReintentar = pnlSincronizacion->add<kit::Button>(QStringLiteral("btnReintentar"));
+    btnReintentar->setCaption(QStringLiteral("Reintentar"));
+    btnReintentar->add<kit::Image>(QStringLiteral("Image"), QString(), Qt::white); // on the hospital colour
+    btnReintentar->bind(QStringLiteral("LoginManagement.onBtnReintentar"), [this] { onBtnReintentar(); });
+    btnReintentar->hide();
     pnlSincronizacionQuiet = root.add<kit::Panel>(QStringLiteral("pnlSincronizacionQuiet"));
     pnlSincronizacionQuiet->hide();
 

@@ -12,7 +12,9 @@
 #include "store/Storage.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 #include "ui/login/LayoutScaler.h"
 
@@ -58,6 +60,8 @@ void LoginManagement::start()
 
 void LoginManagement::Connected()
 {
+    lblErrorSincronizacion->hide();
+    btnReintentar->hide();
     store::REGISTRO registro(&m_storage);
     registro.Load();
     (registro.data.Sincronizado ? pnlSincronizacionQuiet : pnlSincronizacion)->show();
@@ -74,6 +78,21 @@ void LoginManagement::Disconnected()
         dialogs->ShowSimpleDialog(Icon::CANCEL, QStringLiteral("Desconectado"),
                                   QStringLiteral("Debe estar conectado a una red WIFI para ingresar a la aplicación"),
                                   [this] { terminar(); });
+}
+
+void LoginManagement::onCatalogueFailed(const QString &what)
+{
+    m_services.log.line(QStringLiteral("LOGIN: the first synchronisation failed at ") + what);
+    lblErrorSincronizacion->setText(QStringLiteral("No se pudieron descargar ") + what
+                                    + QStringLiteral(" desde el servidor del hospital.\nRevise la conexión Wi-Fi y pulse Reintentar."));
+    lblErrorSincronizacion->show();
+    btnReintentar->show();
+}
+
+void LoginManagement::onBtnReintentar()
+{
+    // The full catalogue chain again, as at a start whose probe answered.
+    Connected();
 }
 
 void LoginManagement::terminar()

@@ -14,6 +14,8 @@ class Registry;
 class Element;
 class Panel;
 class InputField;
+class Label;
+class Button;
 } // namespace kit
 namespace store {
 class Storage;
@@ -48,6 +50,9 @@ public:
     void loginIncorrecto();
     void terminar();
     void onMenu();
+    // After a failed first synchronisation: what failed, and the chain run again.
+    void onCatalogueFailed(const QString &what) override;
+    void onBtnReintentar();
 
     // 1920x1080 for a 16:9 screen, 2220x1080 for any other shape.
     static QSize referenceResolutionFor(QSize screen);
@@ -56,6 +61,8 @@ public:
     kit::Element *root() const { return m_root.get(); }
     kit::Panel *pnlSincronizacion = nullptr;
     kit::Panel *pnlSincronizacionQuiet = nullptr;
+    kit::Label *lblErrorSincronizacion = nullptr; // "pnlSincronizacion/lblError"
+    kit::Button *btnReintentar = nullptr;         // "pnlSincronizacion/btnReintentar"
     kit::Panel *pnlLogin = nullptr;
     kit::InputField *txtUsuario = nullptr;
     kit::InputField *txtPassword = nullptr;

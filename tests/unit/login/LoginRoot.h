@@ -85,6 +85,11 @@ struct LoginRoot : datatest::UnitPlatform {
     {
         login.start();
         http.replyStatus(200); // the probe
+        answerCatalogue(users);
+    }
+    // Every catalogue read from here on brings nothing but the given users.
+    void answerCatalogue(const RefList<UsuarioCamillero> &users = {bearer()})
+    {
         while (http.pendingCount() > 0) {
             const bool usersRead = http.pending().url.contains(QLatin1String("/UsuariosCamilleros"));
             http.replyStatus(200, usersRead ? json::writeList(users) : QByteArray("[]"));

@@ -79,9 +79,42 @@ TEST(Startup, FailedCatalogueStopsAFirstStartButNotASynchronisedDevice)
         EXPECT_EQ(root.shown("LoginManagement/pnlLogin"), sincronizado);
         EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion"), !sincronizado);
         EXPECT_EQ(root.shown("DialogManagement/pnlDialogSimple"), !sincronizado);
+        EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion/btnReintentar"), !sincronizado);
         if (!sincronizado)
             EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Oops!");
     }
+}
+
+TEST(Startup, AFailedFirstSynchronisationSaysWhatFailedAndRetriesTheWholeChain)
+{
+    LoginRoot root;
+    root.login.start();
+    root.http.replyStatus(200);      // the probe
+    root.http.replyStatus(200, "[]"); // accessories
+    root.http.replyStatus(200, "[]"); // means of transport
+    root.http.replyStatus(503);      // sites
+    ASSERT_TRUE(root.press("DialogManagement.onBtnOk"));
+    EXPECT_TRUE(root.shown("LoginManagement/pnlSincronizacion"));
+    EXPECT_EQ(root.text("LoginManagement/pnlSincronizacion/lblError"),
+              "No se pudieron descargar los sitios desde el servidor del hospital.\n"
+              "Revise la conexión Wi-Fi y pulse Reintentar.");
+
+    // An unreadable answer fails the same way; the text names the list.
+    ASSERT_TRUE(root.press("LoginManagement.onBtnReintentar"));
+    EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacion/btnReintentar"));
+    EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacion/lblError"));
+    EXPECT_TRUE(root.shown("GenericDataManagement/pnlLoading"));
+    ASSERT_EQ(root.http.pendingCount(), 1);
+    EXPECT_TRUE(root.http.pending().url.contains(u"/AccesoriosCuidados?")) << "the chain from its first list";
+    root.http.replyStatus(200, "not json");
+    EXPECT_TRUE(root.text("LoginManagement/pnlSincronizacion/lblError").startsWith(u"No se pudieron descargar los accesorios de cuidado "));
+    ASSERT_TRUE(root.press("DialogManagement.onBtnOk"));
+
+    ASSERT_TRUE(root.press("LoginManagement.onBtnReintentar"));
+    root.answerCatalogue();
+    EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+    EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacion"));
+    EXPECT_TRUE(root.registro().Sincronizado);
 }
 
 TEST(Startup, RememberedUserIsAskedByName)
