@@ -46,6 +46,7 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
                                             *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
                                             m_sound.get()});
     m_services->worker = m_worker.get();
+    m_http->setMaxAnswerBytes(settings.maxAnswerBytes);
     // The screens compile on the QML loader's thread while this one builds and starts the root.
     compileScreens();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);

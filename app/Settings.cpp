@@ -25,6 +25,10 @@ Settings loadSettings(const QString &settingsFile, const QString &readUrl, const
     s.dataDir = dataDir.isEmpty() ? file->value("dataDir").toString() : dataDir;
     if (s.dataDir.isEmpty())
         s.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    bool given = false;
+    const qint64 maxAnswer = file->value("service/maxAnswerBytes").toLongLong(&given);
+    if (given && maxAnswer > 0)
+        s.maxAnswerBytes = maxAnswer;
     return s;
 }
 

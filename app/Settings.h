@@ -1,16 +1,20 @@
 #pragma once
 
+#include "platform/QtHttpClient.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace app {
 
 // What the application is configured with: the base URLs for reads and for queued writes (each
-// without a trailing "/") and the private data directory.
+// without a trailing "/"), the private data directory, and the longest answer taken in from the
+// service ("service/maxAnswerBytes").
 struct Settings {
     QString readUrl;
     QString writeUrl;
     QString dataDir;
+    qint64 maxAnswerBytes = platform::QtHttpClient::DefaultMaxAnswerBytes;
 };
 
 // The settings file (QSettings; another file with --settings FILE) under the command line's

@@ -90,7 +90,7 @@ void GenericDataManagement::get(const QString &path, std::function<bool(const QS
         QString why;
         if (handler(response, &why))
             return;
-        m_services.log.line(QStringLiteral("ERROR: unreadable answer from %1: %2").arg(path, why));
+        m_services.log.line(QStringLiteral("ERROR: unreadable answer from %1: %2").arg(path, platform::quotedAnswer(why.toUtf8())));
         if (onError)
             onError(why);
     };
@@ -135,8 +135,9 @@ void GenericDataManagement::queue(const QString &call, const char *method, const
     uc->method = QLatin1String(method);
     uc->payload = QString::fromUtf8(payload);
     uc->confirmed = false;
-    if (auto *sm = session("a write"))
-        sm->AddToExecutionQueue(std::move(uc));
+    if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(uc)))
+        if (auto *dialogs = DialogCalls::current())
+            dialogs->showDialogNoGuardado();
 }
 
 records::DateTime GenericDataManagement::now() const

@@ -76,6 +76,8 @@ class DialogCalls : public ScreenCall<DialogCalls> {
 public:
     virtual ~DialogCalls() = default;
     virtual void showDialogErrorConexion() {}
+    // The phone could not store a change the bearer just made (its disk is full).
+    virtual void showDialogNoGuardado() {}
     virtual void ShowDesconectado(std::function<void()> onDesconectado) { Q_UNUSED(onDesconectado) }
 };
 

@@ -60,11 +60,20 @@ void CaptureLog::clear()
 QString withSecretsMasked(const QString &json)
 {
     static const QRegularExpression secret(
-        QStringLiteral(R"re(("(?:password|pushNotificationID)"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
+        QStringLiteral(R"re(("(?:password|pushNotificationID)"\s*:\s*)"(?:[^"\\]|\\.)*(?:"|\\?$))re"),
         QRegularExpression::CaseInsensitiveOption);
     QString masked = json;
     masked.replace(secret, QStringLiteral("\\1\"***\""));
     return masked;
+}
+
+QString quotedAnswer(const QByteArray &body)
+{
+    constexpr qsizetype quoted = 1024;
+    if (body.size() <= quoted)
+        return withSecretsMasked(QString::fromUtf8(body));
+    // A character cut in two at the end shows as one replacement mark.
+    return withSecretsMasked(QString::fromUtf8(body.first(quoted))) + QStringLiteral(" ... (%1 bytes)").arg(body.size());
 }
 
 } // namespace platform

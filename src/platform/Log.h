@@ -49,7 +49,12 @@ private:
 };
 
 // A server's answer as it may be logged: the values of "password" and "pushNotificationID" keys
-// (any letter case) are replaced by "***", so no secret reaches the log.
+// (any letter case) are replaced by "***", so no secret reaches the log; a value cut off by the
+// end of the text is masked too.
 QString withSecretsMasked(const QString &json);
+
+// At most the first kilobyte of an answer, masked as above, and its length when it was longer:
+// a log line never carries a whole answer however large it is.
+QString quotedAnswer(const QByteArray &body);
 
 } // namespace platform

@@ -11,11 +11,28 @@ namespace platform {
 
 namespace {
 
-HttpResponse outcomeOf(QNetworkReply *reply, bool timedOut, qint64 timeoutMs)
+// What arrived of one answer. Qt's own buffer is kept small and emptied into `body` as bytes
+// come, so the limit is checked on everything held, never after the fact.
+struct Arrival {
+    QByteArray body;
+    qint64 tooLarge = 0; // the limit an answer passed, or 0
+    bool timedOut = false;
+};
+
+constexpr qint64 replyBufferBytes = 256 << 10;
+
+HttpResponse outcomeOf(QNetworkReply *reply, Arrival &arrival, qint64 timeoutMs)
 {
+    if (arrival.tooLarge > 0) {
+        HttpResponse refused;
+        refused.error = QStringLiteral("The answer is larger than %1 bytes and was not taken in").arg(arrival.tooLarge);
+        return refused;
+    }
     HttpResponse out;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->isReadable() ? reply->readAll() : QByteArray(); // an aborted reply is closed
+    if (reply->isReadable()) // an aborted reply is closed
+        arrival.body += reply->readAll();
+    out.body = std::move(arrival.body);
     out.location = QString::fromUtf8(reply->rawHeader("Location"));
     const bool failed = reply->error() != QNetworkReply::NoError;
     // An answer cut off halfway is no answer: only a full one, or an error status, completed.
@@ -24,7 +41,7 @@ HttpResponse outcomeOf(QNetworkReply *reply, bool timedOut, qint64 timeoutMs)
         out.status = 0;
     if (failed) {
         out.error = reply->errorString();
-        if (timedOut || reply->error() == QNetworkReply::OperationCanceledError)
+        if (arrival.timedOut || reply->error() == QNetworkReply::OperationCanceledError)
             out.error += QStringLiteral(" (no answer within %1 ms)").arg(timeoutMs);
     }
     return out;
@@ -53,21 +70,43 @@ void QtHttpClient::send(const HttpRequest &request, std::function<void(const Htt
     // Qt's transfer time-out restarts with every byte; this guard bounds the whole exchange.
     auto *guard = new QTimer(reply);
     guard->setSingleShot(true);
-    auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(guard, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+    auto arrival = std::make_shared<Arrival>();
+    QObject::connect(guard, &QTimer::timeout, reply, [reply, arrival] {
+        arrival->timedOut = true;
         reply->abort();
     });
     guard->start(std::chrono::milliseconds(timeoutMs));
 
+    // Cut off as soon as the announced or the received length passes the limit.
+    reply->setReadBufferSize(replyBufferBytes);
+    const auto limit = [reply, arrival, max = m_maxAnswerBytes](qint64 bytes) {
+        if (bytes > max && arrival->tooLarge == 0) {
+            arrival->tooLarge = max;
+            arrival->body.clear();
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            limit(announced);
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, arrival, limit] {
+        if (arrival->tooLarge)
+            return;
+        arrival->body += reply->readAll();
+        limit(arrival->body.size());
+    });
+
     auto answered = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::finished, &m_alive,
-                     [reply, guard, timedOut, answered, timeoutMs, done = std::move(done)] {
+                     [reply, guard, arrival, answered, timeoutMs, done = std::move(done)] {
                          if (*answered)
                              return;
                          *answered = true;
                          guard->stop();
-                         const HttpResponse outcome = outcomeOf(reply, *timedOut, timeoutMs);
+                         const HttpResponse outcome = outcomeOf(reply, *arrival, timeoutMs);
                          reply->deleteLater();
                          if (done)
                              done(outcome);

@@ -22,6 +22,9 @@ constexpr platform::Duration removalSaveDelay{10};
 constexpr std::chrono::milliseconds watchdogMargin{10'000};
 // Refusals in a row before a write is taken as refused for good.
 constexpr int refusalsForGood = 3;
+// Disk space kept for the queue's file, so that writes still persist once the disk is full: a
+// write's line takes a few hundred bytes, and each save needs room for the old and the new file.
+constexpr qint64 reservedBytes = qint64(1) << 20;
 } // namespace
 
 SessionManagement::SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl)
@@ -66,31 +69,36 @@ void SessionManagement::StartExecutionQueue()
         return;
     }
     m_started = true;
+    m_storage.reserveSpaceFor(SERIALIZATION::fileName, reservedBytes);
     loadPending();
     _serialization.Save();
     CheckExecutionQueue();
 }
 
-void SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
+bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
 {
     if (!uc) {
         m_services.log.line(QStringLiteral("EQ ignored an empty write"));
-        return;
+        return false;
     }
     // A write made before the start must not replace the file that holds the last run's writes.
     loadPending();
     uc->executing = false;
     _serialization.data.push_back(uc);
-    if (_serialization.Save())
+    const bool saved = _serialization.Save();
+    if (saved)
         m_removalToSave = false;
     else
         m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
     _executionQueue.push_back(uc);
     m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
     notePending();
+    if (!saved)
+        emit m_state.notSaved(uc->call);
     // The pump sleeps while nothing waits: a new write starts it at once.
     if (m_started)
         sendNextAtOnce();
+    return saved;
 }
 
 int SessionManagement::pendingFor(const QString &call) const
@@ -184,10 +192,9 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
             retryLater();
         return;
     }
-    const QString body = QString::fromUtf8(response.body);
-    log.line(QStringLiteral("EQ EXECUTION OK : ") + platform::withSecretsMasked(body));
+    log.line(QStringLiteral("EQ EXECUTION OK : ") + platform::quotedAnswer(response.body));
     if (uc->onOk)
-        runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(body); });
+        runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(QString::fromUtf8(response.body)); });
     removeHead(uc);
     log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
     m_state.setLastAccepted(m_services.clock.now());
@@ -244,6 +251,7 @@ void SessionManagement::setAsideUnwritable(const UpdateComponentRef &uc, const Q
     if (!m_storage.keepAside(_serialization.file(), line)) {
         uc->executing = false;
         log.line(QStringLiteral("EQ write %1 %2 cannot be sent (%3) and cannot be kept aside; it stays").arg(uc->method, uc->call, why));
+        retryLater();
         return;
     }
     removeHead(uc);

@@ -46,6 +46,9 @@ signals:
     void lastAcceptedChanged(const QDateTime &when);
     // After every send: accepted, or refused with an HTTP answer (answered), or no answer at all.
     void sendEnded(bool accepted, bool answered);
+    // A write could not be made durable (the disk is full even with the queue's reserve given up):
+    // it waits in memory only, and the bearer must be told at once.
+    void notSaved(const QString &call);
 
 private:
     int m_pending = 0;

@@ -67,8 +67,10 @@ public:
     QString lastUpdateTrasladosObservaciones() const;
     QString lastUpdateUsuariosCamilleros() const;
 
-    // The write is on disk before this returns.
-    void AddToExecutionQueue(UpdateComponentRef uc);
+    // The write is on disk before this returns true. False: the disk could not take it (even
+    // with the reserve kept for the queue's file given up); it is sent from memory and saved with
+    // the next save that succeeds, and notSaved() tells the screens.
+    bool AddToExecutionQueue(UpdateComponentRef uc);
     SERIALIZATION &getSerialization() { return _serialization; }
     // Reloads the persisted writes and starts the pump; once per process.
     void StartExecutionQueue();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace store {
@@ -38,25 +39,87 @@ bool Storage::replace(const QString &fileName, const QByteArray &bytes, Durabili
     if (!writable(fileName))
         return false;
     const QString target = path(fileName);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, file.errorString()));
+    QString why;
+    int error = 0;
+    bool saved = writeWhole(target, bytes, durability, why, error);
+    const qint64 reserved = reservedFor(fileName);
+    const QString reserve = target + QStringLiteral(".reserve");
+    if (!saved && reserved > 0 && (error == ENOSPC || error == EDQUOT) && QFile::remove(reserve)) {
+        m_log.error(QStringLiteral("%1 could not be written (%2): the %3 bytes kept for it are given up")
+                        .arg(target, why).arg(reserved));
+        saved = writeWhole(target, bytes, durability, why, error);
+    }
+    if (!saved) {
+        m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, why));
         return false;
     }
+    if (reserved > 0 && !QFile::exists(reserve) && makeReserve(fileName, reserved, 2 * reserved + bytes.size()))
+        m_log.line(QStringLiteral("%1: the disk has room again; %2 bytes are kept for it").arg(target).arg(reserved));
+    return true;
+}
+
+bool Storage::writeWhole(const QString &target, const QByteArray &bytes, Durability durability, QString &why, int &error)
+{
+    QSaveFile file(target);
+    // The system's own error names what went wrong ("No space left on device"); Qt's text for a
+    // failed commit does not.
+    const auto fail = [&](const QString &qtText) {
+        error = errno;
+        why = error != 0 ? QString::fromLocal8Bit(strerror(error)) : qtText;
+        file.cancelWriting();
+        return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
     // Private before the first byte lands, whatever the umask.
     ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
     // QSaveFile flushes and renames; the explicit fsync makes a full disk fail here, before the
     // rename, instead of after it.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0 || !file.commit()) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(strerror(errno));
-        file.cancelWriting();
-        m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, why));
-        return false;
-    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
     // Until the folder is synced a crash may undo the rename, never tear the new content.
     if (durability == Durability::Flush)
         syncFolder();
     return true;
+}
+
+void Storage::reserveSpaceFor(const QString &fileName, qint64 bytes)
+{
+    {
+        std::lock_guard lock(m_reservesMutex);
+        m_reserves[fileName] = bytes;
+    }
+    if (!QFile::exists(path(fileName) + QStringLiteral(".reserve")) && !makeReserve(fileName, bytes, bytes))
+        m_log.error(QStringLiteral("%1: no room for the %2 bytes to keep for it").arg(path(fileName)).arg(bytes));
+}
+
+qint64 Storage::reservedFor(const QString &fileName) const
+{
+    std::lock_guard lock(m_reservesMutex);
+    const auto found = m_reserves.find(fileName);
+    return found == m_reserves.end() ? 0 : found->second;
+}
+
+// Made only while the disk would still have `alsoFree` bytes besides, so that a reserve just
+// given up is not taken back from the file it was given up for.
+bool Storage::makeReserve(const QString &fileName, qint64 bytes, qint64 alsoFree)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(m_dataDir).constData(), &disk) != 0
+        || qint64(disk.f_bavail) * qint64(disk.f_frsize) < bytes + alsoFree)
+        return false;
+    const QByteArray reserve = QFile::encodeName(path(fileName) + QStringLiteral(".reserve"));
+    const int fd = ::open(reserve.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool made = ::posix_fallocate(fd, 0, bytes) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!made)
+        ::unlink(reserve.constData());
+    return made;
 }
 
 std::optional<QByteArray> Storage::read(const QString &fileName) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace store {
@@ -30,6 +32,10 @@ public:
     // Nothing when the file does not exist (not an error); an unreadable file also gives nothing
     // and is logged.
     std::optional<QByteArray> read(const QString &fileName) const;
+    // Keeps `bytes` of disk space for the saves of `fileName`, in NAME.reserve beside it: when the
+    // disk is full, a save of that file gives the reserve up and lands all the same; the reserve
+    // is made again once the disk has room. (Others fill a phone's disk too.)
+    void reserveSpaceFor(const QString &fileName, qint64 bytes);
     // Renames the file to NAME.corrupt (NAME.corrupt.2 and so on when that is taken: nothing set
     // aside is ever replaced) and logs why.
     void setAside(const QString &fileName, const QString &why, const QString &suffix = QStringLiteral("corrupt"));
@@ -50,11 +56,17 @@ public:
 
 private:
     void syncFolder() const;
+    // One attempt; on failure `why` names the system's error and `error` is its errno.
+    bool writeWhole(const QString &target, const QByteArray &bytes, Durability durability, QString &why, int &error);
+    qint64 reservedFor(const QString &fileName) const;
+    bool makeReserve(const QString &fileName, qint64 bytes, qint64 alsoFree);
 
     bool writable(const QString &fileName) const;
 
     QString m_dataDir;
     std::atomic<bool> m_cutOff = false;
+    mutable std::mutex m_reservesMutex;
+    std::map<QString, qint64> m_reserves; // file name -> bytes kept for it
     platform::Cipher m_cipher;
     platform::Log &m_log;
 };

@@ -67,6 +67,7 @@ struct FakeSteps final : data::StepCalls {
 struct FakeDialogs final : data::DialogCalls {
     explicit FakeDialogs(QStringList &calls) : calls(calls) {}
     void showDialogErrorConexion() override { calls << QStringLiteral("showDialogErrorConexion"); }
+    void showDialogNoGuardado() override { calls << QStringLiteral("showDialogNoGuardado"); }
     void ShowDesconectado(std::function<void()> onDesconectado) override
     {
         calls << (onDesconectado ? QStringLiteral("ShowDesconectado with callback") : QStringLiteral("ShowDesconectado"));

@@ -162,6 +162,14 @@ void DialogManagement::showDialogErrorConexion()
                      QStringLiteral("Ha ocurrido un error de comunicación con el servidor."));
 }
 
+void DialogManagement::showDialogNoGuardado()
+{
+    ShowSimpleDialog(DialogIcon::WARNING, QStringLiteral("No se pudo guardar"),
+                     QStringLiteral("El teléfono no tiene espacio libre y el último cambio no quedó guardado. Libere "
+                                    "espacio en el teléfono: si la aplicación se cierra antes de enviarlo, el cambio se "
+                                    "perderá."));
+}
+
 void DialogManagement::closeAll()
 {
     _onOk = _onYes = _onNo = _onDefault = _onAlternative = _onOption1 = _onOption2 = _onDesconectado = {};

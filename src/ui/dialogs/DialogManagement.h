@@ -52,6 +52,7 @@ public:
                                    Action onOption1 = {}, Action onOption2 = {});
     void ShowDesconectado(Action onDesconectado = {}) override;
     void showDialogErrorConexion() override;
+    void showDialogNoGuardado() override;
     // Closes every dialog without answering it (the session that asked has ended).
     void closeAll();
 

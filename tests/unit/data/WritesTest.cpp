@@ -223,4 +223,15 @@ TEST_F(Writes, PauseReadsFallBackOnThePauseThisDeviceQueued)
     EXPECT_EQ(root.calls, QStringList{QStringLiteral("onReanudarSinPausa")});
 }
 
+TEST_F(Writes, AWriteThePhoneCannotStoreIsReportedToTheBearerAtOnce)
+{
+    Traslado traslado = *held;
+    root.gdm.updateTraslado(traslado);
+    EXPECT_FALSE(root.calls.contains("showDialogNoGuardado"));
+    root.storage.cutOff(); // from now on no save reaches the disk
+    root.gdm.updateTraslado(traslado);
+    EXPECT_EQ(root.calls.count("showDialogNoGuardado"), 1);
+    EXPECT_EQ(root.pending().size(), 2u) << "still sent from memory";
+}
+
 } // namespace

@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // A tiny HTTP server on loopback. It reads one request and acts on its path: "/ok" and "/echo"
-// answer 200, "/missing" 404, "/moved" 302 to a portal, "/close" hangs up, "/silent" never answers.
+// answer 200, "/missing" 404, "/moved" 302 to a portal, "/close" hangs up, "/silent" never answers,
+// "/huge" announces 200 MB and "/endless" says no length; both then send as fast as it is read.
 class TinyServer {
 public:
     TinyServer()
@@ -53,7 +54,28 @@ private:
             answer(socket, "302 Found\r\nLocation: http://portal.test/login", "<html>portal</html>");
         else if (path == "/close")
             socket->disconnectFromHost();
+        else if (path == "/huge" || path == "/endless")
+            stream(socket, path == "/huge" ? "Content-Length: 209715200\r\n" : "");
     }
+    void stream(QTcpSocket *socket, const QByteArray &length)
+    {
+        socket->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n");
+        const auto more = [this, socket] {
+            const QByteArray chunk(1 << 20, '[');
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < chunk.size()
+                   && streamed < (qint64(200) << 20)) {
+                socket->write(chunk);
+                streamed += chunk.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
+public:
+    qint64 streamed = 0;
+
+private:
     static void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
     {
         socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
@@ -162,6 +184,24 @@ TEST(QtHttpClient, UnusableAddressFailsLaterNotInsideSend)
         EXPECT_FALSE(got.insideSend);
         EXPECT_FALSE(got.response.completed);
         EXPECT_FALSE(got.response.error.isEmpty());
+    }
+}
+
+TEST(QtHttpClient, AnAnswerOverTheLimitIsCutOffAsItArrives)
+{
+    for (const char *path : {"/huge", "/endless"}) {
+        SCOPED_TRACE(path);
+        TinyServer server;
+        platform::QtHttpClient client;
+        client.setMaxAnswerBytes(qint64(4) << 20);
+        platform::HttpRequest request;
+        request.url = server.url(path);
+        const Exchange got = exchange(client, request);
+        EXPECT_EQ(got.calls, 1);
+        EXPECT_TRUE(got.response.failed());
+        EXPECT_TRUE(got.response.body.isEmpty());
+        EXPECT_TRUE(got.response.error.contains("larger than 4194304 bytes")) << got.response.error.toStdString();
+        EXPECT_LT(server.streamed, qint64(64) << 20) << "the rest of the 200 MB was never asked for";
     }
 }
 

@@ -390,6 +390,16 @@ TEST(ExecutionQueue, TheAcceptedLineNeverCarriesASecretOfTheAnswer)
     q.http.reply(server::testing::ok(R"({"idUsuario":1,"password":"camilla1","pushNotificationID":"fcm-123"})"));
     EXPECT_TRUE(q.log.contains(R"(EQ EXECUTION OK : {"idUsuario":1,"password":"***","pushNotificationID":"***"})"));
     EXPECT_FALSE(q.log.contains("camilla1"));
+
+    // A long answer is quoted by its first kilobyte only, a secret cut off there masked all the same.
+    q.add("/UsuariosCamilleros/1", "{\"idUsuario\":1}");
+    q.tick();
+    const QByteArray padding(1024 - 25, ' ');
+    q.http.reply(server::testing::ok("{\"a\":1," + padding + "\"password\":\"camilla1\",\"b\":\"" + QByteArray(50'000, 'x') + "\"}"));
+    const QString line = q.log.lines().filter("EQ EXECUTION OK : ").last();
+    EXPECT_LT(line.size(), 1100);
+    EXPECT_TRUE(line.endsWith(" bytes)"));
+    EXPECT_FALSE(q.log.contains("cam"));
 }
 
 TEST(ExecutionQueue, StatusFollowsThePendingWritesAndTheLastAcceptance)

@@ -1,0 +1,80 @@
+// A phone whose disk fills up: the queue's reserve keeps writes durable for a few hundred more,
+// and a write that cannot be stored is reported at once; a kill then loses none of the writes
+// reported stored. Needs root to mount a small tmpfs; skipped otherwise.
+
+#include "QueueRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace server;
+using namespace server::testing;
+
+namespace {
+
+struct SmallDisk {
+    QString path;
+    bool mounted = false;
+    explicit SmallDisk(const QString &where) : path(where)
+    {
+        QDir().mkpath(path);
+        mounted = ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=3m") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+    // Takes every free byte.
+    void fill() const
+    {
+        QFile filler(path + QStringLiteral("/filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {
+        }
+    }
+};
+
+TEST(FullDisk, NoWriteReportedStoredIsLostAndTheFirstUnstoredIsReported)
+{
+    Queue q;
+    SmallDisk disk(q.dir.path() + QStringLiteral("/small"));
+    if (!disk.mounted)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    QStringList stored;
+    QStringList notSaved;
+    {
+        store::Storage storage(disk.path + QStringLiteral("/data"), q.keys, q.log);
+        SessionManagement session(q.services, storage, base);
+        QObject::connect(&session.state(), &ExecutionQueueState::notSaved, [&](const QString &call) { notSaved << call; });
+        session.StartExecutionQueue();
+        disk.fill();
+        for (int i = 1; i <= 3000 && notSaved.isEmpty(); ++i) {
+            auto uc = std::make_shared<UpdateComponent>();
+            uc->call = QStringLiteral("/Traslados/%1").arg(i);
+            uc->method = QStringLiteral("PUT");
+            uc->payload = QStringLiteral("{\"idTraslado\":%1,\"observacion\":\"%2\"}").arg(i).arg(QString(400, u'x'));
+            if (session.AddToExecutionQueue(uc))
+                stored << uc->call;
+        }
+        storage.cutOff(); // the kill: nothing more reaches the disk
+    }
+    EXPECT_GE(stored.size(), 200) << "the reserve holds a few hundred writes";
+    EXPECT_EQ(notSaved.size(), 1);
+    EXPECT_TRUE(q.log.contains("No space left on device"));
+
+    store::Storage again(disk.path + QStringLiteral("/data"), q.keys, q.log);
+    SERIALIZATION file(again);
+    file.Load();
+    QStringList found;
+    for (const auto &uc : file.data)
+        found << uc->call;
+    EXPECT_EQ(found, stored);
+}
+
+} // namespace
