@@ -313,6 +313,8 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     }
     if (cmd == u"scan")
         return session->scan(w[0]);
+    if (cmd == u"camera")
+        return session->showCamera(step.quoted[0] ? w[0] : QString());
     if (cmd == u"text-scale") {
         kit::setTextScale(w[0].toDouble());
         return std::nullopt;

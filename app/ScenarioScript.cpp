@@ -142,6 +142,11 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
         if (auto e = count(1)) return e;
         return text(0) ? std::nullopt : std::optional<QString>(QStringLiteral("scan needs \"text\""));
     }
+    if (cmd == u"camera") {
+        if (auto e = count(1)) return e;
+        return text(0) || w[0] == u"off" ? std::nullopt
+                                         : std::optional<QString>(QStringLiteral("camera needs \"FILE\" (a picture) or off"));
+    }
     if (cmd == u"push") {
         if (auto e = count(2)) return e;
         return text(0) && text(1) ? std::nullopt

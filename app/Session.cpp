@@ -19,6 +19,7 @@
 #include "ui/kit/Registry.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethod>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -132,6 +133,15 @@ void Session::followKeyboard()
         QObject::connect(input, &QInputMethod::keyboardRectangleChanged, m_window, &QQuickWindow::requestUpdate);
         QObject::connect(input, &QInputMethod::visibleChanged, m_window, &QQuickWindow::requestUpdate);
     }
+}
+
+std::optional<QString> Session::showCamera(const QString &pictureFile)
+{
+    const QImage picture = pictureFile.isEmpty() ? QImage() : QImage(pictureFile);
+    if (!pictureFile.isEmpty() && picture.isNull())
+        return QStringLiteral("cannot read the picture %1").arg(pictureFile);
+    m_codeReader->showStillImage(picture);
+    return std::nullopt;
 }
 
 std::optional<QString> Session::scan(const QString &text)

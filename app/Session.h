@@ -53,6 +53,9 @@ public:
     void cutOffDisk();
     // The camera reader decodes this text; why it could not, when it could not.
     std::optional<QString> scan(const QString &text);
+    // From now on the camera sees this picture (a scenario's camera), or nothing for an empty
+    // name; why not, when it cannot.
+    std::optional<QString> showCamera(const QString &pictureFile);
 
 signals:
     // Once per session, in a later turn of the event loop than the constructor: windowSettled()

@@ -81,8 +81,17 @@ CameraAvailability VideoCodeReader::availability() const
 
 void VideoCodeReader::setDecodeArea(const QRectF &area)
 {
-    std::lock_guard lock(m_areaMutex);
-    m_area = area.isEmpty() ? QRectF(0, 0, 1, 1) : area;
+    const QRectF whole(0, 0, 1, 1);
+    const QRectF searched = area.intersected(whole).isEmpty() ? whole : area.intersected(whole);
+    {
+        std::lock_guard lock(m_areaMutex);
+        if (searched == m_area)
+            return;
+        m_area = searched;
+    }
+    m_log.line(QStringLiteral("Camera reader: searching %1% to %2% across, %3% to %4% down the picture")
+                   .arg(qRound(searched.left() * 100)).arg(qRound(searched.right() * 100))
+                   .arg(qRound(searched.top() * 100)).arg(qRound(searched.bottom() * 100)));
 }
 
 void VideoCodeReader::setPreview(QObject *videoSink)

@@ -16,3 +16,4 @@
 #include "ui/kit/ScrollBar.h"
 #include "ui/kit/SlidingPanel.h"
 #include "ui/kit/Toggle.h"
+#include "ui/kit/VideoView.h"

@@ -7,6 +7,7 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
+#include "ui/kit/VideoView.h"
 
 namespace {
 
@@ -37,6 +38,17 @@ void ScanManagement::build()
     ScanLineAnimator = pnlScan->add<kit::Animator>(QStringLiteral("ScanLineAnimator"));
     lblCamara = pnlScan->add<kit::Label>(QStringLiteral("lblCamara"));
     lblCamara->hide();
+    // The camera's picture in the window; the part it shows is the part the reader searches.
+    imgCamara = pnlScan->add<kit::VideoView>(QStringLiteral("imgCamara"));
+    imgCamara->follow(
+        [this](QObject *videoSink) {
+            if (e_qrController)
+                e_qrController->setPreview(videoSink);
+        },
+        [this](const QRectF &area) {
+            if (e_qrController)
+                e_qrController->setDecodeArea(area);
+        });
     auto *torch = button(pnlScan, QStringLiteral("btnTorch"), QString(), QStringLiteral("toggleTorch"),
                          [this] { toggleTorch(); });
     torchImage = torch->add<kit::Image>(QStringLiteral("torchImage"), torchOffSprite, Qt::white);

@@ -9,6 +9,7 @@
 #include "ui/kit/Animator.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/VideoView.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
@@ -220,12 +221,14 @@ void ScanManagement::play()
         return;
     e_qrController->reset();
     e_qrController->start();
+    imgCamara->setLive(e_qrController->running());
 }
 
 void ScanManagement::stop()
 {
     if (e_qrController)
         e_qrController->stop();
+    imgCamara->setLive(false);
 }
 
 bool ScanManagement::isOpen() const

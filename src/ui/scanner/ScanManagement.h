@@ -17,6 +17,7 @@ class Label;
 class Image;
 class InputField;
 class Animator;
+class VideoView;
 } // namespace kit
 
 // The code scanner: reads one printed code for the step screen through the camera reader, or
@@ -60,6 +61,7 @@ public:
     kit::Label *tituloDestino = nullptr;
     kit::Label *destino = nullptr;
     kit::Label *lblCamara = nullptr; // why the camera cannot read, when it cannot
+    kit::VideoView *imgCamara = nullptr; // the camera's picture, live while the reader runs
     kit::InputField *txtCodigo = nullptr;
     platform::SoundPlayer *audioSource = nullptr;
 

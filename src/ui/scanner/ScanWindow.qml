@@ -8,6 +8,7 @@ Item {
     id: root
     property var animator: null
     property var notice: null
+    property var camera: null
     readonly property bool scanning: animator !== null && animator.state === "ScanlineAnimator"
     readonly property real side: Math.min(width, height)
 
@@ -21,6 +22,13 @@ Item {
         color: "#000000"
         radius: 12
         clip: true
+
+        Loader {
+            anchors.fill: parent
+            active: root.camera !== null && root.camera.live
+            source: "CameraPreview.qml"
+            onLoaded: item.element = root.camera
+        }
 
         Repeater {
             model: 4

@@ -57,6 +57,7 @@ ElementPanel {
                 Layout.fillHeight: true
                 animator: screen.animator
                 notice: screen.el("pnlScan/lblCamara")
+                camera: screen.el("pnlScan/imgCamara")
             }
 
             RowLayout {
