@@ -5,6 +5,7 @@
 // is the disk's share and is printed apart. The queue file lives under TMPDIR: TMPDIR=/dev/shm
 // leaves the disk out.
 
+#include "BoardScene.h"
 #include "StepsTestSupport.h"
 
 #include <QElapsedTimer>
@@ -19,23 +20,12 @@ using namespace stepstest;
 
 namespace {
 
-const QByteArray kScene = R"(
-import QtQuick
-import QtQuick.Window
-Window {
-    id: window
-    required property var ui
-    width: 360; height: 640; visible: true
-    Board { ui: window.ui }
-}
-)";
-
 struct Screen {
     Screen()
     {
         root.menu.init();
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}});
-        engine.loadData(kScene, QUrl(QStringLiteral("qrc:/qml/StepBenchScene.qml")));
+        engine.loadData(qmltest::kBoardScene, QUrl(QStringLiteral("qrc:/qml/StepBenchScene.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         traslado = root.add({.destinos = {RayosX, Laboratorio, Tomografia}, .estado = 14, .actual = RayosX});
         root.menu._trasladoEnCurso = traslado;

@@ -68,6 +68,25 @@ struct Write {
     QJsonObject payload;
 };
 
+// The writes still in the queue, oldest first.
+inline std::vector<Write> queuedWrites(server::SessionManagement &sm)
+{
+    std::vector<Write> out;
+    for (const auto &item : sm.getSerialization().data)
+        out.push_back({item->call, item->method, QJsonDocument::fromJson(item->payload.toUtf8()).object()});
+    return out;
+}
+
+// A reason of a class, added to the read buffer.
+inline void addMotivo(store::READ_BUFFER &b, qint32 id, const char *clase, const char *nombre)
+{
+    auto m = std::make_shared<Motivo>();
+    m->idMotivo = id;
+    m->clase = QString::fromUtf8(clase);
+    m->nombre = QString::fromUtf8(nombre);
+    b.Motivos.data.push_back(m);
+}
+
 struct BoardRoot : datatest::UnitPlatform {
     BoardRoot()
     {
@@ -98,13 +117,7 @@ struct BoardRoot : datatest::UnitPlatform {
 
     Ref<UsuarioCamillero> user() { return gdm.getUsuarioCamilleroByID(7); }
 
-    std::vector<Write> writes()
-    {
-        std::vector<Write> out;
-        for (const auto &item : sm.getSerialization().data)
-            out.push_back({item->call, item->method, QJsonDocument::fromJson(item->payload.toUtf8()).object()});
-        return out;
-    }
+    std::vector<Write> writes() { return queuedWrites(sm); }
     void clearWrites() { sm.getSerialization().data.clear(); }
 
     QString text(const QString &path) const
@@ -157,13 +170,7 @@ struct BoardRoot : datatest::UnitPlatform {
                     QStringLiteral("M"), std::nullopt);
         addPaciente(QStringLiteral("ADM-O"), QStringLiteral("Caja de muestras"), QStringLiteral("x"), QStringLiteral("O"),
                     QString(), std::nullopt);
-        auto motivo = [&](qint32 id, const char *clase, const char *nombre) {
-            auto m = std::make_shared<Motivo>();
-            m->idMotivo = id;
-            m->clase = QString::fromLatin1(clase);
-            m->nombre = QString::fromUtf8(nombre);
-            b.Motivos.data.push_back(m);
-        };
+        auto motivo = [&](qint32 id, const char *clase, const char *nombre) { addMotivo(b, id, clase, nombre); };
         motivo(1, "P", "PACIENTE EN ESTUDIO");
         motivo(2, "C", "ESTUDIO SUSPENDIDO");
         motivo(3, "P", "PEDIDO DEL MÉDICO");

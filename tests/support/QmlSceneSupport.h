@@ -4,6 +4,8 @@
 // every element drawn by an item carrying its path, inside the window, not overlapping another,
 // pressables at least 48 px, no text cut.
 
+#include "BoardScene.h"
+
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

@@ -84,13 +84,7 @@ inline void seedHospital(store::READ_BUFFER &b)
     paciente("ADM-2", "A", "NN", "", nullptr);
     paciente("ADM-3", "O", "Equipo de rayos", "", nullptr);
     paciente("ADM-4", "P", "Sosa", "Juan", nullptr);
-    auto motivo = [&](qint32 id, const char *clase, const char *nombre) {
-        auto m = std::make_shared<Motivo>();
-        m->idMotivo = id;
-        m->clase = QString::fromUtf8(clase);
-        m->nombre = QString::fromUtf8(nombre);
-        b.Motivos.data.push_back(m);
-    };
+    auto motivo = [&](qint32 id, const char *clase, const char *nombre) { boardtest::addMotivo(b, id, clase, nombre); };
     motivo(1, "L", "CODIGO DAÑADO");
     motivo(2, "D", "ESPERA DE ASCENSOR");
     motivo(3, "C", "PACIENTE NO DISPONIBLE");
@@ -216,13 +210,7 @@ struct StepsRoot : datatest::UnitPlatform {
     }
     void next() { pasos.btnProximoClick(); }
 
-    std::vector<Write> writes()
-    {
-        std::vector<Write> out;
-        for (const auto &item : sm.getSerialization().data)
-            out.push_back({item->call, item->method, QJsonDocument::fromJson(item->payload.toUtf8()).object()});
-        return out;
-    }
+    std::vector<Write> writes() { return boardtest::queuedWrites(sm); }
     void clearWrites() { sm.getSerialization().data.clear(); }
     // The state codes written to transfers, in order.
     QList<int> estados()

@@ -1,11 +1,9 @@
 // The board's drawing on the two phone sizes it must fit: every element bound and drawn, pressables
 // at least 48 px, nothing outside the window, nothing overlapping, no text cut.
 #include "BoardTestSupport.h"
+#include "QmlSceneSupport.h"
 
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -13,55 +11,33 @@ using namespace boardtest;
 
 namespace {
 
-// Warnings of the board's own QML (an unknown property, a binding to nothing) fail the test.
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-void keepBoardWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && message.contains(u"qrc:/qml/Board"))
-        g_warnings << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-const QByteArray kScene = R"(
-import QtQuick
-import QtQuick.Window
-Window {
-    id: window
-    required property var ui
-    width: 360; height: 640; visible: true
-    Board { ui: window.ui }
-}
-)";
-
 struct Size {
     int width, height;
 };
 
-class BoardQml : public ::testing::TestWithParam<Size> {
+// What the drawing binds to; a base of the fixture, so it outlives the drawing.
+struct BoardParts {
+    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/Board")}};
+    BoardRoot board;
+    QImage shot, busyShot;
+};
+
+class BoardQml : public ::testing::TestWithParam<Size>, protected BoardParts, public qmltest::QmlScene {
 protected:
     static void SetUpTestSuite() { QQuickStyle::setStyle("Material"); }
 
     void SetUp() override
     {
-        g_warnings.clear();
-        g_previous = qInstallMessageHandler(keepBoardWarnings);
         board.user()->apellido = QStringLiteral("de la Fuente Fernández");
         board.user()->nombre = QStringLiteral("María Guadalupe");
         board.menu.init();
-        engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&board.registry)}});
-        engine.loadData(kScene, QUrl("qrc:/qml/BoardTestScene.qml"));
-        ASSERT_FALSE(engine.rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        window->resize(GetParam().width, GetParam().height);
-        settle();
+        load(qmltest::kBoardScene, {{"ui", QVariant::fromValue<QObject *>(&board.registry)}}, GetParam().width,
+             GetParam().height);
     }
 
     void TearDown() override
     {
-        qInstallMessageHandler(g_previous);
-        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(u'\n').toStdString();
         if (const QByteArray dir = qgetenv("BOARD_SHOTS"); !dir.isEmpty() && window)
         {
             const QString size = QStringLiteral("%1x%2.png").arg(GetParam().width).arg(GetParam().height);
@@ -69,61 +45,6 @@ protected:
             busyShot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/board-busy-") + size);
         }
     }
-
-    // Runs what is queued, then draws a frame: drawing polishes every layout first.
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents();
-        }
-        window->grabWindow();
-    }
-
-    // Drawn items by their element's path, through the item tree (list delegates have no QObject parent).
-    QQuickItem *item(const QString &path) const { return search(window->contentItem(), path); }
-    static QQuickItem *search(QQuickItem *at, const QString &path)
-    {
-        if (at->objectName() == path)
-            return at;
-        for (QQuickItem *child : at->childItems())
-            if (QQuickItem *found = search(child, path))
-                return found;
-        return nullptr;
-    }
-    QRectF sceneRect(QQuickItem *it) const { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
-    bool drawn(QQuickItem *it) const { return it && it->isVisible() && it->width() > 0 && it->height() > 0; }
-
-    // Each item: drawn, inside the window (or the given box), and not overlapping any other.
-    void expectLaidOut(const QStringList &paths, const QStringList &pressables, QRectF screen = {})
-    {
-        if (screen.isNull())
-            screen = QRectF(0, 0, window->width(), window->height());
-        std::vector<std::pair<QString, QRectF>> placed;
-        for (const QString &path : paths) {
-            QQuickItem *it = item(path);
-            ASSERT_TRUE(drawn(it)) << path.toStdString();
-            const QRectF r = sceneRect(it);
-            EXPECT_TRUE(screen.contains(r.adjusted(0.5, 0.5, -0.5, -0.5))) << path.toStdString() << " outside the window";
-            if (pressables.contains(path)) {
-                EXPECT_GE(r.width(), 48) << path.toStdString();
-                EXPECT_GE(r.height(), 48) << path.toStdString();
-            }
-            for (const auto &[other, o] : placed)
-                EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(o)) << path.toStdString() << " overlaps " << other.toStdString();
-            placed.emplace_back(path, r);
-            // A text fits its box: wrapped lines fit the height, an elided line its width.
-            if (it->property("contentHeight").isValid()) {
-                EXPECT_LE(it->property("contentHeight").toReal(), it->height() + 1) << path.toStdString() << " cut";
-                EXPECT_LE(it->property("contentWidth").toReal(), it->width() + 1) << path.toStdString() << " cut";
-            }
-        }
-    }
-
-    BoardRoot board;
-    QImage shot, busyShot;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
 };
 
 } // namespace
