@@ -10,13 +10,15 @@ struct StepColors {
     // A section that is not highlighted: its title picture, and its text.
     static constexpr QColor colorTitulo{0x4A, 0x5B, 0x63};
     static constexpr QColor colorTexto{0x1D, 0x2A, 0x30};
-    // The patient's name and age when not highlighted (the layout's plain text on the light panel).
+    // The patient's name and age when not highlighted: the layout's plain text, since white would
+    // vanish on the light panel.
     static constexpr QColor colorPaciente{0x1D, 0x2A, 0x30};
-    // Patient pictures.
+    // Patient pictures. The birthday one is a strong colour of its own: white would vanish on the
+    // light panel.
     static constexpr QColor colorMasculino{0x15, 0x65, 0xC0};
     static constexpr QColor colorFemenino{0xAD, 0x14, 0x57};
     static constexpr QColor colorNeutro{0x54, 0x6E, 0x7A};
-    static constexpr QColor colorCumpleanos{0xFF, 0xFF, 0xFF};
+    static constexpr QColor colorCumpleanos{0x6A, 0x1B, 0x9A};
     // The step's buttons: reading, the quieter ones (skip, delay, cancel: dark text on them).
     static constexpr QColor colorLeer{0x00, 0x69, 0x5C};
     static constexpr QColor colorSuave{0xE0, 0xF2, 0xF1};
