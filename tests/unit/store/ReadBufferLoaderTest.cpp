@@ -49,10 +49,18 @@ TEST(ReadBufferLoader, LoadsOnTheWorkerWhileTheLoopThreadGoesOn)
             doneOn = QThread::currentThread();
             loop.quit();
         });
-        for (int i = 0; i < 2000; ++i)
-            folder.log.line(QStringLiteral("loop line %1").arg(i));
+        // The loop's thread writes to the log for as long as the load runs.
+        QTimer busy;
+        int written = 0;
+        QObject::connect(&busy, &QTimer::timeout, [&] {
+            for (int i = 0; i < 50; ++i)
+                folder.log.line(QStringLiteral("loop line %1").arg(written++));
+        });
+        busy.start(0);
         QTimer::singleShot(20'000, &loop, [&] { loop.quit(); }); // a hung load fails, never hangs
         loop.exec();
+        busy.stop();
+        EXPECT_EQ(folder.log.lines().filter(QStringLiteral("loop line ")).size(), written);
     }
 
     ASSERT_TRUE(loaded);
@@ -64,7 +72,6 @@ TEST(ReadBufferLoader, LoadsOnTheWorkerWhileTheLoopThreadGoesOn)
     EXPECT_TRUE(loaded->Motivos.data.empty());
     EXPECT_TRUE(folder.files().contains(QStringLiteral("motivos.dat.corrupt")));
     const QStringList lines = folder.log.lines();
-    EXPECT_EQ(lines.filter(QStringLiteral("loop line ")).size(), 2000);
     EXPECT_EQ(lines.filter(QStringLiteral("motivos.dat could not be read")).size(), 1);
 }
 
