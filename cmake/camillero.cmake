@@ -25,6 +25,9 @@ function(camillero_test name label)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Gui)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
+  if(label STREQUAL "unit" OR label STREQUAL "integration")
+    set_property(GLOBAL APPEND PROPERTY CAMILLERO_CHECK_TARGETS ${name})
+  endif()
 endfunction()
 
 # A Google Benchmark executable; benchmarks print figures and are never part of ctest.

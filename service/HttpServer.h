@@ -41,6 +41,8 @@ public:
     int bind(const std::string &host, int port);
     // Stops the listener and ends every connection's wait at once.
     void halt();
+    // One connection served to its end on this thread, as the listener's workers serve theirs.
+    void serveConnection(socket_t sock) { process_and_close_socket(sock); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;

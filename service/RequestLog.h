@@ -41,7 +41,7 @@ public:
 private:
     static size_t sizeOf(const LoggedRequest &entry);
 
-    const Limits m_limits;
+    const Limits m_limits = {};
     mutable std::mutex m_mutex;
     std::deque<LoggedRequest> m_entries;
     size_t m_bytes = 0;

@@ -231,6 +231,12 @@ void Server::setCertificate(QString certFile, QString keyFile)
     d->keyFile = std::move(keyFile);
 }
 
+void Server::serveConnection(int socket)
+{
+    if (d->http)
+        d->http->serveConnection(socket);
+}
+
 bool Server::isRunning() const
 {
     return d->http != nullptr;

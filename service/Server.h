@@ -39,6 +39,9 @@ public:
     // may be started again (same database, request log and faults).
     int start(const QString &host = QStringLiteral("127.0.0.1"), int port = 0);
     void stop();
+    // Serves one connection already open (one end of a socket pair, as the fuzz target gives
+    // it) on the calling thread until it closes, as a started server serves each of its own.
+    void serveConnection(int socket);
     bool isRunning() const;
     int port() const;
 

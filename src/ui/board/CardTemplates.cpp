@@ -93,7 +93,7 @@ void addCardTemplates(kit::Container &content)
         {prefabTrasladoRealizadoOk, Look::Done}, {prefabTrasladoRealizadoNotOk, Look::DoneNotOk},
     };
     for (const auto &[name, look] : templates)
-        content.setTemplate(name, [look](kit::Element &card) { buildCard(card, look); });
+        content.setTemplate(name, [look = look](kit::Element &card) { buildCard(card, look); });
 }
 
 } // namespace board

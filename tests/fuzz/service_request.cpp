@@ -1,0 +1,47 @@
+// The service's request handling: the bytes are what one connection sends, served by a started
+// service over a socket pair, as its workers serve a phone. The admin interface stays closed
+// (no token), as it is to a stranger on the ward's network.
+
+#include "service/Server.h"
+
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+struct Service {
+    QTemporaryDir dir;
+    service::Server server{dir.filePath(QStringLiteral("hospital.db"))};
+    Service() { server.start(QStringLiteral("127.0.0.1"), 0); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static Service *service = new Service; // lives until the process ends
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return 0;
+    std::thread client([&] {
+        for (size_t sent = 0; sent < size;) {
+            const ssize_t n = ::send(pair[0], data + sent, size - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += size_t(n);
+        }
+        ::shutdown(pair[0], SHUT_WR);
+        char answer[4096];
+        while (::recv(pair[0], answer, sizeof(answer), 0) > 0) {
+        }
+    });
+    service->server.serveConnection(pair[1]);
+    client.join();
+    ::close(pair[0]);
+    return 0;
+}
