@@ -2,6 +2,7 @@
 
 #include "platform/KeyStore.h"
 #include "platform/Log.h"
+#include "platform/PrivateFolder.h"
 #include "store/Containers.h"
 #include "store/Storage.h"
 
@@ -139,7 +140,7 @@ void fillLists(store::READ_BUFFER &b, const CatalogueShape &s, const DateTime &n
 std::optional<CacheFiles> writeCachedCatalogue(const QString &dataDir, const CatalogueShape &shape,
                                                const records::DateTime &newest, QString *why)
 {
-    QDir().mkpath(dataDir);
+    platform::makePrivateFolder(dataDir, nullptr); // as the application makes its own
     platform::CaptureLog log;
     platform::FileKeyStore keys(dataDir, &log);
     store::Storage storage(dataDir, keys, log);

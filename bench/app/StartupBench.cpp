@@ -12,6 +12,7 @@
 #include "ReadBufferCost.h"
 #include "Report.h"
 
+#include "platform/PrivateFolder.h"
 #include "service/Server.h"
 
 #include <QCommandLineParser>
@@ -34,7 +35,7 @@ struct Paths {
 bool freshDataDir(const QString &dir, const QString &from)
 {
     QDir(dir).removeRecursively();
-    if (!QDir().mkpath(dir))
+    if (!platform::makePrivateFolder(dir, nullptr)) // owner-only, as the application keeps it
         return false;
     if (from.isEmpty())
         return true;

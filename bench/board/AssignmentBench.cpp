@@ -76,7 +76,7 @@ QString scenario(int assignments, int changes)
             s += QStringLiteral("press MenuManagement.btnEstado\n"
                                 "until 5 expect MenuManagement/lblEstadoCamillero text \"DISPONIBLE\"\n");
     }
-    return s;
+    return s + QStringLiteral("wait 1\n"); // the last change's writes reach the service
 }
 
 struct LogLine {
