@@ -130,9 +130,12 @@ std::optional<DateTime> parseIso(const Char *p, qsizetype n)
     int fraction = 0;
     if (i < n && p[i] == '.') {
         int count = 0;
-        for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count)
+        for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+            if (++count > 7) // 100 ns is the finest a date-time holds; more digits would also overflow
+                return std::nullopt;
             fraction = fraction * 10 + int(p[i] - '0');
-        if (count < 1 || count > 7)
+        }
+        if (count < 1)
             return std::nullopt;
         for (; count < 7; ++count)
             fraction *= 10;
