@@ -7,6 +7,8 @@
 //
 //     assignment_bench [--assignments N] [--changes N] [--camillero PATH] [--keep]
 
+#include "ScenarioRun.h"
+
 #include "service/Server.h"
 
 #include <QCommandLineParser>
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -23,21 +24,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <vector>
 
 namespace {
 
+using boardbench::LogLine;
+using boardbench::monotonicMs;
+using boardbench::readStampedLog;
+
 constexpr int CardsAtStart = 8; // jperez's board on the demo hospital
 constexpr double RefreshPeriodMs = 2000;
-
-double monotonicMs() // the clock of the log's "%{time boot}" stamps
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
 
 int fail(const QString &text)
 {
@@ -77,30 +74,6 @@ QString scenario(int assignments, int changes)
                                 "until 5 expect MenuManagement/lblEstadoCamillero text \"DISPONIBLE\"\n");
     }
     return s + QStringLiteral("wait 1\n"); // the last change's writes reach the service
-}
-
-struct LogLine {
-    double atMs = 0;
-    QString text;
-};
-
-// The stamped lines written so far ("  2739.072 camillero: ..."); a last line still being
-// written is left for the next read.
-std::vector<LogLine> readLog(const QString &logFile)
-{
-    std::vector<LogLine> lines;
-    QFile file(logFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QList<QByteArray> raw = file.readAll().split('\n');
-    for (qsizetype i = 0; i + 1 < raw.size(); ++i) {
-        const QString line = QString::fromUtf8(raw[i]);
-        bool stamped = false;
-        const double seconds = line.trimmed().section(u' ', 0, 0).toDouble(&stamped);
-        if (stamped)
-            lines.push_back({seconds * 1000.0, line});
-    }
-    return lines;
 }
 
 // The stamp of the first frame that showed what the scenario's line waited for, if drawn yet.
@@ -173,14 +146,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("no temporary folder"));
     work.setAutoRemove(!parser.isSet(keep));
     const QString script = work.filePath(QStringLiteral("assignments.scenario"));
-    {
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly) || file.write(scenario(assignmentCount, changeCount).toUtf8()) < 0)
-            return fail(QStringLiteral("cannot write ") + script);
-    }
-    const QString runtimeDir = work.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtimeDir);
-    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString why;
+    if (!boardbench::writeFile(script, scenario(assignmentCount, changeCount), &why))
+        return fail(why);
 
     service::Server server(work.filePath(QStringLiteral("hospital.db")));
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -193,27 +161,17 @@ int main(int argc, char **argv)
     console.set_bearer_token_auth(token.toStdString());
 
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category}: %{message}"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), work.filePath(QStringLiteral("cache")));
-    app.setProcessEnvironment(env);
     const QString log = work.filePath(QStringLiteral("app.log"));
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.setStandardOutputFile(log);
-    app.start(program, {QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url, QStringLiteral("--data-dir"),
-                        work.filePath(QStringLiteral("device")), QStringLiteral("--settings"),
-                        work.filePath(QStringLiteral("settings.ini")), QStringLiteral("--script"), script});
+    boardbench::startApplication(app, program, url, work.path(), work.filePath(QStringLiteral("device")), script, log);
 
     // The scenario's line of the board with the first cards is 5.
     const auto waitForLine = [&](int line, double deadlineMs) -> std::optional<double> {
         while (monotonicMs() < deadlineMs && app.state() != QProcess::NotRunning) {
-            if (const auto at = drawnAt(readLog(log), line))
+            if (const auto at = drawnAt(readStampedLog(log), line))
                 return at;
             QThread::msleep(2);
         }
-        return drawnAt(readLog(log), line);
+        return drawnAt(readStampedLog(log), line);
     };
     std::vector<double> toList, toCard;
     std::fprintf(stderr, "assignment_bench: %d assignments, then %d status changes ", assignmentCount, changeCount);
@@ -237,7 +195,7 @@ int main(int argc, char **argv)
         if (!previous)
             break;
         toCard.push_back(*previous - assignedAt);
-        if (const auto listed = drawnAt(readLog(log), 4 + 2 * i))
+        if (const auto listed = drawnAt(readStampedLog(log), 4 + 2 * i))
             toList.push_back(*listed - assignedAt);
     }
     const bool ended = app.waitForFinished(120'000);
@@ -247,14 +205,14 @@ int main(int argc, char **argv)
         app.kill();
         return fail(QStringLiteral("the scenario did not go through (exit %1); see %2").arg(app.exitCode()).arg(log));
     }
-    const std::vector<double> changesMs = statusChanges(readLog(log), *previous);
+    const std::vector<double> changesMs = statusChanges(readStampedLog(log), *previous);
 
     // One exchange on this service: the refresh cycle's own probe, its answer's "OK" line after
     // its "Calling" line.
     std::vector<double> probes;
     {
         std::optional<double> calling;
-        for (const LogLine &l : readLog(log)) {
+        for (const LogLine &l : readStampedLog(log)) {
             if (l.text.contains(QLatin1String("Calling: ")) && l.text.contains(QLatin1String("/checkConnection")))
                 calling = l.atMs;
             else if (calling && l.text.contains(QLatin1String("OK: ")) && l.text.contains(QLatin1String("/checkConnection"))) {

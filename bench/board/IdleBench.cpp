@@ -6,6 +6,8 @@
 //
 //     idle_wakeups_bench [--runs N] [--seconds S] [--camillero PATH] [--keep]
 
+#include "ScenarioRun.h"
+
 #include "service/Server.h"
 
 #include <QCommandLineParser>
@@ -15,7 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -51,26 +52,16 @@ QString scenario(int seconds)
         .arg(seconds);
 }
 
-// Lines look like "  2739.072 camillero: ..." (seconds on the monotonic clock).
 std::optional<Minute> readLog(const QString &logFile, int seconds, QString *why)
 {
-    QFile file(logFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("no log");
-        return std::nullopt;
-    }
     static const QRegularExpression waited(
         QStringLiteral(R"(waited (\d+) s: (\d+) timer events \((.*)\); loop thread woke (\d+) times; all threads (\d+))"));
     std::vector<double> probes;
     std::optional<Minute> minute;
     double end = 0;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        bool stamped = false;
-        const double at = line.trimmed().section(u' ', 0, 0).toDouble(&stamped);
-        if (!stamped)
-            continue;
+    for (const boardbench::LogLine &l : boardbench::readStampedLog(logFile)) {
+        const QString &line = l.text;
+        const double at = l.atMs / 1000.0;
         if (line.contains(QLatin1String("Calling: ")) && line.contains(QLatin1String("/checkConnection")))
             probes.push_back(at);
         const auto match = waited.match(line);
@@ -125,14 +116,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("no temporary folder"));
     work.setAutoRemove(!parser.isSet(keep));
     const QString script = work.filePath(QStringLiteral("idle.scenario"));
-    {
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly) || file.write(scenario(idleSeconds).toUtf8()) < 0)
-            return fail(QStringLiteral("cannot write ") + script);
-    }
-    const QString runtimeDir = work.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtimeDir);
-    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString why;
+    if (!boardbench::writeFile(script, scenario(idleSeconds), &why))
+        return fail(why);
 
     std::vector<Minute> minutes;
     std::fprintf(stderr, "idle_wakeups_bench: %d runs of %d s idle on the board ", runCount, idleSeconds);
@@ -145,18 +131,9 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the reference service did not start"));
         const QString url = QStringLiteral("http://127.0.0.1:%1").arg(port);
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category}: %{message}"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), work.filePath(QStringLiteral("cache")));
-        app.setProcessEnvironment(env);
         const QString log = work.filePath(QStringLiteral("run-%1.log").arg(run));
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.setStandardOutputFile(log);
-        app.start(program, {QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url, QStringLiteral("--data-dir"),
-                            work.filePath(QStringLiteral("device-%1").arg(run)), QStringLiteral("--settings"),
-                            work.filePath(QStringLiteral("settings.ini")), QStringLiteral("--script"), script});
+        boardbench::startApplication(app, program, url, work.path(), work.filePath(QStringLiteral("device-%1").arg(run)),
+                                     script, log);
         const bool ended = app.waitForFinished((idleSeconds + 90) * 1000);
         server.stop();
         if (!ended) {
@@ -166,7 +143,6 @@ int main(int argc, char **argv)
         }
         if (app.exitCode() != 0)
             return fail(QStringLiteral("\nthe scenario failed (exit %1); see %2").arg(app.exitCode()).arg(log));
-        QString why;
         const auto minute = readLog(log, idleSeconds, &why);
         if (!minute)
             return fail(QStringLiteral("\n%1; see %2").arg(why, log));
