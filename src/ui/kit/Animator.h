@@ -21,6 +21,9 @@ public:
 signals:
     void played(const QString &state); // empty when stopped
 
+protected:
+    bool sameShape(const Element &) const override { return false; }
+
 private:
     QString m_state;
 };

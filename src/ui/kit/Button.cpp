@@ -27,6 +27,19 @@ void Button::bind(const QString &handler, Action action, const QString &argument
     emit bindingChanged();
 }
 
+void Button::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const Button &>(from);
+    setInteractable(other.m_interactable);
+    // The action cannot be compared: it is always taken, and announced only with a new binding.
+    m_action = other.m_action;
+    if (m_handler != other.m_handler || m_argument != other.m_argument) {
+        m_handler = other.m_handler;
+        m_argument = other.m_argument;
+        emit bindingChanged();
+    }
+}
+
 bool Button::isBoundTo(const QString &handler, const QString &argument) const
 {
     return m_handler == handler && m_argument == argument;

@@ -49,6 +49,9 @@ signals:
     void bindingChanged();
     void clicked();
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     QObject *captionObject() const;
     QObject *backgroundObject() const;

@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <limits>
 
 Q_DECLARE_LOGGING_CATEGORY(lcKit)
 
@@ -21,6 +22,7 @@ Container::~Container()
     delete m_model;
     m_model = nullptr;
     qDeleteAll(m_released);
+    qDeleteAll(m_discarded);
 }
 
 void Container::setTemplate(const QString &templateName, Template build)
@@ -38,7 +40,7 @@ Element *Container::add(const QString &templateName)
     auto *instance = new Panel(templateName);
     (*it)(*instance); // built before it is shown to views, so delegates see it whole
     if (m_rebuilding) {
-        attach(instance, false);
+        attach(instance, false, false); // views and bindings hear of it when the rebuild ends
         return instance;
     }
     const int row = count();
@@ -69,8 +71,8 @@ void Container::removeAt(int position)
     if (!instance)
         return;
     if (m_rebuilding) {
-        m_released.push_back(release(instance));
-        renumberFrom(position);
+        m_discarded.push_back(release(instance, false));
+        m_changed = std::min(m_changed, position); // rows from here on moved
         return;
     }
     m_model->beginRemoveRows({}, position, position);
@@ -87,8 +89,12 @@ void Container::clear()
         return;
     std::vector<Element *> instances = children();
     if (m_rebuilding) {
+        for (Element *instance : m_released)
+            if (instance)
+                m_discarded.push_back(instance);
+        m_released.clear();
         for (Element *instance : instances)
-            m_released.push_back(release(instance));
+            m_released.push_back(release(instance, false));
         return;
     }
     m_model->beginResetModel();
@@ -102,6 +108,9 @@ void Container::clear()
 Container::Rebuild::Rebuild(Container &container) : m_container(container)
 {
     m_container.m_rebuilding = true;
+    m_container.m_released.clear();
+    m_container.m_discarded.clear();
+    m_container.m_changed = std::numeric_limits<int>::max();
 }
 
 Container::Rebuild::~Rebuild()
@@ -112,6 +121,21 @@ Container::Rebuild::~Rebuild()
 
 void Container::publish()
 {
+    // Where the same template stood before, the old instance takes the new one's state and its
+    // place, so bindings to it hear only of what changed. Other rows hold a new instance; after a
+    // removal inside the rebuild every later row does.
+    std::vector<int> fresh;
+    for (int position = 0; position < count(); ++position) {
+        Element *old = size_t(position) < m_released.size() ? m_released[size_t(position)] : nullptr;
+        Element *made = at(position);
+        if (position < m_changed && old && old->name() == made->name() && old->takeStateOf(*made)) {
+            m_released[size_t(position)] = nullptr;
+            m_discarded.push_back(swapChildAt(size_t(position), old));
+        } else {
+            made->announcePathChange();
+            fresh.push_back(position);
+        }
+    }
     const int drawn = m_model->m_rows, now = count();
     if (now < drawn) {
         m_model->beginRemoveRows({}, now, drawn - 1);
@@ -122,12 +146,19 @@ void Container::publish()
         m_model->m_rows = now;
         m_model->endInsertRows();
     }
-    if (const int kept = std::min(drawn, now); kept > 0)
-        emit m_model->dataChanged(m_model->index(0), m_model->index(kept - 1));
-    // The views draw the new instances now; the old ones can go.
-    std::vector<Element *> released = std::move(m_released);
+    for (int position : fresh)
+        if (position < std::min(drawn, now))
+            emit m_model->dataChanged(m_model->index(position), m_model->index(position));
+    if (!fresh.empty() || now != drawn)
+        emit elementsChanged();
+    // The views hold what they should now; the instances not kept can go.
+    std::vector<Element *> gone = std::move(m_discarded);
+    m_discarded.clear();
+    for (Element *instance : m_released)
+        if (instance)
+            gone.push_back(instance);
     m_released.clear();
-    qDeleteAll(released);
+    qDeleteAll(gone);
 }
 
 Element *Container::firstTagged(const QString &tag) const

@@ -38,9 +38,13 @@ public:
     void clear();
 
     // A rebuild: while the returned object lives, clear() and add() change the instances at once
-    // but views hear nothing; when it ends they hear one change per position (new instances in
-    // the rows they already drew) and the rows added or removed, then the old instances are
-    // destroyed. So a list that is rebuilt whole keeps its drawn rows and where it was scrolled.
+    // (the cleared ones leave the tree) but views hear nothing. When it ends, an instance that
+    // stands where one of the same template stood before gives its state to that old object,
+    // which takes its place again (so bindings hear only of what changed); views hear of the rows
+    // added or removed and of each row that holds another object; then the instances not kept
+    // are destroyed. So a list rebuilt whole keeps its drawn rows and where it was scrolled, and a
+    // rebuild that changed nothing costs the views nothing. Pointers to instances added during
+    // the rebuild are good until it ends; read the instances again after.
     class Rebuild {
     public:
         explicit Rebuild(Container &container);
@@ -65,6 +69,7 @@ signals:
 
 protected:
     Element *findSegment(QStringView segment) const override;
+    bool sameShape(const Element &) const override { return false; } // instances are not taken over
 
 private:
     QObject *modelObject() const;
@@ -75,7 +80,9 @@ private:
     QHash<QString, Template> m_templates;
     ContainerModel *m_model;
     bool m_rebuilding = false;
-    std::vector<Element *> m_released; // instances a rebuild took out, destroyed when it ends
+    std::vector<Element *> m_released; // instances a rebuild took out, by their old position
+    std::vector<Element *> m_discarded; // instances a rebuild removed otherwise, or replaced
+    int m_changed = 0;                 // the first position a removal inside a rebuild moved
 };
 
 } // namespace kit

@@ -57,6 +57,18 @@ void Dropdown::setInteractable(bool interactable)
     emit interactableChanged();
 }
 
+void Dropdown::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const Dropdown &>(from);
+    setOptions(other.m_options);
+    setSelectedIndex(other.m_index);
+    setInteractable(other.m_interactable);
+    if (m_shownText != other.m_shownText) {
+        m_shownText = other.m_shownText;
+        emit shownTextChanged();
+    }
+}
+
 void Dropdown::choose(int index)
 {
     if (!m_interactable || !shownInTree())

@@ -48,6 +48,9 @@ signals:
     void interactableChanged();
     void chosen(int index);
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     int clamped(int index) const;
 

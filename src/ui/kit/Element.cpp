@@ -14,6 +14,7 @@ Element::Element(const QString &name) : m_name(name)
 
 Element::~Element()
 {
+    emit retiring();
     // Children go first, while this object is still whole, so none reaches back into a half-gone parent.
     std::vector<Element *> children = std::move(m_children);
     m_children.clear();
@@ -103,7 +104,7 @@ void Element::adopt(Element *element)
     attach(element, true);
 }
 
-void Element::attach(Element *element, bool expectUniqueName)
+void Element::attach(Element *element, bool expectUniqueName, bool announce)
 {
     if (!element || element == this)
         return;
@@ -114,8 +115,20 @@ void Element::attach(Element *element, bool expectUniqueName)
     element->m_parent = this;
     element->setParent(this);
     m_children.push_back(element);
-    element->announcePathChange();
+    if (announce)
+        element->announcePathChange();
     emit elementsChanged();
+}
+
+Element *Element::swapChildAt(size_t index, Element *replacement)
+{
+    Element *old = m_children.at(index);
+    old->m_parent = nullptr;
+    old->setParent(nullptr);
+    replacement->m_parent = this;
+    replacement->setParent(this);
+    m_children[index] = replacement;
+    return old;
 }
 
 void Element::destroyChild(Element *element)
@@ -124,14 +137,15 @@ void Element::destroyChild(Element *element)
         delete element; // its destructor takes it out of m_children
 }
 
-Element *Element::release(Element *element)
+Element *Element::release(Element *element, bool announce)
 {
     if (!element || element->m_parent != this)
         return nullptr;
     forget(element);
     element->m_parent = nullptr;
     element->setParent(nullptr);
-    element->announcePathChange();
+    if (announce)
+        element->announcePathChange();
     return element;
 }
 
@@ -142,6 +156,33 @@ void Element::forget(Element *element)
         return;
     m_children.erase(it);
     emit elementsChanged();
+}
+
+bool Element::sameShape(const Element &other) const
+{
+    if (other.kind() != kind() || other.m_name != m_name || other.m_children.size() != m_children.size())
+        return false;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (!m_children[i]->sameShape(*other.m_children[i]))
+            return false;
+    return true;
+}
+
+bool Element::takeStateOf(const Element &fresh)
+{
+    if (!sameShape(fresh))
+        return false;
+    std::vector<std::pair<Element *, const Element *>> pairs{{this, &fresh}};
+    while (!pairs.empty()) {
+        auto [to, from] = pairs.back();
+        pairs.pop_back();
+        to->setTag(from->m_tag);
+        to->copyOwnState(*from);
+        to->setShown(from->m_shown);
+        for (size_t i = 0; i < to->m_children.size(); ++i)
+            pairs.emplace_back(to->m_children[i], from->m_children[i]);
+    }
+    return true;
 }
 
 void Element::announcePathChange()

@@ -64,10 +64,16 @@ public:
     void adopt(Element *element);
     // Destroys one child (and its subtree).
     void destroyChild(Element *element);
-    // Takes a child out of the tree without destroying it; the caller owns it then.
-    Element *release(Element *element);
+    // Takes a child out of the tree without destroying it; the caller owns it then. Without
+    // `announce`, bindings are not told of the path change (the caller puts it back in place).
+    Element *release(Element *element, bool announce = true);
     // Tells bindings of this subtree that their paths changed (after a move or a renumbering).
     void announcePathChange();
+
+    // Makes this subtree hold what `fresh`, a subtree of the same shape, holds (texts, colours,
+    // pictures, bound actions ...), changing, and so announcing, only what differs. False, and
+    // nothing changed, when the shapes differ.
+    bool takeStateOf(const Element &fresh);
 
     // Every element of the subtree, this one first, depth first in child order.
     template <class F>
@@ -84,11 +90,20 @@ signals:
     void shownChanged();
     void shownInTreeChanged();
     void elementsChanged();
+    // The element is being destroyed, its subtree still whole: whatever draws it lets go now.
+    void retiring();
 
 protected:
     virtual Element *findSegment(QStringView segment) const;
+    // The same kind, names and children all the way down, and state this kind knows how to take.
+    virtual bool sameShape(const Element &other) const;
+    // Takes this kind's own state (not the children's) from an element of the same kind.
+    virtual void copyOwnState(const Element &from) { Q_UNUSED(from) }
     // adopt() for parents whose children share names on purpose (template instances).
-    void attach(Element *element, bool expectUniqueName);
+    void attach(Element *element, bool expectUniqueName, bool announce = true);
+    // Puts `replacement` (owned by no one) where the child at `index` is, and gives that child
+    // back out of the tree; paths stay as they were, so nothing is announced.
+    Element *swapChildAt(size_t index, Element *replacement);
 
 private:
     void forget(Element *element);

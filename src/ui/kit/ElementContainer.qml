@@ -35,9 +35,16 @@ ListView {
     }
 
     delegate: Loader {
+        id: row
         required property var element
         required property string template
         width: ListView.view ? ListView.view.width : 0
+        // An instance destroyed while its row still stands (the row leaves at the next layout):
+        // its drawing goes first, so the instance's parts do not each stir its bindings as they go.
+        Connections {
+            target: row.element
+            function onRetiring() { row.active = false }
+        }
         sourceComponent: list.components[template] || null
         onLoaded: item.element = Qt.binding(function () { return element })
         Component.onCompleted: if (!list.components[template])

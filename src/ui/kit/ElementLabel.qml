@@ -2,15 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import "."
 
-// Draws a Label element: the system's text through its one translation to Qt rich text, in the
-// style's own font like the buttons and fields.
+// Draws a Label element: the system's text through its one translation to Qt rich text (or as
+// plain text when it has no markup), in the style's own font like the buttons and fields.
 Label {
     property var element: null
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
-    text: element ? element.richText : ""
-    textFormat: Text.RichText
+    text: !element ? "" : element.styled ? element.richText : element.plainText
+    textFormat: element && element.styled ? Text.RichText : Text.PlainText
     color: element && element.hasColor ? element.color : ElementPalette.text
     font.pixelSize: ElementPalette.bodyPixels
     wrapMode: Text.WordWrap

@@ -15,6 +15,13 @@ void Image::setSprite(const QString &sprite)
     emit spriteChanged();
 }
 
+void Image::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const Image &>(from);
+    setSprite(other.m_sprite);
+    setColor(other.m_color);
+}
+
 void Image::setColor(const QColor &color)
 {
     if (color == m_color)

@@ -28,6 +28,9 @@ signals:
     void spriteChanged();
     void colorChanged();
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     QString m_sprite;
     QColor m_color;

@@ -52,6 +52,16 @@ void InputField::submit()
     emit submitted(m_text);
 }
 
+void InputField::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const InputField &>(from);
+    setText(other.m_text);
+    setPlaceholder(other.m_placeholder);
+    setPassword(other.m_password);
+    setInteractable(other.m_interactable);
+    setFocused(other.m_focused);
+}
+
 void InputField::setPassword(bool password)
 {
     if (password == m_password)

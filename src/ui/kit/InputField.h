@@ -53,6 +53,9 @@ signals:
     void edited(const QString &text); // typed by the bearer, not set by code
     void submitted(const QString &text);
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     QString m_text;
     QString m_placeholder;

@@ -6,7 +6,8 @@
 
 namespace kit {
 
-Label::Label(const QString &name, const QString &text) : Element(name), m_text(text), m_richText(toRichText(text))
+Label::Label(const QString &name, const QString &text)
+    : Element(name), m_text(text), m_richText(toRichText(text)), m_styled(kit::plainText(text) != text)
 {
     // <size=N> is drawn at the text scale of the moment.
     if (qGuiApp)
@@ -25,12 +26,20 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     m_richText = toRichText(text);
+    m_styled = kit::plainText(text) != text;
     emit textChanged();
 }
 
 QString Label::plainText() const
 {
     return kit::plainText(m_text);
+}
+
+void Label::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const Label &>(from);
+    setText(other.m_text);
+    setColor(other.m_color);
 }
 
 void Label::setColor(const QColor &color)

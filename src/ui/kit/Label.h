@@ -13,6 +13,9 @@ class Label : public Element {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString richText READ richText NOTIFY textChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY textChanged)
+    // Whether the text carries the system's markup; without it, it is drawn as plain text (much
+    // cheaper to lay out than rich text).
+    Q_PROPERTY(bool styled READ styled NOTIFY textChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY colorChanged)
 
@@ -24,6 +27,7 @@ public:
     void setText(const QString &text);
     QString richText() const { return m_richText; }
     QString plainText() const;
+    bool styled() const { return m_styled; }
 
     // Invalid until a colour is set: QML then keeps its own default.
     QColor color() const { return m_color; }
@@ -34,10 +38,14 @@ signals:
     void textChanged();
     void colorChanged();
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     QString m_text;
     QString m_richText;
     QColor m_color;
+    bool m_styled = false;
 };
 
 } // namespace kit

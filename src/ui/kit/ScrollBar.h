@@ -23,6 +23,9 @@ signals:
     // Code set the value: the view should bring its layout up to date and jump there now.
     void valueForced();
 
+protected:
+    void copyOwnState(const Element &from) override { drag(static_cast<const ScrollBar &>(from).m_value); }
+
 private:
     double m_value = 0.0;
 };

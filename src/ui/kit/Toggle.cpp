@@ -29,3 +29,14 @@ void Toggle::flip(bool on)
 }
 
 } // namespace kit
+
+namespace kit {
+
+void Toggle::copyOwnState(const Element &from)
+{
+    const auto &other = static_cast<const Toggle &>(from);
+    setOn(other.m_on);
+    setInteractable(other.m_interactable);
+}
+
+} // namespace kit

@@ -26,6 +26,9 @@ signals:
     void interactableChanged();
     void flipped(bool on);
 
+protected:
+    void copyOwnState(const Element &from) override;
+
 private:
     bool m_on;
     bool m_interactable = true;

@@ -73,46 +73,57 @@ TEST(Container, InsertSignalsCarryAFullyBuiltInstance)
     EXPECT_EQ(seen, "contenedorMensajes/1");
 }
 
-TEST(Container, ARebuildTellsViewsOfChangedRowsNotAReset)
+TEST(Container, ARebuildKeepsWhatStaysAndTellsViewsOnlyOfWhatChanged)
 {
     Chat chat;
-    for (int i = 0; i < 3; ++i)
-        chat.list.add("prefabMensajeConsola");
-    QPointer<kit::Element> old = chat.list.at(0);
+    for (const char *text : {"uno", "dos", "tres"})
+        chat.list.add("prefabMensajeConsola")->get<kit::Label>(u"imgFondo/txtMensaje")->setText(text);
+    QPointer<kit::Element> first = chat.list.at(0), second = chat.list.at(1);
+    auto *secondText = second->get<kit::Label>(u"imgFondo/txtMensaje");
     QSignalSpy reset(&chat.model, &QAbstractItemModel::modelReset);
     QSignalSpy changed(&chat.model, &QAbstractItemModel::dataChanged);
     QSignalSpy removed(&chat.model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&chat.model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy textChanged(secondText, &kit::Label::textChanged);
     {
         const auto rebuild = chat.list.rebuild();
         chat.list.clear();
         EXPECT_EQ(chat.list.find(u"0"), nullptr) << "out of the tree at once";
         chat.list.add("prefabMensajeSeparador");
-        chat.list.add("prefabMensajeConsola");
+        chat.list.add("prefabMensajeConsola")->get<kit::Label>(u"imgFondo/txtMensaje")->setText("dos");
         EXPECT_EQ(chat.model.rowCount(), 3) << "views hear of it at the end";
-        EXPECT_FALSE(old.isNull());
+        EXPECT_FALSE(first.isNull());
     }
-    EXPECT_TRUE(old.isNull()) << "the old instances go once views hold the new ones";
     EXPECT_EQ(reset.count(), 0);
+    // Row 0 holds another template: a new instance; row 1 the same: the old one, unchanged.
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(chat.list.at(1), second.data());
+    EXPECT_EQ(textChanged.count(), 0) << "the same text is not announced again";
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 2);
     EXPECT_EQ(inserted.count(), 0);
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
     EXPECT_EQ(chat.model.rowCount(), 2);
     EXPECT_EQ(chat.role(0, "template").toString(), "prefabMensajeSeparador");
-    EXPECT_EQ(chat.role(1, "element").value<QObject *>(), chat.list.at(1));
+    EXPECT_EQ(chat.list.at(0)->path(), "contenedorMensajes/0");
 
-    // Growing: the new rows are inserted after the kept ones.
+    // Growing, with a changed text: kept rows hear of the text alone, new rows are inserted.
     {
         const auto rebuild = chat.list.rebuild();
         chat.list.clear();
-        for (int i = 0; i < 4; ++i)
-            chat.list.add("prefabMensajeConsola");
+        chat.list.add("prefabMensajeSeparador");
+        chat.list.add("prefabMensajeConsola")->get<kit::Label>(u"imgFondo/txtMensaje")->setText("dos bis");
+        chat.list.add("prefabMensajeConsola");
     }
+    EXPECT_EQ(chat.list.at(1), second.data());
+    EXPECT_EQ(secondText->text(), "dos bis");
+    EXPECT_EQ(textChanged.count(), 1);
+    EXPECT_EQ(changed.count(), 1) << "no row holds another object";
     EXPECT_EQ(inserted.count(), 1);
-    EXPECT_EQ(chat.model.rowCount(), 4);
-    EXPECT_EQ(chat.list.at(3)->path(), "contenedorMensajes/3");
+    EXPECT_EQ(chat.model.rowCount(), 3);
+    EXPECT_EQ(chat.list.at(2)->path(), "contenedorMensajes/2");
 }
 
 } // namespace

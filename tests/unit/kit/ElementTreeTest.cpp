@@ -201,4 +201,48 @@ TEST(Elements, ValuesStayInRangeAndUserEditsAreSignalled)
     EXPECT_EQ(played.count(), 2) << "replaying a state restarts it";
 }
 
+// Taking over a fresh subtree's state: every kind's state moves, only differences are announced,
+// and a different shape is refused untouched.
+TEST(ElementTree, TakesTheStateOfASubtreeOfTheSameShape)
+{
+    auto build = [](kit::Panel &card) {
+        card.add<kit::Label>("lblPaciente");
+        card.add<kit::Image>("imgSexo");
+        auto *button = card.add<kit::Button>("btnPausar");
+        button->setCaption("POSTERGAR");
+        card.add<kit::Dropdown>("Dropdown");
+        card.add<kit::Panel>("pnlRazon")->add<kit::Label>("lblRazon");
+    };
+    kit::Panel old("card"), fresh("card");
+    build(old);
+    build(fresh);
+    old.get<kit::Label>(u"lblPaciente")->setText("GARCÍA");
+    fresh.get<kit::Label>(u"lblPaciente")->setText("GARCÍA");
+    fresh.get<kit::Image>(u"imgSexo")->setSprite("femenino");
+    int presses = 0;
+    fresh.get<kit::Button>(u"btnPausar")->bind("MenuManagement.btnReanudarTraslado", [&] { ++presses; }, "6");
+    fresh.get<kit::Button>(u"btnPausar")->caption()->setText("REANUDAR");
+    fresh.get<kit::Dropdown>(u"Dropdown")->setOptions({"a", "b"});
+    fresh.get<kit::Panel>(u"pnlRazon")->hide();
+    fresh.setTag("P");
+
+    QSignalSpy text(old.get<kit::Label>(u"lblPaciente"), &kit::Label::textChanged);
+    QSignalSpy sprite(old.get<kit::Image>(u"imgSexo"), &kit::Image::spriteChanged);
+    ASSERT_TRUE(old.takeStateOf(fresh));
+    EXPECT_EQ(text.count(), 0);
+    EXPECT_EQ(sprite.count(), 1);
+    EXPECT_EQ(old.tag(), "P");
+    EXPECT_TRUE(old.get<kit::Button>(u"btnPausar")->isBoundTo("MenuManagement.btnReanudarTraslado", "6"));
+    EXPECT_EQ(old.get<kit::Button>(u"btnPausar")->caption()->text(), "REANUDAR");
+    EXPECT_TRUE(old.get<kit::Button>(u"btnPausar")->click());
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(old.get<kit::Dropdown>(u"Dropdown")->options(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(old.get<kit::Label>(u"pnlRazon/lblRazon")->shownInTree());
+
+    kit::Panel other("card");
+    other.add<kit::Label>("lblPaciente", "OTRO");
+    EXPECT_FALSE(old.takeStateOf(other));
+    EXPECT_EQ(old.get<kit::Label>(u"lblPaciente")->text(), "GARCÍA");
+}
+
 } // namespace
