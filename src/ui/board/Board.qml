@@ -94,9 +94,6 @@ ElementPanel {
                     anchors.fill: parent
                     anchors.margins: ElementPalette.spacing
                     element: board.ui.element("MenuManagement/pnlContent")
-                    // Every card is made and laid out, not only those in view: a card's height is
-                    // known only once laid out, and cards made while scrolling would move the list.
-                    cacheBuffer: 1000000
                     components: ({
                         "prefabTraslado": card, "prefabTrasladoInicial": card, "prefabTrasladoInactivo": card,
                         "prefabTrasladoFueraHorario": card, "prefabTrasladoRealizadoOk": card,

@@ -1,37 +1,42 @@
 import QtQuick
-import QtQuick.Controls
 import "."
 
-// Draws a Button element as a round icon: the picture is the button's "Image" element when it has
-// one, else `sprite`; the caption names it for screen readers and, with `showCaption`, under it.
-Button {
+// Draws a Button element as an icon that takes a finger's press (a card holds several; a plain
+// item keeps them cheap to make): the picture is the button's "Image" element when it has one,
+// else `sprite`; the caption names it for screen readers and, with `showCaption`, under it.
+Item {
     id: root
     property var element: null
     property string sprite: ""
     property bool showCaption: false
     readonly property var picture: element ? element.background : null
     readonly property string caption: element && element.caption ? element.caption.plainText : ""
-    readonly property bool live: enabled && element !== null && element.handler !== ""
+    readonly property bool live: element !== null && element.interactable && element.handler !== ""
+    readonly property bool pressed: area.pressed
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
-    enabled: element ? element.interactable : false
-    flat: true
-    padding: 4
     implicitWidth: Math.max(ElementPalette.touchTarget, showCaption ? captionText.implicitWidth + 8 : 0)
     implicitHeight: ElementPalette.touchTarget + (showCaption ? captionText.implicitHeight : 0)
+    activeFocusOnTab: live
+    Accessible.role: Accessible.Button
     Accessible.name: caption
-    text: caption
+    Accessible.onPressAction: press()
 
-    background: Rectangle {
+    function press() { if (live) element.click() }
+    Keys.onSpacePressed: press()
+    Keys.onReturnPressed: press()
+
+    Rectangle {
+        anchors.fill: parent
         radius: ElementPalette.radius
         color: root.picture && root.picture.hasColor && root.picture.sprite === "" ? root.picture.color
-             : root.down ? ElementPalette.surfaceAlt : "transparent"
-        border.width: root.visualFocus ? 2 : 0
+             : area.pressed && root.live ? ElementPalette.surfaceAlt : "transparent"
+        border.width: root.activeFocus ? 2 : 0
         border.color: ElementPalette.accent
     }
-    contentItem: Column {
-        spacing: 0
+    Column {
+        anchors.centerIn: parent
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: ElementIcons.glyph(root.picture && root.picture.sprite !== "" ? root.picture.sprite : root.sprite)
@@ -54,5 +59,10 @@ Button {
     // A picture element of its own (the postponed card's "resume"), drawn as part of the icon.
     Item { objectName: root.picture ? root.picture.path : ""; visible: root.picture ? root.picture.shown : false; anchors.fill: parent }
 
-    onClicked: if (element) element.click()
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: root.element !== null && root.element.interactable
+        onClicked: root.press()
+    }
 }

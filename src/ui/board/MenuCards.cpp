@@ -123,12 +123,13 @@ void MenuManagement::populateGrid()
     _traslados = !service ? RefList<Traslado>{}
                  : activos ? service->getTrasladosActivosByFecha()
                            : service->getTrasladosRealizadosByFecha();
-    kit::Element *newCard = nullptr; // the first card of a transfer just assigned
+    int newCard = -1; // the position of the first card of a transfer just assigned
+    _go.clear();
     {
-        // Views keep the cards they drew and take the new instances in their place, once the list is whole.
+        // The old cards leave the list at once; a drawn card whose place the same template takes
+        // again keeps its drawing and hears only of what changed (Container::rebuild).
         const auto rebuild = pnlContent->rebuild();
         pnlContent->clear();
-        _go.clear();
         int counter = 0;
         const DateTime now = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
         for (size_t position = 0; position < _traslados.size(); ++position) {
@@ -136,16 +137,16 @@ void MenuManagement::populateGrid()
             if (!view)
                 continue;
             kit::Element *card = activos ? addActiveCard(*view, int(position), counter, now) : addDoneCard(*view);
-            if (card)
-                _go.push_back(card);
-            if (card && !newCard && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
-                newCard = card;
+            if (card && newCard < 0
+                && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
+                newCard = pnlContent->count() - 1;
         }
         if (!_trasladoEnCurso)
             setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     }
+    _go = pnlContent->children(); // the cards as the rebuild left them
     // Once the views hold the new cards.
-    alertNewTransfers(newCard);
+    alertNewTransfers(pnlContent->at(newCard));
 }
 
 void MenuManagement::trasladosDescargados()
