@@ -22,6 +22,7 @@
 #include "ui/kit/Toggle.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -386,10 +387,25 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         QQuickItem *view = findDrawnItem(session->window(), path);
         if (!view || !view->isVisible())
             return QStringLiteral("%1 is not drawn on screen").arg(path);
-        // Each pass draws a frame, which lays out the instances it brought into view; the next
-        // places the element by their real heights.
-        for (int pass = 0; pass < 3; ++pass) {
-            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, n), Q_ARG(int, 1 /* Beginning */));
+        // A screenful at a time towards it, drawing a frame each time (which lays out the
+        // instances it brought into view), then its top to the list's top, or the list's end.
+        auto number = [&](const char *name) { return view->property(name).toReal(); };
+        for (int pass = 0; pass < 100; ++pass) {
+            QQuickItem *target = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, target), Q_ARG(int, n));
+            const qreal top = number("originY"), end = top + std::max<qreal>(0, number("contentHeight") - view->height());
+            qreal y = number("contentY");
+            if (target) {
+                const qreal wanted = std::clamp(target->y(), top, end);
+                if (qAbs(wanted - y) < 0.5)
+                    break;
+                y = wanted;
+            } else {
+                int first = -1;
+                QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, first), Q_ARG(qreal, 1), Q_ARG(qreal, y + 1));
+                y = std::clamp(y + (first < n ? 0.8 : -0.8) * view->height(), top, end);
+            }
+            view->setProperty("contentY", y);
             session->window()->grabWindow();
         }
         return std::nullopt;
