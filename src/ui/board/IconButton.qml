@@ -17,7 +17,7 @@ Item {
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
     implicitWidth: Math.max(ElementPalette.touchTarget, showCaption ? captionText.implicitWidth + 8 : 0)
-    implicitHeight: ElementPalette.touchTarget + (showCaption ? captionText.implicitHeight : 0)
+    implicitHeight: Math.max(ElementPalette.touchTarget, face.implicitHeight + 4)
     activeFocusOnTab: live
     Accessible.role: Accessible.Button
     Accessible.name: caption
@@ -36,12 +36,13 @@ Item {
         border.color: ElementPalette.accent
     }
     Column {
+        id: face
         anchors.centerIn: parent
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: ElementIcons.glyph(root.picture && root.picture.sprite !== "" ? root.picture.sprite : root.sprite)
             font.family: ElementIcons.font.font.family
-            font.pixelSize: 28
+            font.pixelSize: root.showCaption ? 24 : 28
             color: !root.live ? ElementPalette.textDisabled
                  : root.picture && root.picture.hasColor && root.picture.sprite !== "" ? root.picture.color
                  : ElementPalette.accent

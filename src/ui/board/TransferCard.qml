@@ -14,14 +14,14 @@ ElementPanel {
     color: ElementPalette.surface
     radius: ElementPalette.radius
     border.color: ElementPalette.divider
-    implicitHeight: content.implicitHeight + 2 * ElementPalette.spacing + 4
+    implicitHeight: content.implicitHeight + 2 * ElementPalette.spacing
 
     ElementImage { element: card.el("Image"); anchors.fill: parent; radius: ElementPalette.radius }
 
     ColumnLayout {
         id: content
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing + 2 }
-        spacing: ElementPalette.spacing
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
+        spacing: ElementPalette.spacing / 2
 
         TrasladoSummary { element: card.element; Layout.fillWidth: true }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import "."
 
@@ -12,7 +13,7 @@ ColumnLayout {
     readonly property var schedule: el("pnlProgramacion/pnlContent")
     readonly property bool urgent: schedule !== null && schedule.hasColor
 
-    spacing: ElementPalette.spacing
+    spacing: ElementPalette.spacing * 0.75
 
     // Type, with its colour as a band, and when it is due.
     RowLayout {
@@ -120,13 +121,14 @@ ColumnLayout {
         }
     }
 
-    // Means of transport and round trip.
+    // Means of transport (its picture says what it is) and round trip, on one line.
     RowLayout {
         Layout.fillWidth: true
         spacing: ElementPalette.spacing
         SummarySection {
             element: summary.el("pnlMedioTransporte")
             texts: [summary.el("pnlMedioTransporte/lblMedioTransporte")]
+            captioned: false
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
@@ -137,12 +139,12 @@ ColumnLayout {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             implicitHeight: roundTrip.implicitHeight
-            ColumnLayout {
+            RowLayout {
                 id: roundTrip
                 anchors { left: parent.left; right: parent.right }
-                spacing: 0
-                Text {
-                    text: "Ida y vuelta"
+                spacing: ElementPalette.spacing / 2
+                Label {
+                    text: "Ida y vuelta:"
                     font.pixelSize: 14
                     color: ElementPalette.textMuted
                 }
