@@ -7,6 +7,7 @@
 //
 //     QT_QPA_PLATFORM=offscreen board_bench  (or under xvfb-run for the GL renderer)
 
+#include "BoardScene.h"
 #include "BoardTestSupport.h"
 
 #include <QElapsedTimer>
@@ -24,16 +25,6 @@ namespace {
 constexpr int Sites = 10'000;
 constexpr int Active = 50;
 
-const QByteArray kScene = R"(
-import QtQuick
-import QtQuick.Window
-Window {
-    id: window
-    required property var ui
-    width: 360; height: 640; visible: true
-    Board { ui: window.ui }
-}
-)";
 
 struct BusyBoard {
     BusyBoard()
@@ -60,7 +51,7 @@ struct BusyBoard {
         }
         root.menu.init();
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}});
-        engine.loadData(kScene, QUrl("qrc:/qml/BoardBenchScene.qml"));
+        engine.loadData(qmltest::kBoardScene, QUrl("qrc:/qml/BoardBenchScene.qml"));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         frame();
     }

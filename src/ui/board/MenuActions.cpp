@@ -4,13 +4,12 @@
 #include "ui/board/TransferView.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/steps/PasosManagement.h"
+#include "ui/steps/ReasonFields.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "records/Codes.h"
-#include "ui/kit/Dropdown.h"
-#include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 
@@ -18,8 +17,6 @@ using namespace records;
 using Icon = DialogManagement::DialogIcon;
 
 namespace {
-
-const QString kLoEscribire = QStringLiteral("Lo escribiré debajo");
 
 data::GenericDataManagement *service()
 {
@@ -117,17 +114,8 @@ void MenuManagement::onBtnContinuar()
 void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado)
 {
     _trasladoTmp = idTraslado;
-    if (auto *dropdown = panel->get<kit::Dropdown>(u"pnlElementos/Dropdown")) {
-        QStringList options{kLoEscribire};
-        if (auto *gdm = service())
-            for (const auto &motivo : gdm->getMotivos(clase))
-                options << motivo->nombre.value_or(QString());
-        dropdown->clearOptions();
-        dropdown->addOptions(options);
-        dropdown->setSelectedIndex(0);
-        dropdown->refresh();
-    }
-    panel->get<kit::InputField>(u"pnlElementos/txtMotivo")->setText(QString());
+    auto *gdm = service();
+    steps::fillReasons(*panel, gdm ? gdm->getMotivos(clase) : RefList<Motivo>{});
     // The panel shows the transfer it acts on (a postponed card's own, too).
     fillTraslado(panel, trasladoTmp());
     panel->show();
@@ -135,15 +123,10 @@ void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qi
 
 std::optional<QString> MenuManagement::reasonOf(kit::Panel *panel, const QString &refusal)
 {
-    auto *dropdown = panel->get<kit::Dropdown>(u"pnlElementos/Dropdown");
-    auto *motivo = panel->get<kit::InputField>(u"pnlElementos/txtMotivo");
-    if (dropdown && dropdown->selectedIndex() != 0 && motivo->text().isEmpty())
-        motivo->setText(dropdown->selectedText());
-    if (motivo->text().trimmed().isEmpty()) {
+    auto reason = steps::takeReason(*panel);
+    if (!reason)
         showDialog(Icon::WARNING, QStringLiteral("Motivo"), refusal);
-        return std::nullopt;
-    }
-    return motivo->text();
+    return reason;
 }
 
 // Postpone.

@@ -3,6 +3,7 @@
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TrasladoPanel.h"
+#include "ui/steps/ReasonFields.h"
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
@@ -28,17 +29,6 @@ kit::Button *button(kit::Element *parent, const QString &name, const QString &ca
     if (!caption.isEmpty())
         b->setCaption(caption);
     return b;
-}
-
-// A reason panel's drop-down and free text field, under "pnlElementos".
-void addReasonFields(kit::Panel *panel, const QStringList &options = {})
-{
-    auto *elementos = panel->add<kit::Panel>(QStringLiteral("pnlElementos"));
-    auto *dropdown = elementos->add<kit::Dropdown>(QStringLiteral("Dropdown"));
-    dropdown->setOptions(options);
-    dropdown->refresh();
-    auto *motivo = elementos->add<kit::InputField>(QStringLiteral("txtMotivo"));
-    motivo->setPlaceholder(QStringLiteral("Motivo"));
 }
 
 kit::Panel *hiddenPanel(kit::Element *parent, const QString &name)
@@ -103,7 +93,9 @@ void MenuManagement::build()
     // Going busy with a reason.
     pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
     pnlCambioOcupado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se pone ocupado?"));
-    addReasonFields(pnlCambioOcupado, kMotivosOcupado);
+    steps::addReasonFields(*pnlCambioOcupado);
+    if (auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown"))
+        dropdown->setOptions(kMotivosOcupado);
     auto *volver = button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
     volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
     volver->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { onVolverCambioOcupado(); });
@@ -117,7 +109,7 @@ void MenuManagement::build()
         auto *panel = hiddenPanel(r, name);
         panel->add<kit::Label>(QStringLiteral("lblTitulo"), title);
         board::addTrasladoPanel(*panel);
-        addReasonFields(panel);
+        steps::addReasonFields(*panel);
         auto *volver = button(panel, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
         volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
         volver->bind(back, [this, backHandler] { (this->*backHandler)(); });

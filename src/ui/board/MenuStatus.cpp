@@ -105,17 +105,10 @@ void MenuManagement::btnEstado()
 
 void MenuManagement::btnCambioOcupadoOk()
 {
-    auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown");
-    auto *motivo = pnlCambioOcupado->get<kit::InputField>(u"pnlElementos/txtMotivo");
-    if (dropdown && dropdown->selectedIndex() != 0 && motivo->text().isEmpty())
-        motivo->setText(dropdown->selectedText());
-    if (motivo->text().trimmed().isEmpty()) {
-        if (auto *dialogs = DialogManagement::Instance())
-            dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING, QStringLiteral("Motivo"),
-                                      QStringLiteral("Por favor ingrese un motivo para ponerse ocupado"));
+    const auto reason = reasonOf(pnlCambioOcupado, QStringLiteral("Por favor ingrese un motivo para ponerse ocupado"));
+    if (!reason)
         return;
-    }
-    recordEvent(QStringLiteral("OCUPADO"), motivo->text());
+    recordEvent(QStringLiteral("OCUPADO"), *reason);
     pnlCambioOcupado->hide();
     setEstadoCamillero(false);
 }
