@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import "."
 
 // One chat bubble (prefabMensajeConsola, prefabMensajeUsuario): the console's on the left, the
@@ -14,10 +13,11 @@ ElementPanel {
     ElementImage {
         id: box
         element: bubble.fondo
-        width: Math.min(bubble.width * 0.82, Math.max(texts.implicitWidth, 120) + 2 * ElementPalette.spacing)
-        height: texts.implicitHeight + ElementPalette.spacing * 1.5
-        anchors.right: bubble.mine ? parent.right : undefined
-        anchors.left: bubble.mine ? undefined : parent.left
+        width: Math.min(bubble.width * 0.82, Math.max(message.implicitWidth, stamp.implicitWidth, 120) + 2 * ElementPalette.spacing)
+        height: texts.height + ElementPalette.spacing * 1.75
+        // Placed by x, not by switching anchors: both sides anchored for a moment, while the bubble
+        // learns whose it is, would take the width over for good.
+        x: bubble.mine ? bubble.width - width : 0
 
         Rectangle {
             anchors.fill: parent
@@ -25,7 +25,7 @@ ElementPanel {
             color: bubble.mine ? "#d7ebe8" : ElementPalette.surface
             border.color: bubble.mine ? "transparent" : ElementPalette.divider
         }
-        ColumnLayout {
+        Column {
             id: texts
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
             anchors.topMargin: ElementPalette.spacing * 0.75
@@ -33,14 +33,14 @@ ElementPanel {
             ElementLabel {
                 id: message
                 element: bubble.fondo ? bubble.fondo.child("txtMensaje") : null
-                Layout.fillWidth: true
-                Layout.maximumWidth: bubble.width * 0.82 - 2 * ElementPalette.spacing
+                width: texts.width
             }
             ElementLabel {
+                id: stamp
                 element: bubble.fondo ? bubble.fondo.child("txtFechaHora") : null
-                Layout.alignment: Qt.AlignRight
+                x: texts.width - width
                 wrapMode: Text.NoWrap
-                font.pixelSize: 14
+                font.pixelSize: ElementPalette.smallPixels
                 color: ElementPalette.textMuted
             }
         }

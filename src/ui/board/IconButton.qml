@@ -52,7 +52,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.showCaption
             text: root.caption
-            font.pixelSize: 14
+            font.pixelSize: ElementPalette.smallPixels
             font.bold: true
             color: root.live ? ElementPalette.text : ElementPalette.textDisabled
         }

@@ -18,48 +18,56 @@ ElementPanel {
         return true
     }
 
-    implicitHeight: row.implicitHeight
+    // Positioners, not layouts, stack the texts: a wrapped text's new height (a new text scale, a
+    // new width) moves what is below it at once, which nested layouts do not always pass on.
+    implicitHeight: Math.max(column.height, sidePicture.visible ? sidePicture.height + 2 : 0,
+                             trailingRow.implicitHeight)
     visible: element ? element.shown && !empty : false
 
-    RowLayout {
-        id: row
-        anchors { left: parent.left; right: parent.right }
-        spacing: ElementPalette.spacing / 2
-
-        ElementImage {
-            element: section.captioned ? null : section.title
-            visible: !section.captioned && element !== null && element.shown
-            iconPixels: 18
-            Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 2
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
-            RowLayout {
-                visible: section.captioned
-                Layout.fillWidth: true
-                spacing: ElementPalette.spacing / 2
-                ElementImage { element: section.captioned ? section.title : null; iconPixels: 18 }
-                ElementLabel {
-                    element: section.captioned && section.title ? section.title.child("Title") : null
-                    Layout.fillWidth: true
-                    font.pixelSize: 14
-                    color: element && element.hasColor ? element.color : ElementPalette.textMuted
-                }
+    Row {
+        id: trailingRow
+        anchors { right: parent.right; top: parent.top }
+        spacing: 0
+    }
+    ElementImage {
+        id: sidePicture
+        element: section.captioned ? null : section.title
+        visible: !section.captioned && element !== null && element.shown
+        iconPixels: 18
+        anchors { left: parent.left; top: parent.top; topMargin: 2 }
+    }
+    Column {
+        id: column
+        anchors { left: sidePicture.visible ? sidePicture.right : parent.left; right: trailingRow.left; top: parent.top }
+        anchors.leftMargin: sidePicture.visible ? ElementPalette.spacing / 2 : 0
+        anchors.rightMargin: trailingRow.width > 0 ? ElementPalette.spacing / 2 : 0
+        spacing: 0
+        Row {
+            visible: section.captioned
+            spacing: ElementPalette.spacing / 2
+            ElementImage {
+                id: picture
+                element: section.captioned ? section.title : null
+                iconPixels: 18
+                anchors.verticalCenter: parent.verticalCenter
             }
-            Repeater {
-                model: section.texts
-                ElementLabel {
-                    required property var modelData
-                    element: modelData
-                    visible: element ? element.shown && element.text !== "" : false
-                    Layout.fillWidth: true
-                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere // a long site name in a narrow column
-                    font.bold: true
-                }
+            ElementLabel {
+                element: section.captioned && section.title ? section.title.child("Title") : null
+                width: column.width - (picture.visible ? picture.width + ElementPalette.spacing / 2 : 0)
+                font.pixelSize: ElementPalette.smallPixels
+                color: element && element.hasColor ? element.color : ElementPalette.textMuted
             }
         }
-        RowLayout { id: trailingRow; spacing: 0 }
+        Repeater {
+            model: section.texts
+            ElementLabel {
+                required property var modelData
+                element: modelData
+                visible: element ? element.shown && element.text !== "" : false
+                width: column.width
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere // a long site name in a narrow column
+                font.bold: true
+            }
+        }
     }
 }

@@ -59,15 +59,22 @@ ElementPanel {
             }
         }
 
-        // The actions: cancel and postpone (or resume) as pictures, the main one as the wide button.
-        RowLayout {
+        // The actions: cancel and postpone (or resume) as pictures, the main one as the wide button;
+        // below them when the row cannot hold all three (a small phone, large text).
+        GridLayout {
+            id: actions
+            readonly property real needed: cancel.implicitWidth + pause.implicitWidth
+                + Math.max(start.visible ? start.implicitWidth : 0, goOn.visible ? goOn.implicitWidth : 0) + 2 * columnSpacing
+            readonly property bool stacked: needed > width
             visible: !card.done
             Layout.fillWidth: true
-            spacing: ElementPalette.spacing
-            IconButton { element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
-            IconButton { element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
-            CardButton { element: card.el("btnComenzar"); Layout.fillWidth: true }
-            CardButton { element: card.el("btnContinuar"); Layout.fillWidth: true }
+            columns: stacked ? 2 : 4
+            columnSpacing: ElementPalette.spacing
+            rowSpacing: ElementPalette.spacing / 2
+            IconButton { id: cancel; element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
+            IconButton { id: pause; element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
+            CardButton { id: start; element: card.el("btnComenzar"); Layout.fillWidth: true; Layout.columnSpan: actions.stacked ? 2 : 1 }
+            CardButton { id: goOn; element: card.el("btnContinuar"); Layout.fillWidth: true; Layout.columnSpan: actions.stacked ? 2 : 1 }
         }
     }
 }

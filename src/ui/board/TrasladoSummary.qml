@@ -15,10 +15,14 @@ ColumnLayout {
 
     spacing: ElementPalette.spacing * 0.75
 
-    // Type, with its colour as a band, and when it is due.
-    RowLayout {
+    // Type, with its colour as a band, and when it is due; the time goes under the type when both
+    // do not fit on one line (a small phone, large text).
+    GridLayout {
+        id: typeAndTime
         Layout.fillWidth: true
-        spacing: ElementPalette.spacing
+        columns: typeLabel.implicitWidth + 8 + schedulePanel.implicitWidth + 3 * ElementPalette.spacing > width ? 1 : 2
+        rowSpacing: ElementPalette.spacing / 2
+        columnSpacing: ElementPalette.spacing
         ElementPanel {
             element: summary.el("pnlColorTraslado")
             Layout.fillWidth: true
@@ -44,6 +48,7 @@ ColumnLayout {
             }
         }
         ElementPanel {
+            id: schedulePanel
             element: summary.el("pnlProgramacion")
             implicitWidth: when.implicitWidth + 2 * ElementPalette.spacing
             implicitHeight: Math.max(32, when.implicitHeight + ElementPalette.spacing)
@@ -83,6 +88,7 @@ ColumnLayout {
         ElementImage {
             element: summary.el("imgSexo")
             iconPixels: 36
+            backdrop: ElementPalette.primary // the birthday picture is white
             Layout.alignment: Qt.AlignTop
         }
         ColumnLayout {
@@ -145,7 +151,7 @@ ColumnLayout {
                 spacing: ElementPalette.spacing / 2
                 Label {
                     text: "Ida y vuelta:"
-                    font.pixelSize: 14
+                    font.pixelSize: ElementPalette.smallPixels
                     color: ElementPalette.textMuted
                 }
                 ElementLabel { element: summary.el("pnlTipoTraslado/lblTipoTraslado"); Layout.fillWidth: true; font.bold: true }

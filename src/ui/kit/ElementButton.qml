@@ -21,6 +21,8 @@ Button {
     // A light fill does not show the button's edge against the light screens (under 3:1): it gets
     // an outline that does.
     readonly property bool outlined: fillLuminance > 0.3
+    // The edge drawn round the button; a dark screen gives its buttons a light one.
+    property color edge: outlined ? ElementPalette.outline : "transparent"
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
@@ -37,7 +39,7 @@ Button {
         radius: ElementPalette.radius / 2
         color: !root.enabled ? ElementPalette.surfaceAlt : root.down ? Qt.darker(root.fill, 1.15) : root.fill
         border.color: root.visualFocus ? ElementPalette.accent
-                    : root.outlined && root.enabled ? ElementPalette.outline : "transparent"
+                    : root.enabled ? root.edge : "transparent"
         border.width: root.visualFocus ? 2 : 1
     }
     text: captionLabel ? captionLabel.plainText : ""

@@ -37,14 +37,14 @@ ElementPanel {
         ElementLabel {
             element: panel.el("pnlElementos/lblElemento")
             Layout.fillWidth: true
-            font.pixelSize: 22
+            font.pixelSize: ElementPalette.scaled(22)
             font.bold: true
             color: ElementPalette.primary
         }
         ElementInput {
             element: panel.el("txtCodigo")
             Layout.fillWidth: true
-            font.pixelSize: 20
+            font.pixelSize: ElementPalette.titlePixels
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
         }
         RowLayout {

@@ -7,6 +7,7 @@ Button {
     id: root
     property var element: null
     readonly property var picture: element ? element.child("torchImage") : null
+    property color edge: "transparent"
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
@@ -17,7 +18,7 @@ Button {
     background: Rectangle {
         radius: width / 2
         color: root.picture && root.picture.sprite === "linterna" ? ElementPalette.primary : "#37474f"
-        border.color: root.visualFocus ? ElementPalette.accent : "transparent"
+        border.color: root.visualFocus ? ElementPalette.accent : root.edge
         border.width: 2
     }
     contentItem: ElementImage {

@@ -63,7 +63,7 @@ Item {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
             horizontalAlignment: Text.AlignHCenter
             color: "#ffffff"
-            font.pixelSize: 18
+            font.pixelSize: ElementPalette.scaled(18)
         }
     }
 }

@@ -7,6 +7,15 @@ ElementButton {
     id: root
     property string glyph: ""
     property int iconPixels: 28
+    // The width its longest caption word needs: captions break between words, never inside one.
+    readonly property real widestWord: longest.width + leftPadding + rightPadding
+
+    TextMetrics {
+        id: longest
+        font: root.font
+        text: (root.captionLabel ? root.captionLabel.plainText : "").split(/\s+/)
+              .reduce(function (a, b) { return b.length > a.length ? b : a }, "")
+    }
 
     implicitHeight: Math.max(ElementPalette.touchTarget, content.implicitHeight + topPadding + bottomPadding)
     font.bold: true
@@ -29,7 +38,7 @@ ElementButton {
             font: root.font
             color: root.enabled ? root.ink : ElementPalette.textDisabled
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

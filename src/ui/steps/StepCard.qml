@@ -24,7 +24,7 @@ Rectangle {
             ElementLabel {
                 element: card.el("lblTitleElemento")
                 Layout.fillWidth: true
-                font.pixelSize: 14
+                font.pixelSize: ElementPalette.smallPixels
                 font.bold: true
                 font.letterSpacing: 1
                 color: ElementPalette.textMuted
@@ -38,21 +38,21 @@ Rectangle {
             ElementLabel {
                 element: card.el("lblTiempo")
                 wrapMode: Text.NoWrap
-                font.pixelSize: 14
+                font.pixelSize: ElementPalette.smallPixels
                 color: ElementPalette.textMuted
             }
         }
         ElementLabel {
             element: card.el("lblAccion")
             Layout.fillWidth: true
-            font.pixelSize: 24
+            font.pixelSize: ElementPalette.scaled(24)
             font.bold: true
         }
         ElementLabel {
             element: card.el("lblLea")
             Layout.fillWidth: true
             visible: element ? element.shown && element.text !== "" : false
-            font.pixelSize: 18
+            font.pixelSize: ElementPalette.scaled(18)
         }
         Rectangle {
             Layout.fillWidth: true
@@ -64,7 +64,7 @@ Rectangle {
                 id: elemento
                 element: card.el("lblElemento")
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 8 }
-                font.pixelSize: 22
+                font.pixelSize: ElementPalette.scaled(22)
                 font.bold: true
                 color: ElementPalette.primary
             }

@@ -31,7 +31,7 @@ ElementPanel {
             ElementLabel {
                 element: panel.el("lblTitulo")
                 Layout.fillWidth: true
-                font.pixelSize: 22
+                font.pixelSize: ElementPalette.scaled(22)
                 font.bold: true
                 color: panel.picture && panel.picture.hasColor ? panel.picture.color : ElementPalette.text
             }
@@ -39,14 +39,14 @@ ElementPanel {
         ElementLabel {
             element: panel.el("pnlElementos/imgTitle/Title")
             Layout.fillWidth: true
-            font.pixelSize: 14
+            font.pixelSize: ElementPalette.smallPixels
             font.bold: true
             color: ElementPalette.textMuted
         }
         ElementLabel {
             element: panel.el("pnlElementos/lblElemento")
             Layout.fillWidth: true
-            font.pixelSize: 22
+            font.pixelSize: ElementPalette.scaled(22)
             font.bold: true
         }
         Text {

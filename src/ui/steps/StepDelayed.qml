@@ -40,12 +40,12 @@ ElementPanel {
                     ElementLabel {
                         element: panel.el("lblTitulo")
                         Layout.fillWidth: true
-                        font.pixelSize: 22
+                        font.pixelSize: ElementPalette.scaled(22)
                         font.bold: true
                         color: "#8a3600"
                     }
                 }
-                ElementLabel { element: panel.el("txtDemora"); Layout.fillWidth: true; font.pixelSize: 18 }
+                ElementLabel { element: panel.el("txtDemora"); Layout.fillWidth: true; font.pixelSize: ElementPalette.scaled(18) }
             }
         }
         Flickable {

@@ -37,7 +37,7 @@ ElementPanel {
                         element: panel.el(modelData[1])
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        font.pixelSize: 24
+                        font.pixelSize: ElementPalette.scaled(24)
                         font.bold: true
                         color: image && image.hasColor ? image.color : ElementPalette.text
                     }

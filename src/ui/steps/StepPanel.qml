@@ -19,13 +19,19 @@ ElementPanel {
         anchors.margins: ElementPalette.spacing
         spacing: ElementPalette.spacing
 
+        // The step card stays above the transfer, which scrolls under it; in a window too short
+        // for both (sideways, large text) the card scrolls with the transfer instead, so neither
+        // is cut and the buttons keep their room.
         Item {
+            id: fixedSlot
+            // The card has the same width in both places (room for the scroll bar kept), so its
+            // height, and this choice, do not change with the place.
+            readonly property bool compact: step.height > 0
+                && step.height < stack.implicitHeight + 48 + buttons.height + 4 * ElementPalette.spacing
+            onCompactChanged: Qt.callLater(details.reveal)
             Layout.fillWidth: true
-            implicitHeight: Math.max(card.implicitHeight, correcta.visible ? correcta.implicitHeight : 0,
-                                     salteada.visible ? salteada.implicitHeight : 0)
-            StepCard { id: card; ui: step.ui; anchors.fill: parent }
-            StepConfirmation { id: correcta; ui: step.ui; base: "pnlLecturaCorrecta"; anchors.fill: parent }
-            StepConfirmation { id: salteada; ui: step.ui; base: "pnlLecturaSalteada"; anchors.fill: parent }
+            Layout.rightMargin: details.barRoom
+            Layout.preferredHeight: compact ? 0 : stack.implicitHeight
         }
 
         Flickable {
@@ -34,22 +40,40 @@ ElementPanel {
             Layout.fillHeight: true
             clip: true
             contentWidth: width
-            contentHeight: traslado.implicitHeight
+            contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
+            readonly property real barRoom: 10
             ScrollBar.vertical: ScrollBar { policy: details.contentHeight > details.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
-            TrasladoPanel {
-                id: traslado
-                element: step.el("pnlPaso/Traslado")
-                width: details.width
-                onHeightChanged: details.reveal()
+
+            ColumnLayout {
+                id: column
+                width: details.width - details.barRoom
+                spacing: ElementPalette.spacing
+
+                Item {
+                    id: scrollingSlot
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: fixedSlot.compact ? stack.implicitHeight : 0
+                }
+                TrasladoPanel {
+                    id: traslado
+                    element: step.el("pnlPaso/Traslado")
+                    Layout.fillWidth: true
+                    onHeightChanged: details.reveal()
+                }
             }
 
-            // Brings the section the step is about (the panel's tag) into view.
+            // Brings the section the step is about (the panel's tag) into view; with the card in
+            // the scroll, the card comes first.
             function reveal() {
+                if (fixedSlot.compact) {
+                    contentY = 0
+                    return
+                }
                 const at = traslado.element ? find(traslado, traslado.element.path + "/" + traslado.element.tag) : null
                 if (!at)
                     return
-                const top = at.mapToItem(traslado, 0, 0).y - ElementPalette.spacing
+                const top = at.mapToItem(column, 0, 0).y - ElementPalette.spacing
                 const bottom = top + at.height + 2 * ElementPalette.spacing
                 if (top < contentY || bottom > contentY + height)
                     contentY = Math.max(0, Math.min(top, contentHeight - height))
@@ -70,37 +94,78 @@ ElementPanel {
             }
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: ElementPalette.spacing
-            StepButton {
-                element: step.el("pnlPaso/btnLeer")
-                glyph: "scan"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: 72
-            }
-            StepButton {
-                element: step.el("pnlPaso/btnProximo")
-                glyph: "arrow_forward"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: 72
-            }
+        // The card and the confirmations drawn over it, in whichever place the window allows.
+        Item {
+            id: stack
+            parent: fixedSlot.compact ? scrollingSlot : fixedSlot
+            anchors.fill: parent
+            implicitHeight: Math.max(card.implicitHeight, correcta.visible ? correcta.implicitHeight : 0,
+                                     salteada.visible ? salteada.implicitHeight : 0)
+            StepCard { id: card; ui: step.ui; anchors.fill: parent }
+            StepConfirmation { id: correcta; ui: step.ui; base: "pnlLecturaCorrecta"; anchors.fill: parent }
+            StepConfirmation { id: salteada; ui: step.ui; base: "pnlLecturaSalteada"; anchors.fill: parent }
         }
-        RowLayout {
+
+        ColumnLayout {
+            id: buttons
             Layout.fillWidth: true
             spacing: ElementPalette.spacing
-            Repeater {
-                model: [["btnNoLectura", "block"], ["btnDemorar", "pausar"], ["btnCancelar", "cancelar"]]
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: ElementPalette.spacing
                 StepButton {
-                    required property var modelData
-                    element: step.el("pnlPaso/" + modelData[0])
-                    glyph: modelData[1]
-                    iconPixels: 20
-                    font.pixelSize: 14
+                    id: leer
+                    element: step.el("pnlPaso/btnLeer")
+                    glyph: "scan"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    Layout.preferredHeight: Math.max(72, leer.implicitHeight, proximo.implicitHeight)
+                }
+                StepButton {
+                    id: proximo
+                    element: step.el("pnlPaso/btnProximo")
+                    glyph: "arrow_forward"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: Math.max(72, leer.implicitHeight, proximo.implicitHeight)
+                }
+            }
+            // Skip, delay and cancel in one row; in two when a caption's longest word would not fit
+            // a third of the width (a small phone, large text), the last across both columns.
+            GridLayout {
+                id: quieter
+                Layout.fillWidth: true
+                readonly property real widestWord: Math.max(noLectura.widestWord, demorar.widestWord, cancelar.widestWord)
+                columns: widestWord > (width - 2 * columnSpacing) / 3 ? 2 : 3
+                columnSpacing: ElementPalette.spacing
+                rowSpacing: ElementPalette.spacing
+                StepButton {
+                    id: noLectura
+                    element: step.el("pnlPaso/btnNoLectura")
+                    glyph: "block"
+                    iconPixels: 20
+                    font.pixelSize: ElementPalette.smallPixels
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
+                StepButton {
+                    id: demorar
+                    element: step.el("pnlPaso/btnDemorar")
+                    glyph: "pausar"
+                    iconPixels: 20
+                    font.pixelSize: ElementPalette.smallPixels
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
+                StepButton {
+                    id: cancelar
+                    element: step.el("pnlPaso/btnCancelar")
+                    glyph: "cancelar"
+                    iconPixels: 20
+                    font.pixelSize: ElementPalette.smallPixels
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.columnSpan: quieter.columns === 2 ? 2 : 1
                 }
             }
         }

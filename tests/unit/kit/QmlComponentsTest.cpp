@@ -123,10 +123,11 @@ TEST_F(Scene, ItemsCarryThePathAndFollowTheirElements)
     // The picture is drawn from the icon font, not the fallback dot.
     QQuickItem *picture = item("/imgA");
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->childItems().size(), 2);
+    ASSERT_EQ(picture->childItems().size(), 3); // the fallback dot, the ground of a light icon, the icon
     EXPECT_FALSE(picture->childItems()[0]->isVisible());
-    EXPECT_TRUE(picture->childItems()[1]->isVisible());
-    EXPECT_EQ(picture->childItems()[1]->property("text").toString(), QString(QChar(0xe88a)));
+    EXPECT_FALSE(picture->childItems()[1]->isVisible()) << "a dark icon needs no ground";
+    EXPECT_TRUE(picture->childItems()[2]->isVisible());
+    EXPECT_EQ(picture->childItems()[2]->property("text").toString(), QString(QChar(0xe88a)));
 
     QQuickItem *pressable = item("/btnOk");
     ASSERT_NE(pressable, nullptr);

@@ -100,9 +100,15 @@ TEST_P(StepsQml, TheStepAndItsConfirmationFitThePhone)
     ASSERT_EQ(root.pasos._queEscanear, u"Destino");
     EXPECT_EQ(root.pasos.lblElemento->text(), u"DIAGNÓSTICO POR IMÁGENES Y RESONANCIA");
     expectLaidOut(texts + pressables, pressables);
-    QQuickItem *viewport = detail->parentItem()->parentItem(); // the detail panel scrolls under the card
-    EXPECT_GE(sceneRect(viewport).top() + 1, sceneRect(item(paso + "lblElemento")).bottom());
-    EXPECT_GE(viewport->height(), 96) << "some of the transfer shows under the card";
+    // The transfer stays under the card: in a scroll of its own below it, or, when both do not fit
+    // above the buttons, after it in one scroll.
+    QQuickItem *viewport = detail->parentItem();
+    while (viewport && !viewport->inherits("QQuickFlickable"))
+        viewport = viewport->parentItem();
+    ASSERT_NE(viewport, nullptr);
+    const qreal cardBottom = sceneRect(item(paso + "lblElemento")).bottom();
+    EXPECT_TRUE(sceneRect(viewport).top() + 1 >= cardBottom || sceneRect(detail).top() + 1 >= cardBottom);
+    EXPECT_GE(viewport->height(), 96) << "some of the transfer can be scrolled into view";
 }
 
 TEST_P(StepsQml, ThePanelsOverTheStepFitThePhone)
