@@ -18,7 +18,15 @@
 #include "ui/kit/Registry.h"
 #include "ui/kit/Toggle.h"
 
+#include "ScreenAudit.h"
+#include "ui/kit/TextScale.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickWindow>
 
 namespace app {
@@ -170,6 +178,43 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
     return QStringLiteral("unknown check %1").arg(check);
 }
 
+// Lets the screen lay itself out and draw for its new size or text scale: layouts follow new sizes
+// in the frames the window draws, so a few frames go by, as they would on the phone.
+void settle(QQuickWindow *window)
+{
+    for (int frame = 0; frame < 4; ++frame) {
+        window->requestUpdate();
+        QTest::qWait(40);
+    }
+    window->grabWindow();
+}
+
+// The screen as it stands, on a small and a tall phone (360x640, and 1080x2400 at 2.625 pixels a
+// point: 411x914) with text at 1.0x and 1.3x; the window and the scale are put back afterwards.
+std::optional<QString> checkScreen(Session &session, bool contrast)
+{
+    QQuickWindow *window = session.window();
+    const QSize size = window->size();
+    const QFont font = QGuiApplication::font();
+    QStringList findings;
+    for (const QSize phone : {QSize(360, 640), QSize(411, 914), QSize(320, 568), QSize(640, 360)}) {
+        for (const double scale : {1.0, 1.3}) {
+            window->resize(phone);
+            kit::setTextScale(scale);
+            settle(window);
+            const QStringList found = contrast ? lowContrast(window, window->grabWindow()) : unreadableTexts(window);
+            for (const QString &f : found)
+                findings << QStringLiteral("at %1x%2, text %3x: %4").arg(phone.width()).arg(phone.height()).arg(scale).arg(f);
+        }
+    }
+    window->resize(size);
+    QGuiApplication::setFont(font);
+    settle(window);
+    if (findings.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("%1 finding(s) on the screen:\n  %2").arg(findings.size()).arg(findings.join(QStringLiteral("\n  ")));
+}
+
 } // namespace
 
 QString hiddenReason(const kit::Element *element)
@@ -229,6 +274,8 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
             return checkWriteOrder(*received, w.mid(2));
         return checkRequestCount(*received, w[1], *parseCountRange(w[3]));
     }
+    if (w[0] == u"screen")
+        return checkScreen(session, w[1] == u"contrast");
     if (w[0] == u"menu") {
         auto *menu = MenuManagement::Instance();
         if (!menu)

@@ -208,6 +208,9 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
                                          : std::optional<QString>(QStringLiteral("expect %1 needs \"text\"").arg(w[0]));
         if (w[0] == u"service" && !q[0])
             return checkServiceShape(w, q);
+        if (w[0] == u"screen" && !q[0])
+            return w.size() == 2 && (w[1] == u"readable" || w[1] == u"contrast")
+                       ? std::nullopt : std::optional<QString>(QStringLiteral("expect screen needs readable|contrast"));
         if (w.size() < 2 || q[0])
             return QStringLiteral("expect PATH needs a check");
         const QString &check = w[1];
