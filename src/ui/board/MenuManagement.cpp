@@ -134,8 +134,12 @@ void MenuManagement::selectTab(const QString &tab, kit::Button *selected, kit::B
         image->setColor(BoardColors::colorSeleccionado);
     if (auto *image = deselected->background())
         image->setColor(BoardColors::colorDeseleccionado);
+    const bool otherTab = tab != _currentTab;
     _currentTab = tab;
     populateGrid();
+    // The other tab's list starts at its top, not where this one was scrolled.
+    if (otherTab)
+        pnlContent->showStart();
 }
 
 void MenuManagement::btnTrasladosActivos()

@@ -60,12 +60,15 @@ public:
     Element *firstTagged(const QString &tag) const;
     // Asks the view to scroll until the instance is in sight.
     void showInstance(int position) { emit showRequested(position); }
+    // Asks the view to go back to its first instance: the list now holds other things.
+    void showStart() { emit startRequested(); }
 
     ContainerModel *model() const { return m_model; }
     QString segmentOf(const Element *child) const override;
 
 signals:
     void showRequested(int position);
+    void startRequested();
 
 protected:
     Element *findSegment(QStringView segment) const override;

@@ -32,6 +32,10 @@ ListView {
             list.keepShown()
             Qt.callLater(list.keepShown)
         }
+        function onStartRequested() {
+            list.shownPosition = -1
+            list.positionViewAtBeginning()
+        }
     }
 
     delegate: Loader {

@@ -159,6 +159,19 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
         settle();
         EXPECT_NEAR(list->property("contentY").toReal(), scrolled, 1) << "refresh " << refresh;
     }
+    // The other tab opens at its top, not where this one was scrolled; so does this one again.
+    for (int id = 20; id < 24; ++id)
+        board.addTraslado(id, 8, -id, {2});
+    board.menu.btnTrasladosRealizados();
+    settle();
+    ASSERT_EQ(board.menu.pnlContent->count(), 4);
+    EXPECT_TRUE(list->property("atYBeginning").toBool()) << "Realizados";
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    settle();
+    ASSERT_FALSE(list->property("atYBeginning").toBool());
+    board.menu.btnTrasladosActivos();
+    settle();
+    EXPECT_TRUE(list->property("atYBeginning").toBool()) << "Activos";
 
     if (!qgetenv("BOARD_SHOTS").isEmpty()) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1));
