@@ -12,6 +12,11 @@ ElementPanel {
     element: ui.element("PasosManagement")
     anchors.fill: parent
 
+    // While any of its panels is up, presses do not reach the board behind.
+    MouseArea {
+        anchors.fill: parent
+        visible: screen.element ? screen.element.elements.some(function (panel) { return panel.shownInTree }) : false
+    }
     StepPanel { ui: screen.ui; anchors.fill: parent }
     PanelLoader {
         element: screen.el("pnlNoLectura")
