@@ -137,7 +137,17 @@ void GenericDataManagement::queue(const QString &call, const char *method, const
     uc->confirmed = false;
     if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(uc)))
         if (auto *dialogs = DialogCalls::current())
-            dialogs->showDialogNoGuardado();
+            dialogs->showDialogNoGuardado(true);
+}
+
+bool GenericDataManagement::canStoreChange()
+{
+    auto *sm = server::SessionManagement::Instance();
+    if (!sm || sm->canStoreWrites())
+        return true;
+    if (auto *dialogs = DialogCalls::current())
+        dialogs->showDialogNoGuardado(false);
+    return false;
 }
 
 records::DateTime GenericDataManagement::now() const

@@ -81,6 +81,10 @@ public:
     // Offline login against the cached users; onOk gets {"data":[...]} before this returns.
     void login(const QString &login, const QString &password, const TextCallback &onOk);
 
+    // Asked by every change the bearer makes before any of it is made: false when the phone can
+    // no longer store its writes (the disk is full); the bearer has then been told, and the change
+    // must not be made. True when there is no queue to ask.
+    static bool canStoreChange();
     // Writes: queued, then applied to the read buffer. The payload is the record as it is now.
     void updateTraslado(records::Traslado &traslado);
     void updateTrasladoDestino(const records::Traslado &traslado);

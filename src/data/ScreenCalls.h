@@ -76,8 +76,10 @@ class DialogCalls : public ScreenCall<DialogCalls> {
 public:
     virtual ~DialogCalls() = default;
     virtual void showDialogErrorConexion() {}
-    // The phone could not store a change the bearer just made (its disk is full).
-    virtual void showDialogNoGuardado() {}
+    // The phone's disk is full. changeMade false: the change the bearer asked for was refused
+    // whole, nothing of it made. True: a change already made could not be stored on the phone and
+    // is sent from memory only.
+    virtual void showDialogNoGuardado(bool changeMade) { Q_UNUSED(changeMade) }
     virtual void ShowDesconectado(std::function<void()> onDesconectado) { Q_UNUSED(onDesconectado) }
 };
 

@@ -25,6 +25,8 @@ constexpr int refusalsForGood = 3;
 // Disk space kept for the queue's file, so that writes still persist once the disk is full: a
 // write's line takes a few hundred bytes, and each save needs room for the old and the new file.
 constexpr qint64 reservedBytes = qint64(1) << 20;
+// Room one change of the bearer's needs at most: its few writes, sealed, with a wide margin.
+constexpr qint64 changeBytes = qint64(64) << 10;
 } // namespace
 
 SessionManagement::SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl)
@@ -86,6 +88,7 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     uc->executing = false;
     _serialization.data.push_back(uc);
     const bool saved = _serialization.Save();
+    m_stored = saved;
     if (saved)
         m_removalToSave = false;
     else
@@ -99,6 +102,23 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     if (m_started)
         sendNextAtOnce();
     return saved;
+}
+
+bool SessionManagement::canStoreWrites()
+{
+    loadPending();
+    if (!m_stored && _serialization.Save()) {
+        m_stored = true;
+        m_removalToSave = false;
+        m_services.log.line(QStringLiteral("EQ the writes kept in memory only are on disk again"));
+    }
+    const qint64 room = m_storage.headroom(_serialization.file());
+    if (m_stored && room >= changeBytes)
+        return true;
+    m_services.log.line(QStringLiteral("EQ no room to store a change (%1 bytes left%2): refused")
+                            .arg(room)
+                            .arg(m_stored ? QString() : QStringLiteral(", pending writes not on disk")));
+    return false;
 }
 
 int SessionManagement::pendingFor(const QString &call) const

@@ -71,6 +71,11 @@ public:
     // with the reserve kept for the queue's file given up); it is sent from memory and saved with
     // the next save that succeeds, and notSaved() tells the screens.
     bool AddToExecutionQueue(UpdateComponentRef uc);
+    // Whether the writes of one more change would be on disk: every pending write is (a list that
+    // could not be saved is tried again here), and the disk has room for one change's writes
+    // besides. A change the bearer makes asks first, so that it is refused whole rather than half
+    // stored.
+    bool canStoreWrites();
     SERIALIZATION &getSerialization() { return _serialization; }
     // Reloads the persisted writes and starts the pump; once per process.
     void StartExecutionQueue();
@@ -123,6 +128,7 @@ private:
     bool m_started = false;
     bool m_dispatching = false;
     bool m_removalToSave = false; // accepted writes are gone from the list, not yet from the file
+    bool m_stored = true;         // every pending write is on disk
     int m_refusalsInARow = 0;     // of the head, since it last failed otherwise
     platform::TimerHandle m_removalSave;
     mutable QSet<QString> m_futureStampsReported; // logged once per list and time

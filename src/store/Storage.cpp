@@ -3,6 +3,7 @@
 #include "platform/PrivateFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -69,6 +70,11 @@ bool Storage::writeWhole(const QString &target, const QByteArray &bytes, Durabil
         file.cancelWriting();
         return false;
     };
+    if (m_fullDisk) {
+        error = ENOSPC;
+        why = QString::fromLocal8Bit(strerror(error));
+        return false;
+    }
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
@@ -101,6 +107,18 @@ qint64 Storage::reservedFor(const QString &fileName) const
     std::lock_guard lock(m_reservesMutex);
     const auto found = m_reserves.find(fileName);
     return found == m_reserves.end() ? 0 : found->second;
+}
+
+qint64 Storage::headroom(const QString &fileName) const
+{
+    struct statvfs disk {};
+    qint64 room = 0;
+    if (!m_fullDisk && ::statvfs(QFile::encodeName(m_dataDir).constData(), &disk) == 0)
+        room = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    const QString target = path(fileName);
+    if (QFile::exists(target + QStringLiteral(".reserve")))
+        room += reservedFor(fileName);
+    return room - QFileInfo(target).size();
 }
 
 // Made only while the disk would still have `alsoFree` bytes besides, so that a reserve just

@@ -36,6 +36,9 @@ public:
     // disk is full, a save of that file gives the reserve up and lands all the same; the reserve
     // is made again once the disk has room. (Others fill a phone's disk too.)
     void reserveSpaceFor(const QString &fileName, qint64 bytes);
+    // Bytes a save of the file may still add to it: the disk's free space and the reserve kept for
+    // the file, less the file itself (a save writes the new file whole beside the old one).
+    qint64 headroom(const QString &fileName) const;
     // Renames the file to NAME.corrupt (NAME.corrupt.2 and so on when that is taken: nothing set
     // aside is ever replaced) and logs why.
     void setAside(const QString &fileName, const QString &why, const QString &suffix = QStringLiteral("corrupt"));
@@ -50,6 +53,9 @@ public:
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
     // write is logged), so what the next start finds is what was on disk at this moment.
     void cutOff() { m_cutOff = true; }
+    // While set, the disk is full as others would fill it: no byte is free and every write fails
+    // with "No space left on device", after a reserve given up as well.
+    void simulateFullDisk(bool full) { m_fullDisk = full; }
 
     const platform::Cipher &cipher() const { return m_cipher; }
     platform::Log &log() const { return m_log; }
@@ -65,6 +71,7 @@ private:
 
     QString m_dataDir;
     std::atomic<bool> m_cutOff = false;
+    std::atomic<bool> m_fullDisk = false;
     mutable std::mutex m_reservesMutex;
     std::map<QString, qint64> m_reserves; // file name -> bytes kept for it
     platform::Cipher m_cipher;

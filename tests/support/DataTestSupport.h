@@ -67,7 +67,10 @@ struct FakeSteps final : data::StepCalls {
 struct FakeDialogs final : data::DialogCalls {
     explicit FakeDialogs(QStringList &calls) : calls(calls) {}
     void showDialogErrorConexion() override { calls << QStringLiteral("showDialogErrorConexion"); }
-    void showDialogNoGuardado() override { calls << QStringLiteral("showDialogNoGuardado"); }
+    void showDialogNoGuardado(bool changeMade) override
+    {
+        calls << (changeMade ? QStringLiteral("showDialogNoGuardado, sent from memory") : QStringLiteral("showDialogNoGuardado, refused"));
+    }
     void ShowDesconectado(std::function<void()> onDesconectado) override
     {
         calls << (onDesconectado ? QStringLiteral("ShowDesconectado with callback") : QStringLiteral("ShowDesconectado"));

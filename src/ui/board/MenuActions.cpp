@@ -91,6 +91,8 @@ void MenuManagement::onComenzarOk()
         m_services.log.line(QStringLiteral("Transfer %1 to start is no longer held").arg(_trasladoTmp));
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return;
     _trasladoEnCurso = traslado;
     traslado->idEstado = codes::EstadoIniciado;
     service()->updateTraslado(*traslado);
@@ -152,6 +154,8 @@ void MenuManagement::btnPausarTrasladoOk()
         pnlPausar->hide();
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the panel stays, with the reason given
     TrasladoPausa pausa;
     pausa.idTraslado = traslado->idTraslado;
     pausa.idEstado = traslado->idEstado;
@@ -210,6 +214,8 @@ void MenuManagement::onReanudarOk(qint32 idEstado)
         m_services.log.line(QStringLiteral("Transfer %1 to resume is no longer held").arg(_trasladoTmp));
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the card stays postponed
     traslado->idEstado = idEstado;
     service()->updateTraslado(*traslado);
     _trasladoEnCurso.reset();
@@ -255,6 +261,8 @@ void MenuManagement::btnCancelarTrasladoOk()
         pnlCancelar->hide();
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the panel stays, with the reason given
     traslado->idEstado = codes::EstadoCancelado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionCancelacion, *reason);

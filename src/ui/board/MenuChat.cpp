@@ -123,8 +123,8 @@ void MenuManagement::btnEnviar()
     const QString text = field->text().trimmed();
     auto *service = data::GenericDataManagement::Instance();
     const auto user = login();
-    if (text.isEmpty() || !service || !user)
-        return;
+    if (text.isEmpty() || !service || !user || !service->canStoreChange())
+        return; // a message that cannot be stored stays in the field
     Mensaje mensaje;
     mensaje.idUsuarioOrigen = user->idUsuario;
     mensaje.idUsuarioDestino = kConsola;

@@ -92,6 +92,8 @@ void MenuManagement::btnEstado()
     if (_trasladoEnCurso)
         return;
     if (!_estaActivo) {
+        if (!data::GenericDataManagement::canStoreChange())
+            return;
         recordEvent(QStringLiteral("DISPONIBLE"), QStringLiteral("El usuario se puso disponible"));
         setEstadoCamillero(true);
         return;
@@ -108,6 +110,8 @@ void MenuManagement::btnCambioOcupadoOk()
     const auto reason = reasonOf(pnlCambioOcupado, QStringLiteral("Por favor ingrese un motivo para ponerse ocupado"));
     if (!reason)
         return;
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the panel stays, with the reason given
     recordEvent(QStringLiteral("OCUPADO"), *reason);
     pnlCambioOcupado->hide();
     setEstadoCamillero(false);
@@ -142,6 +146,8 @@ void MenuManagement::onBtnLogout()
 
 void MenuManagement::salir(bool terminarTurno)
 {
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the bearer stays logged in
     setEstadoCamillero(false);
     if (terminarTurno) {
         const auto user = login();

@@ -162,12 +162,21 @@ void DialogManagement::showDialogErrorConexion()
                      QStringLiteral("Ha ocurrido un error de comunicación con el servidor."));
 }
 
-void DialogManagement::showDialogNoGuardado()
+void DialogManagement::showDialogNoGuardado(bool changeMade)
 {
-    ShowSimpleDialog(DialogIcon::WARNING, QStringLiteral("No se pudo guardar"),
-                     QStringLiteral("El teléfono no tiene espacio libre y el último cambio no quedó guardado. Libere "
-                                    "espacio en el teléfono: si la aplicación se cierra antes de enviarlo, el cambio se "
-                                    "perderá."));
+    const QString message = changeMade
+                                ? QStringLiteral("El teléfono no tiene espacio libre y el último cambio no quedó guardado en "
+                                                 "él: se enviará mientras la aplicación siga abierta. Libere espacio en el "
+                                                 "teléfono.")
+                                : QStringLiteral("El teléfono no tiene espacio libre: el cambio no se hizo. Libere espacio en "
+                                                 "el teléfono y vuelva a intentarlo.");
+    // Shown a moment later: asked from another dialog's answer, it would be hidden with that
+    // dialog's layer.
+    auto watch = m_life.watch();
+    m_services.scheduler.soon([this, watch, message] {
+        if (server::LifeToken::alive(watch))
+            ShowSimpleDialog(DialogIcon::WARNING, QStringLiteral("No se pudo guardar"), message);
+    });
 }
 
 void DialogManagement::closeAll()

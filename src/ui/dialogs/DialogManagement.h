@@ -3,6 +3,7 @@
 #include "data/ScreenCalls.h"
 #include "platform/Registered.h"
 #include "platform/Services.h"
+#include "server/LifeToken.h"
 
 #include <QColor>
 #include <QString>
@@ -52,7 +53,7 @@ public:
                                    Action onOption1 = {}, Action onOption2 = {});
     void ShowDesconectado(Action onDesconectado = {}) override;
     void showDialogErrorConexion() override;
-    void showDialogNoGuardado() override;
+    void showDialogNoGuardado(bool changeMade) override;
     // Closes every dialog without answering it (the session that asked has ended).
     void closeAll();
 
@@ -102,4 +103,5 @@ private:
     platform::Services &m_services;
     kit::Registry &m_registry;
     std::unique_ptr<kit::Element> m_root;
+    server::LifeToken m_life;
 };

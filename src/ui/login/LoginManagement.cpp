@@ -134,6 +134,8 @@ void LoginManagement::onSameUserSi()
         showLoginPanel();
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the login panel behind the question is the way in once there is room
     _login = std::make_unique<store::USUARIOS_CAMILLEROS>();
     _login->data.push_back(usuario);
     usuario->turnoActivo = true;
@@ -148,6 +150,10 @@ void LoginManagement::onSameUserSi()
 
 void LoginManagement::onSameUserNo()
 {
+    if (!data::GenericDataManagement::canStoreChange()) {
+        showLoginPanel(); // still remembered; asked again at the next start
+        return;
+    }
     store::REGISTRO registro(&m_storage);
     registro.Load();
     registro.data.Recordar = false;
@@ -182,6 +188,10 @@ void LoginManagement::onLoginOk(const QString &text)
 
     if (_login->data.empty() || !_login->data.front()) {
         showLoginIncorrecto();
+        return;
+    }
+    if (!data::GenericDataManagement::canStoreChange()) {
+        _login.reset(); // not logged in; the panel keeps what was typed
         return;
     }
 

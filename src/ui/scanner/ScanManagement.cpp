@@ -183,6 +183,8 @@ void ScanManagement::seleccionarManual()
     auto *gdm = data::GenericDataManagement::Instance();
     auto *board = data::BoardCalls::current();
     const auto traslado = board ? board->trasladoEnCurso() : nullptr;
+    if (gdm && traslado && !gdm->canStoreChange())
+        return; // the typed code stays in its panel
     if (gdm && traslado) {
         auto *login = data::LoginCalls::current();
         const auto user = login ? login->getLogin() : nullptr;

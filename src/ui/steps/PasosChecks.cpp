@@ -102,6 +102,10 @@ void PasosManagement::leer(const QString &paso, const QString &codigo)
         Continuar(false);
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange()) {
+        Continuar(false); // the step stays unconfirmed
+        return;
+    }
     if (const auto confirmation = confirmar())
         showConfirmation(pnlLecturaCorrecta, *confirmation);
 }

@@ -58,6 +58,8 @@ void PasosManagement::btnDemorarOk()
         warn(QStringLiteral("Motivo"), QStringLiteral("Por favor ingrese un motivo para la demora"));
         return;
     }
+    if (!gdm->canStoreChange())
+        return; // the panel stays, with the reason given
     gdm->insertTrasladoPausa(TrasladoPausa{0, _traslado->idTraslado, _traslado->idEstado});
     writeEstado(codes::EstadoPausado);
     recordObservation(codes::ObservacionDemora, *reason);
@@ -82,6 +84,8 @@ void PasosManagement::onTerminarDemoraOk(qint32 idEstado)
         m_services.log.line(QStringLiteral("End of a delay answered with no delay on screen; ignored"));
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the delay stays on screen
     restaurarEstado(idEstado);
 }
 
@@ -137,6 +141,8 @@ void PasosManagement::btnConfirmarCancelar()
         warn(QStringLiteral("Motivo"), QStringLiteral("Por favor ingrese un motivo para la cancelación"));
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the panel stays, with the reason given
     writeEstado(codes::EstadoCancelado);
     recordObservation(codes::ObservacionCancelacion, *reason);
     recordEvent(codes::EventoCancelado, QStringLiteral("Traslado cancelado (%1) - %2")
@@ -163,6 +169,8 @@ void PasosManagement::showEnd(bool finalizado)
 
 void PasosManagement::onTrasladoFinalizado()
 {
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the last step stays on screen; "next" tries again
     writeEstado(codes::EstadoFinalizado);
     recordEvent(codes::EventoFinalizado, QStringLiteral("Traslado finalizado (%1) - %2")
                                               .arg(_traslado->numeroAdmision.value_or(QString()), apellido()));

@@ -376,6 +376,9 @@ void PasosManagement::showConfirmation(kit::Panel *panel, const Confirmation &c)
 
 void PasosManagement::btnProximoClick()
 {
+    // A site without a code, or the patient just confirmed, is written as "next" confirms it.
+    if ((_origenNoCode || _destinoNoCode || _retornoNoCode || _isInPaciente) && !data::GenericDataManagement::canStoreChange())
+        return; // the step stays as it is; "next" tries again
     pnlLecturaCorrecta->hide();
     pnlLecturaSalteada->hide();
     pnlNoCode->hide();

@@ -72,6 +72,8 @@ void PasosManagement::btnContinuarNoLectura()
                                           + lblTipoCodigo->text());
         return;
     }
+    if (!data::GenericDataManagement::canStoreChange())
+        return; // the panel stays, with the reason given
     const Skip *skip = skipOf(_queEscanear);
     const qint32 kind = skip ? skip->kind : 0;
     if (const auto confirmation = skip ? confirmar() : std::nullopt)

@@ -227,11 +227,14 @@ TEST_F(Writes, AWriteThePhoneCannotStoreIsReportedToTheBearerAtOnce)
 {
     Traslado traslado = *held;
     root.gdm.updateTraslado(traslado);
-    EXPECT_FALSE(root.calls.contains("showDialogNoGuardado"));
+    EXPECT_TRUE(root.calls.filter("showDialogNoGuardado").isEmpty());
     root.storage.cutOff(); // from now on no save reaches the disk
     root.gdm.updateTraslado(traslado);
-    EXPECT_EQ(root.calls.count("showDialogNoGuardado"), 1);
+    EXPECT_EQ(root.calls.count("showDialogNoGuardado, sent from memory"), 1);
     EXPECT_EQ(root.pending().size(), 2u) << "still sent from memory";
+    // The disk has room, but what is pending is not on it: the next change is refused.
+    EXPECT_FALSE(data::GenericDataManagement::canStoreChange());
+    EXPECT_EQ(root.calls.count("showDialogNoGuardado, refused"), 1);
 }
 
 } // namespace

@@ -98,6 +98,41 @@ TEST(Login, ASuccessfulAttemptReplacesAFailedOne)
     EXPECT_EQ(root.login.getLogin()->idUsuario, 7);
 }
 
+// On a phone whose disk is full no way in writes anything or opens the board: the bearer is told,
+// the login panel stays, and the remembering is as it was.
+TEST(Login, AFullPhoneLetsNobodyInAndSaysWhy)
+{
+    struct Case {
+        const char *way;
+        bool remembered;
+        const char *handler;
+    };
+    const Case cases[] = {
+        {"typed", false, "LoginManagement.btnLogin"},
+        {"remembered, confirmed", true, "DialogManagement.onBtnYes"},
+        {"remembered, declined", true, "DialogManagement.onBtnNo"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        LoginRoot root;
+        if (c.remembered)
+            root.remember(true, true, bearer());
+        root.startAndSync();
+        root.type("ana", "secreto");
+        root.storage.simulateFullDisk(true);
+        ASSERT_TRUE(root.press(c.handler));
+        root.scheduler.runPending();
+
+        EXPECT_TRUE(root.writes().empty());
+        EXPECT_EQ(root.login.getLogin(), nullptr);
+        EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
+        EXPECT_EQ(root.registro().Recordar, c.remembered);
+        EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "No se pudo guardar");
+        EXPECT_TRUE(root.shown("DialogManagement/pnlDialogSimple"));
+    }
+}
+
 TEST(Login, RememberedUserWhoConfirmsEntersWithoutAPassword)
 {
     LoginRoot root;

@@ -402,6 +402,22 @@ TEST(ExecutionQueue, TheAcceptedLineNeverCarriesASecretOfTheAnswer)
     EXPECT_FALSE(q.log.contains("cam"));
 }
 
+// A full disk: the reserve still lets a change through; once a write could not be stored, every
+// change is refused until it is on disk, which the next question tries again.
+TEST(ExecutionQueue, ChangesAreRefusedWhileAWriteIsInMemoryOnly)
+{
+    Queue q;
+    q.session->StartExecutionQueue();
+    q.storage.simulateFullDisk(true);
+    EXPECT_TRUE(q.session->canStoreWrites()) << "the reserve is room";
+    q.add("/Traslados/1"); // the reserve given up, and still no room
+    EXPECT_FALSE(q.session->canStoreWrites());
+    EXPECT_TRUE(q.stored().isEmpty());
+    q.storage.simulateFullDisk(false);
+    EXPECT_TRUE(q.session->canStoreWrites());
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/1 (in flight)"});
+}
+
 TEST(ExecutionQueue, StatusFollowsThePendingWritesAndTheLastAcceptance)
 {
     Queue q;
