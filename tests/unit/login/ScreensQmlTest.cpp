@@ -99,6 +99,9 @@ TEST(StartupScreens, EveryElementIsDrawnUnderItsPath)
     QQuickStyle::setStyle("Material");
     Screens screens(phones[0]);
     ASSERT_NE(screens.window, nullptr);
+    // The synchronisation panels are built only while shown.
+    screens.root.login.pnlSincronizacion->show();
+    screens.root.login.pnlSincronizacionQuiet->show();
     for (const char *rootName : {"DialogManagement", "LoginManagement", "GenericDataManagement"}) {
         screens.root.registry.root(QString::fromLatin1(rootName))->visit([&](kit::Element *e) {
             // A button draws its caption and fill itself.
@@ -114,13 +117,17 @@ TEST(StartupScreens, PanelsFollowTheirElements)
     Screens screens(phones[0]);
     ASSERT_NE(screens.window, nullptr);
     auto &login = screens.root.login;
-    for (kit::Panel *panel : {login.pnlLogin, login.pnlSincronizacion, login.pnlSincronizacionQuiet}) {
+    // A hidden panel is drawn invisible or, built only while shown, not at all.
+    const auto drawnVisible = [&](kit::Panel *panel) {
         QQuickItem *drawn = screens.item(panel->path());
-        ASSERT_NE(drawn, nullptr);
-        EXPECT_FALSE(drawn->isVisible());
+        return drawn && drawn->isVisible();
+    };
+    for (kit::Panel *panel : {login.pnlLogin, login.pnlSincronizacion, login.pnlSincronizacionQuiet}) {
+        EXPECT_FALSE(drawnVisible(panel)) << panel->path().toStdString();
         panel->show();
-        EXPECT_TRUE(drawn->isVisible()) << panel->path().toStdString();
+        EXPECT_TRUE(drawnVisible(panel)) << panel->path().toStdString();
         panel->hide();
+        EXPECT_FALSE(drawnVisible(panel)) << panel->path().toStdString();
     }
     EXPECT_NE(screens.item("LoginManagement/pnlLogin/txtPassword")->property("echoMode").toInt(), 0);
 }
