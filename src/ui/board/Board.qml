@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import "."
 
@@ -11,6 +12,9 @@ ElementPanel {
     default property alias screens: screenSlot.data
     readonly property var menu: ui.element("MenuManagement")
     readonly property var pnlMenu: ui.element("MenuManagement/pnlMenu")
+
+    // A phone turned on its side (or a tablet held so).
+    readonly property bool sideways: width > height
 
     element: menu
     anchors.fill: parent
@@ -34,58 +38,103 @@ ElementPanel {
         element: board.pnlMenu
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
 
-        ColumnLayout {
+        // Upright: the chips, the tabs, the list and the footer one under the other. Sideways there
+        // is no height for that: the chips, the tabs and the footer go in a column beside the list
+        // (the chips and tabs scroll there when they do not fit above the footer).
+        GridLayout {
             anchors.fill: parent
-            spacing: 0
+            columns: board.sideways ? 2 : 1
+            rowSpacing: 0
+            columnSpacing: 0
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: false // the chips share the row's height; the list takes the rest
-                Layout.margins: ElementPalette.spacing
-                spacing: ElementPalette.spacing
-                // The transfer indicator carries longer texts (the step in progress), so it is wider.
-                BoardIndicator {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.preferredWidth: 2
-                    button: board.ui.element("MenuManagement/btnEstadoCamillero")
-                    image: board.ui.element("MenuManagement/imgEstadoCamillero")
-                    label: board.ui.element("MenuManagement/lblEstadoCamillero")
-                    mark: board.ui.element("MenuManagement/btnEstadoCamillero/imgPendiente")
-                    accessibleName: "Estado del camillero"
-                }
-                BoardIndicator {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.preferredWidth: 3
-                    button: board.ui.element("MenuManagement/btnEstadoTraslado")
-                    image: board.ui.element("MenuManagement/imgEstadoTraslado")
-                    label: board.ui.element("MenuManagement/lblEstadoTraslado")
-                    accessibleName: "Traslado en curso"
-                }
-            }
+            Flickable {
+                id: controlsView
+                Layout.row: 0
+                Layout.column: 0
+                Layout.fillWidth: !board.sideways
+                Layout.fillHeight: board.sideways
+                Layout.preferredWidth: board.sideways ? Math.round(menuPanel.width * 0.4) : -1
+                Layout.preferredHeight: board.sideways ? -1 : controls.implicitHeight
+                contentWidth: width
+                contentHeight: controls.implicitHeight
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: interactive
+                ScrollBar.vertical: ScrollBar { policy: controlsView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: ElementPalette.spacing
-                Layout.rightMargin: ElementPalette.spacing
-                spacing: ElementPalette.spacing / 2
-                // Tabs: the board colours each one's background as selected or not.
-                ElementButton {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: ElementPalette.touchTarget + 8
-                    element: board.ui.element("MenuManagement/btnTrasladosA")
-                }
-                ElementButton {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: ElementPalette.touchTarget + 8
-                    element: board.ui.element("MenuManagement/btnTrasladosB")
+                ColumnLayout {
+                    id: controls
+                    width: controlsView.width - (controlsView.interactive ? ElementPalette.spacing : 0) // room for the scroll bar
+                    spacing: 0
+
+                    GridLayout {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: false // the chips share the row's height; the list takes the rest
+                        Layout.margins: ElementPalette.spacing
+                        columns: board.sideways ? 1 : 2
+                        rowSpacing: ElementPalette.spacing
+                        columnSpacing: ElementPalette.spacing
+                        // The transfer indicator carries longer texts (the step in progress), so it is wider.
+                        BoardIndicator {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: !board.sideways // side by side they share the row's height
+                            Layout.preferredWidth: 2
+                            compact: board.sideways
+                            button: board.ui.element("MenuManagement/btnEstadoCamillero")
+                            image: board.ui.element("MenuManagement/imgEstadoCamillero")
+                            label: board.ui.element("MenuManagement/lblEstadoCamillero")
+                            mark: board.ui.element("MenuManagement/btnEstadoCamillero/imgPendiente")
+                            accessibleName: "Estado del camillero"
+                        }
+                        BoardIndicator {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: !board.sideways // side by side they share the row's height
+                            Layout.preferredWidth: 3
+                            compact: board.sideways
+                            button: board.ui.element("MenuManagement/btnEstadoTraslado")
+                            image: board.ui.element("MenuManagement/imgEstadoTraslado")
+                            label: board.ui.element("MenuManagement/lblEstadoTraslado")
+                            accessibleName: "Traslado en curso"
+                        }
+                    }
+
+                    // Tabs: the board colours each one's background as selected or not. They go one
+                    // under the other when a narrow column cannot hold their captions side by side.
+                    GridLayout {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: ElementPalette.spacing
+                        Layout.rightMargin: ElementPalette.spacing
+                        Layout.bottomMargin: board.sideways ? ElementPalette.spacing : 0
+                        // Measured on the plain captions: a wrapping caption's own width follows its button's.
+                        readonly property real captionsWidth: captionA.advanceWidth + captionB.advanceWidth
+                            + tabA.leftPadding + tabA.rightPadding + tabB.leftPadding + tabB.rightPadding + columnSpacing
+                        columns: board.sideways && captionsWidth > controls.width - 2 * ElementPalette.spacing ? 1 : 2
+                        TextMetrics { id: captionA; font: tabA.font; text: tabA.text }
+                        TextMetrics { id: captionB; font: tabB.font; text: tabB.text }
+                        rowSpacing: ElementPalette.spacing / 2
+                        columnSpacing: ElementPalette.spacing / 2
+                        ElementButton {
+                            id: tabA
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.preferredHeight: ElementPalette.touchTarget + (board.sideways ? 0 : 8)
+                            element: board.ui.element("MenuManagement/btnTrasladosA")
+                        }
+                        ElementButton {
+                            id: tabB
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.preferredHeight: ElementPalette.touchTarget + (board.sideways ? 0 : 8)
+                            element: board.ui.element("MenuManagement/btnTrasladosB")
+                        }
+                    }
                 }
             }
 
             Item {
+                Layout.row: board.sideways ? 0 : 1
+                Layout.column: board.sideways ? 1 : 0
+                Layout.rowSpan: board.sideways ? 2 : 1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
 
@@ -114,7 +163,10 @@ ElementPanel {
             }
 
             BoardFooter {
-                Layout.fillWidth: true
+                Layout.row: board.sideways ? 1 : 2
+                Layout.column: 0
+                Layout.fillWidth: !board.sideways
+                Layout.preferredWidth: board.sideways ? controlsView.Layout.preferredWidth : -1
                 ui: board.ui
             }
         }

@@ -13,11 +13,13 @@ Button {
     property var mark: null
     readonly property bool marked: mark ? mark.shown : false
     property string accessibleName: ""
+    // Only as tall as a finger needs, where height is short (sideways).
+    property bool compact: false
 
     objectName: button ? button.path : ""
     visible: button ? button.shown : false
     enabled: button ? button.interactable : false
-    implicitHeight: Math.max(ElementPalette.touchTarget + 8, text.implicitHeight + 2 * ElementPalette.spacing)
+    implicitHeight: Math.max(ElementPalette.touchTarget + (compact ? 0 : 8), text.implicitHeight + 2 * ElementPalette.spacing)
     padding: ElementPalette.spacing
     Accessible.name: accessibleName + ": " + (label ? label.plainText : "") + (marked ? ", sin enviar" : "")
 
