@@ -5,7 +5,7 @@ import "."
 
 // The step panel (pnlPaso): the step card at the top, the transfer in full under it, and the
 // buttons at the bottom where a thumb reaches them: reading and "next" large, then skip, delay
-// and cancel.
+// and cancel. Sideways the buttons go beside the card and the transfer, which keep the height.
 ElementPanel {
     id: step
     required property var ui
@@ -13,11 +13,14 @@ ElementPanel {
 
     element: el("pnlPaso")
     color: ElementPalette.background
+    readonly property bool sideways: width > height
 
-    ColumnLayout {
+    GridLayout {
         anchors.fill: parent
         anchors.margins: ElementPalette.spacing
-        spacing: ElementPalette.spacing
+        columns: step.sideways ? 2 : 1
+        rowSpacing: ElementPalette.spacing
+        columnSpacing: ElementPalette.spacing
 
         // The step card stays above the transfer, which scrolls under it; in a window too short
         // for both (sideways, large text) the card scrolls with the transfer instead, so neither
@@ -27,8 +30,11 @@ ElementPanel {
             // The card has the same width in both places (room for the scroll bar kept), so its
             // height, and this choice, do not change with the place.
             readonly property bool compact: step.height > 0
-                && step.height < stack.implicitHeight + 48 + buttons.height + 4 * ElementPalette.spacing
+                && step.height < stack.implicitHeight + 48 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
+                                 + 3 * ElementPalette.spacing
             onCompactChanged: Qt.callLater(details.reveal)
+            Layout.row: 0
+            Layout.column: 0
             Layout.fillWidth: true
             Layout.rightMargin: details.barRoom
             Layout.preferredHeight: compact ? 0 : stack.implicitHeight
@@ -36,6 +42,8 @@ ElementPanel {
 
         Flickable {
             id: details
+            Layout.row: 1
+            Layout.column: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -106,66 +114,87 @@ ElementPanel {
             StepConfirmation { id: salteada; ui: step.ui; base: "pnlLecturaSalteada"; anchors.fill: parent }
         }
 
-        ColumnLayout {
-            id: buttons
-            Layout.fillWidth: true
-            spacing: ElementPalette.spacing
-            RowLayout {
-                Layout.fillWidth: true
+        // Sideways on a small phone with large text the buttons may not all fit the height: they
+        // scroll there rather than leave the window.
+        Flickable {
+            id: buttonsView
+            Layout.row: step.sideways ? 0 : 2
+            Layout.column: step.sideways ? 1 : 0
+            Layout.rowSpan: step.sideways ? 2 : 1
+            Layout.fillWidth: !step.sideways
+            Layout.fillHeight: step.sideways
+            Layout.preferredWidth: step.sideways ? Math.round(step.width * 0.4) : -1
+            Layout.preferredHeight: step.sideways ? -1 : buttons.implicitHeight
+            contentWidth: width
+            contentHeight: buttons.implicitHeight
+            interactive: contentHeight > height + 1
+            clip: interactive
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: buttonsView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+            ColumnLayout {
+                id: buttons
+                width: buttonsView.width - (buttonsView.interactive ? details.barRoom : 0)
                 spacing: ElementPalette.spacing
-                StepButton {
-                    id: leer
-                    element: step.el("pnlPaso/btnLeer")
-                    glyph: "scan"
+                // A thumb's large buttons, lower where the height is short.
+                readonly property int mainHeight: step.sideways ? 56 : 72
+                RowLayout {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: Math.max(72, leer.implicitHeight, proximo.implicitHeight)
+                    spacing: ElementPalette.spacing
+                    StepButton {
+                        id: leer
+                        element: step.el("pnlPaso/btnLeer")
+                        glyph: "scan"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.preferredHeight: Math.max(buttons.mainHeight, leer.implicitHeight, proximo.implicitHeight)
+                    }
+                    StepButton {
+                        id: proximo
+                        element: step.el("pnlPaso/btnProximo")
+                        glyph: "arrow_forward"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.preferredHeight: Math.max(buttons.mainHeight, leer.implicitHeight, proximo.implicitHeight)
+                    }
                 }
-                StepButton {
-                    id: proximo
-                    element: step.el("pnlPaso/btnProximo")
-                    glyph: "arrow_forward"
+                // Skip, delay and cancel in one row; in two when a caption's longest word would not fit
+                // a third of the width (a small phone, large text), the last across both columns.
+                GridLayout {
+                    id: quieter
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: Math.max(72, leer.implicitHeight, proximo.implicitHeight)
-                }
-            }
-            // Skip, delay and cancel in one row; in two when a caption's longest word would not fit
-            // a third of the width (a small phone, large text), the last across both columns.
-            GridLayout {
-                id: quieter
-                Layout.fillWidth: true
-                readonly property real widestWord: Math.max(noLectura.widestWord, demorar.widestWord, cancelar.widestWord)
-                columns: widestWord > (width - 2 * columnSpacing) / 3 ? 2 : 3
-                columnSpacing: ElementPalette.spacing
-                rowSpacing: ElementPalette.spacing
-                StepButton {
-                    id: noLectura
-                    element: step.el("pnlPaso/btnNoLectura")
-                    glyph: "block"
-                    iconPixels: 20
-                    font.pixelSize: ElementPalette.smallPixels
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-                StepButton {
-                    id: demorar
-                    element: step.el("pnlPaso/btnDemorar")
-                    glyph: "pausar"
-                    iconPixels: 20
-                    font.pixelSize: ElementPalette.smallPixels
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-                StepButton {
-                    id: cancelar
-                    element: step.el("pnlPaso/btnCancelar")
-                    glyph: "cancelar"
-                    iconPixels: 20
-                    font.pixelSize: ElementPalette.smallPixels
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.columnSpan: quieter.columns === 2 ? 2 : 1
+                    readonly property real widestWord: Math.max(noLectura.widestWord, demorar.widestWord, cancelar.widestWord)
+                    columns: widestWord > (width - 2 * columnSpacing) / 3 ? 2 : 3
+                    columnSpacing: ElementPalette.spacing
+                    rowSpacing: ElementPalette.spacing
+                    StepButton {
+                        id: noLectura
+                        element: step.el("pnlPaso/btnNoLectura")
+                        glyph: "block"
+                        iconPixels: 20
+                        font.pixelSize: ElementPalette.smallPixels
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                    StepButton {
+                        id: demorar
+                        element: step.el("pnlPaso/btnDemorar")
+                        glyph: "pausar"
+                        iconPixels: 20
+                        font.pixelSize: ElementPalette.smallPixels
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                    StepButton {
+                        id: cancelar
+                        element: step.el("pnlPaso/btnCancelar")
+                        glyph: "cancelar"
+                        iconPixels: 20
+                        font.pixelSize: ElementPalette.smallPixels
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.columnSpan: quieter.columns === 2 ? 2 : 1
+                    }
                 }
             }
         }
