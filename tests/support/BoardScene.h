@@ -17,6 +17,8 @@ Window {
     id: window
     required property var ui
     width: 360; height: 640; visible: true
+    // Text at the application's scale, as the application's window sets it.
+    Binding { target: ElementPalette; property: "textScale"; value: window.ui.textScale }
     Board { ui: window.ui }
 }
 )";

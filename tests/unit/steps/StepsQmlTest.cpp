@@ -1,10 +1,15 @@
 // The step screen and the scanner drawn on the two phone sizes they must fit, with the longest
 // texts they take: every element drawn, pressables at least 48 px, nothing outside the window,
-// nothing overlapping, no text cut. BOARD_SHOTS=DIR also saves what each check saw.
+// nothing overlapping, no text cut. Sideways, the step screen scrolled to each of its texts and
+// buttons. BOARD_SHOTS=DIR also saves what each check saw.
 #include "QmlSceneSupport.h"
 #include "StepsTestSupport.h"
 
+#include "ScreenProbe.h"
+#include "ui/kit/TextScale.h"
+
 #include <QQuickStyle>
+#include <cmath>
 
 using namespace stepstest;
 
@@ -12,6 +17,7 @@ namespace {
 
 struct Size {
     int width, height;
+    double textScale = 1.0;
 };
 
 // What the drawing binds to; a base of the fixture, so it outlives the drawing.
@@ -22,7 +28,11 @@ struct StepsParts {
 
 class StepsQml : public ::testing::TestWithParam<Size>, protected StepsParts, public qmltest::QmlScene {
 protected:
-    static void SetUpTestSuite() { QQuickStyle::setStyle("Material"); }
+    static void SetUpTestSuite()
+    {
+        static const bool styled = (QQuickStyle::setStyle("Material"), true); // once, before any QML
+        (void)styled;
+    }
 
     void SetUp() override
     {
@@ -34,6 +44,7 @@ protected:
         b.Sitios.data[1]->nombre = QStringLiteral("Diagnóstico por Imágenes y Resonancia");
         b.AccesoriosCuidados.data[0]->nombre = QStringLiteral("Bomba de infusión volumétrica doble");
         root.menu.init();
+        kit::setTextScale(GetParam().textScale);
         load(qmltest::kBoardScene, {{"ui", QVariant::fromValue<QObject *>(&root.registry)}}, GetParam().width,
              GetParam().height);
     }
@@ -41,6 +52,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(u'\n').toStdString();
+        kit::setTextScale(1.0);
     }
 
     void shot(const char *name)
@@ -50,6 +62,15 @@ protected:
                                                 .arg(QString::fromLocal8Bit(dir), QLatin1String(name))
                                                 .arg(GetParam().width)
                                                 .arg(GetParam().height));
+    }
+
+    // What of a scene rectangle the window and the scroll views that hold `at` show.
+    QRectF seen(QQuickItem *at, QRectF rect) const
+    {
+        for (QQuickItem *view = at->parentItem(); view; view = view->parentItem())
+            if (view->inherits("QQuickFlickable"))
+                rect = rect.intersected(sceneRect(view));
+        return rect.intersected(QRectF(0, 0, window->width(), window->height()));
     }
 
     // The paths under a root, each prefixed.
@@ -184,5 +205,45 @@ TEST_P(StepsQml, TheScannerAndTheTypedEntryFitThePhone)
     expectLaidOut({scan + "lblCamara"}, {});
 }
 
+// Sideways the window is too short for the card, the transfer and the buttons in one column: the
+// card keeps room to be read, and each text and button of the step can be scrolled into view,
+// whole and at a finger's size.
+using StepsQmlSideways = StepsQml;
+
+TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
+{
+    root.open({.medio = Silla, .origen = Tomografia, .accesorios = {Oxigeno}, .destinos = {RayosX, Laboratorio}});
+    settle();
+    const QString paso = "PasosManagement/pnlPaso/";
+    const QStringList card = under(paso, {"lblTitleElemento", "lblTiempo", "lblAccion", "lblLea", "lblElemento"});
+    const QStringList pressables = under(paso, {"btnLeer", "btnProximo", "btnNoLectura", "btnDemorar", "btnCancelar"});
+    for (const QString &path : card + pressables) {
+        SCOPED_TRACE(path.toStdString());
+        QQuickItem *it = item(path);
+        ASSERT_TRUE(drawn(it));
+        app::scrollTo(it, app::ScrollTo::Item);
+        settle();
+        EXPECT_EQ(app::notInView(window, it, app::ScrollTo::Item), QString());
+        if (pressables.contains(path))
+            EXPECT_TRUE(it->width() >= 48 && it->height() >= 48) << it->width() << "x" << it->height();
+        else
+            EXPECT_LE(it->property("contentHeight").toReal(), it->height() + 1) << "cut";
+    }
+    // The card has room: scrolled to its top, it shows whole or fills half the window at least.
+    app::scrollTo(item(card.first()), app::ScrollTo::Start);
+    settle();
+    const QRectF whole = sceneRect(item(card.first())).united(sceneRect(item(card.last())));
+    EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
+        << "of a card " << whole.height() << " px high";
+    shot(GetParam().textScale > 1 ? "paso-de-lado-texto-grande" : "paso-de-lado");
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, StepsQml, ::testing::Values(Size{360, 640}, Size{411, 914}),
                          [](const auto &info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(PhonesOnTheirSide, StepsQmlSideways,
+                         ::testing::Values(Size{640, 360}, Size{640, 360, 1.3}, Size{568, 320}, Size{568, 320, 1.3}),
+                         [](const auto &info) {
+                             const Size &s = info.param;
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) + "_text"
+                                    + std::to_string(int(std::lround(s.textScale * 10)));
+                         });
