@@ -130,11 +130,12 @@ ElementPanel {
             interactive: contentHeight > height + 1
             clip: interactive
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: buttonsView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+            ScrollBar.vertical: ScrollBar { id: buttonsBar; policy: buttonsView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
             ColumnLayout {
                 id: buttons
-                width: buttonsView.width - (buttonsView.interactive ? details.barRoom : 0)
+                // Clear of the scroll bar, which is wider than the transfer's room for one.
+                width: buttonsView.width - (buttonsView.interactive ? buttonsBar.width + 2 : 0)
                 spacing: ElementPalette.spacing
                 // A thumb's large buttons, lower where the height is short.
                 readonly property int mainHeight: step.sideways ? 56 : 72

@@ -73,6 +73,18 @@ protected:
         return rect.intersected(QRectF(0, 0, window->width(), window->height()));
     }
 
+    // The scroll bars drawn under an item.
+    static std::vector<QQuickItem *> scrollBars(QQuickItem *at)
+    {
+        std::vector<QQuickItem *> bars;
+        if (at->inherits("QQuickScrollBar") && at->isVisible() && at->opacity() > 0)
+            bars.push_back(at);
+        for (QQuickItem *child : at->childItems())
+            for (QQuickItem *bar : scrollBars(child))
+                bars.push_back(bar);
+        return bars;
+    }
+
     // The paths under a root, each prefixed.
     static QStringList under(const QString &base, const QStringList &leaves)
     {
@@ -207,7 +219,7 @@ TEST_P(StepsQml, TheScannerAndTheTypedEntryFitThePhone)
 
 // Sideways the window is too short for the card, the transfer and the buttons in one column: the
 // card keeps room to be read, and each text and button of the step can be scrolled into view,
-// whole and at a finger's size.
+// whole, at a finger's size and clear of any scroll bar.
 using StepsQmlSideways = StepsQml;
 
 TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
@@ -235,6 +247,10 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     const QRectF whole = sceneRect(item(card.first())).united(sceneRect(item(card.last())));
     EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
         << "of a card " << whole.height() << " px high";
+    // No scroll bar lies over a button.
+    for (const QString &path : pressables)
+        for (QQuickItem *bar : scrollBars(window->contentItem()))
+            EXPECT_FALSE(sceneRect(bar).intersects(sceneRect(item(path)).adjusted(0.5, 0.5, -0.5, -0.5))) << path.toStdString();
     shot(GetParam().textScale > 1 ? "paso-de-lado-texto-grande" : "paso-de-lado");
 }
 
