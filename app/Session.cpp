@@ -16,6 +16,7 @@
 #include "platform/Worker.h"
 #include "ui/common/InputfieldSlideScreen.h"
 #include "ui/kit/Element.h"
+#include "ui/kit/IconFont.h"
 #include "ui/kit/Registry.h"
 
 #include <QGuiApplication>
@@ -91,6 +92,10 @@ void Session::makeWindowWhenCompiled()
     if (m_windowSettled || m_mainScreen->isLoading() || m_loginScreen->isLoading())
         return;
     m_windowSettled = true;
+    // Before the window exists (see kit::loadIconFont); by now the screens' compilation has
+    // started the font database on the loader's thread, so adding a font is cheap.
+    if (!kit::loadIconFont())
+        m_env.log.line(QStringLiteral("The icon font could not be loaded"));
     if (m_mainScreen->isReady()) {
         m_windowObject.reset(m_mainScreen->createWithInitialProperties(
             {{QStringLiteral("ui"), QVariant::fromValue<QObject *>(m_registry.get())},

@@ -15,7 +15,7 @@ Rectangle {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: ElementIcons.glyph("hospital")
-            font.family: ElementIcons.font.font.family
+            font.family: ElementIcons.family
             font.pixelSize: 72
             color: ElementPalette.textOnPrimary
         }

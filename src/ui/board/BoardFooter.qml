@@ -53,7 +53,7 @@ ElementPanel {
                              ? "Mensajes, " + badgeCount.element.plainText + " sin leer" : "Mensajes"
             contentItem: Text {
                 text: ElementIcons.glyph("chat")
-                font.family: ElementIcons.font.name
+                font.family: ElementIcons.family
                 font.pixelSize: 32
                 color: ElementPalette.primary
                 horizontalAlignment: Text.AlignHCenter

@@ -41,7 +41,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: ElementIcons.glyph(root.picture && root.picture.sprite !== "" ? root.picture.sprite : root.sprite)
-            font.family: ElementIcons.font.font.family
+            font.family: ElementIcons.family
             font.pixelSize: root.showCaption ? 24 : 28
             color: !root.live ? ElementPalette.textDisabled
                  : root.picture && root.picture.hasColor && root.picture.sprite !== "" ? root.picture.color

@@ -32,7 +32,7 @@ ElementPanel {
             spacing: ElementPalette.spacing / 2
             Text {
                 text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
-                font.family: ElementIcons.font.font.family
+                font.family: ElementIcons.family
                 font.pixelSize: 20
                 color: card.doneOk ? ElementPalette.success : ElementPalette.danger
             }

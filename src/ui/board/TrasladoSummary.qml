@@ -63,7 +63,7 @@ ColumnLayout {
                     visible: summary.urgent
                     anchors.verticalCenter: parent.verticalCenter
                     text: ElementIcons.glyph("warning")
-                    font.family: ElementIcons.font.font.family
+                    font.family: ElementIcons.family
                     font.pixelSize: 18
                     color: ElementPalette.textOnDanger
                 }

@@ -27,7 +27,7 @@ ElementPanel {
         Text {
             visible: ElementIcons.ready && strip.picture !== null
             text: strip.picture ? ElementIcons.glyph(strip.picture.sprite) : ""
-            font.family: ElementIcons.font.font.family
+            font.family: ElementIcons.family
             font.pixelSize: 18
             color: caption.color
         }

@@ -4,9 +4,10 @@ import QtQuick
 // Picture names the controllers use, mapped once to Material Icons codepoints. A name not listed
 // is tried as a Material Icons ligature ("arrow_back", "qr_code_scanner" ...).
 QtObject {
-    readonly property string fontPath: "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
-    readonly property FontLoader font: FontLoader { source: "file://" + fontPath }
-    readonly property bool ready: font.status === FontLoader.Ready
+    // The application adds the font before its first window (kit::loadIconFont); a FontLoader
+    // here would add it while the window is built, and lay out every text of it twice.
+    readonly property string family: "Material Icons"
+    readonly property bool ready: Qt.fontFamilies().indexOf(family) !== -1
 
     readonly property var codepoints: ({
         "home": 0xe88a, "back": 0xe5c4, "ok": 0xe86c, "cancel": 0xe5c9, "warning": 0xe002,

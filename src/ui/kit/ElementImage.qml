@@ -38,7 +38,7 @@ Item {
         anchors.centerIn: parent
         visible: root.sprite !== "" && ElementIcons.ready
         text: ElementIcons.glyph(root.sprite)
-        font.family: ElementIcons.font.font.family
+        font.family: ElementIcons.family
         font.pixelSize: root.lightTint && root.backdrop.a > 0 ? root.iconPixels * 0.8 : root.iconPixels
         color: root.tint
     }

@@ -46,7 +46,7 @@ ElementPanel {
                         Layout.alignment: Qt.AlignHCenter
                         visible: !form.compact
                         text: ElementIcons.glyph("hospital")
-                        font.family: ElementIcons.font.font.family
+                        font.family: ElementIcons.family
                         font.pixelSize: 56
                         color: ElementPalette.textOnPrimary
                     }

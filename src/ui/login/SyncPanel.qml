@@ -41,7 +41,7 @@ ElementPanel {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: ElementIcons.glyph("hospital")
-                font.family: ElementIcons.font.font.family
+                font.family: ElementIcons.family
                 font.pixelSize: sync.compact ? 40 : sync.quiet ? 56 : 72
                 color: ElementPalette.textOnPrimary
             }

@@ -27,7 +27,7 @@ ElementButton {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.glyph !== ""
             text: ElementIcons.glyph(root.glyph)
-            font.family: ElementIcons.font.font.family
+            font.family: ElementIcons.family
             font.pixelSize: root.iconPixels
             color: root.enabled ? root.ink : ElementPalette.textDisabled
         }

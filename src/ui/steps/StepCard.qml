@@ -31,7 +31,7 @@ Rectangle {
             }
             Text {
                 text: ElementIcons.glyph("reloj")
-                font.family: ElementIcons.font.font.family
+                font.family: ElementIcons.family
                 font.pixelSize: 16
                 color: ElementPalette.textMuted
             }
@@ -82,7 +82,7 @@ Rectangle {
                 spacing: 8
                 Text {
                     text: ElementIcons.glyph("info")
-                    font.family: ElementIcons.font.font.family
+                    font.family: ElementIcons.family
                     font.pixelSize: 22
                     color: ElementPalette.accent
                 }

@@ -33,7 +33,7 @@ ElementPanel {
                     spacing: 8
                     Text {
                         text: ElementIcons.glyph("pausar")
-                        font.family: ElementIcons.font.font.family
+                        font.family: ElementIcons.family
                         font.pixelSize: 32
                         color: "#b34700"
                     }
