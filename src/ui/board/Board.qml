@@ -143,6 +143,7 @@ ElementPanel {
                     anchors.fill: parent
                     anchors.margins: ElementPalette.spacing
                     element: board.ui.element("MenuManagement/pnlContent")
+                    rowsLaidOutLate: true
                     components: ({
                         "prefabTraslado": card, "prefabTrasladoInicial": card, "prefabTrasladoInactivo": card,
                         "prefabTrasladoFueraHorario": card, "prefabTrasladoRealizadoOk": card,

@@ -38,19 +38,39 @@ ListView {
         }
     }
 
-    delegate: Loader {
+    // For drawings whose layouts give their height only at the next polish, after the view has
+    // placed the new rows by the sliver each is before them and made one for every sliver that
+    // fits: a new row then stands at the height its template's rows last took (at first, the
+    // whole view) until its drawing gives its own, so the view makes only the rows that are seen.
+    property bool rowsLaidOutLate: false
+    property var rowHeights: ({})
+
+    delegate: Item {
         id: row
         required property var element
         required property string template
         width: ListView.view ? ListView.view.width : 0
-        // An instance destroyed while its row still stands (the row leaves at the next layout):
-        // its drawing goes first, so the instance's parts do not each stir its bindings as they go.
-        Connections {
-            target: row.element
-            function onRetiring() { row.active = false }
+        property bool measured: !list.rowsLaidOutLate
+        height: measured ? drawing.height : list.rowHeights[template] || Math.max(list.height, list.Window.height)
+        onHeightChanged: if (measured && list.rowsLaidOutLate) list.rowHeights[template] = height
+
+        Loader {
+            id: drawing
+            width: parent.width
+            // An instance destroyed while its row still stands (the row leaves at the next layout):
+            // its drawing goes first, so the instance's parts do not each stir its bindings as they go.
+            Connections {
+                target: row.element
+                function onRetiring() { drawing.active = false }
+            }
+            Connections {
+                target: drawing.item
+                enabled: !row.measured
+                function onImplicitHeightChanged() { row.measured = true }
+            }
+            sourceComponent: list.components[row.template] || null
+            onLoaded: item.element = Qt.binding(function () { return row.element })
         }
-        sourceComponent: list.components[template] || null
-        onLoaded: item.element = Qt.binding(function () { return element })
         Component.onCompleted: if (!list.components[template])
             console.warn("no component for element template", template)
     }

@@ -200,5 +200,53 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
     board.menu.btnPausarTrasladoVolver();
 }
 
+// A tab switch makes every card from an empty list: the view makes the cards that will be seen
+// and its buffer's, not one for each sliver a card is before its layouts have run.
+TEST_P(BoardQml, TabSwitchMakesOnlyTheCardsInSight)
+{
+    board.seedHospital();
+    for (int id = 1; id <= 50; ++id)
+        board.addTraslado(id, id % 3 == 0 ? 1 : 0, 5.0 * id, {2, 3});
+    board.menu.populateGrid();
+    settle();
+
+    QQuickItem *list = item("MenuManagement/pnlContent");
+    ASSERT_TRUE(drawn(list));
+    auto *rows = list->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(rows, nullptr);
+    // Rows the view makes from here on: new children of its content item, and those still there.
+    int made = 0;
+    QSet<QQuickItem *> seen, alive;
+    QObject watch; // the counting ends with this test, before the rows do
+    const auto see = [&](QQuickItem *row) {
+        seen.insert(row);
+        QObject::connect(row, &QObject::destroyed, &watch, [&, row] {
+            seen.remove(row);
+            alive.remove(row);
+        });
+    };
+    for (QQuickItem *row : rows->childItems())
+        see(row);
+    QObject::connect(rows, &QQuickItem::childrenChanged, &watch, [&] {
+        for (QQuickItem *row : rows->childItems())
+            if (!seen.contains(row)) {
+                see(row);
+                alive.insert(row);
+                ++made;
+            }
+    });
+    board.menu.btnTrasladosRealizados();
+    settle();
+    board.menu.btnTrasladosActivos();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(board.menu.pnlContent->count(), 50);
+
+    // What the view keeps after the frame is what it needs: the cards in sight and its buffer's.
+    const int kept = int(std::count_if(alive.cbegin(), alive.cend(), [](QQuickItem *row) { return row->isVisible(); }));
+    ASSERT_GT(kept, 0);
+    EXPECT_LE(made, kept + 1) << "cards made for " << kept << " kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, BoardQml, ::testing::Values(Size{360, 640}, Size{411, 914}),
                          [](const auto &info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
