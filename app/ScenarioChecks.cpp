@@ -5,6 +5,7 @@
 #include "Environment.h"
 #include "ScreenProbe.h"
 #include "Session.h"
+#include "SyntheticInput.h"
 
 #include "platform/AppCloser.h"
 #include "platform/WindowFacts.h"
@@ -22,7 +23,6 @@
 #include "ui/kit/TextScale.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -184,7 +184,7 @@ void settle(QQuickWindow *window)
 {
     for (int frame = 0; frame < 4; ++frame) {
         window->requestUpdate();
-        QTest::qWait(40);
+        waitFor(40);
     }
     window->grabWindow();
 }

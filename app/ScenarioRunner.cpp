@@ -9,6 +9,7 @@
 #include "ScenarioService.h"
 #include "ScreenProbe.h"
 #include "Session.h"
+#include "SyntheticInput.h"
 #include "WakeupCounter.h"
 
 #include "platform/FakePushClient.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <cstdio>
 
 namespace app {
@@ -325,7 +325,7 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         return std::nullopt;
     }
     if (cmd == u"key") {
-        QTest::keyClick(session->window(), Qt::Key(*keyNamed(w[0])));
+        pressKey(session->window(), Qt::Key(*keyNamed(w[0])));
         return std::nullopt;
     }
     if (cmd == u"scroll" && (w.size() == 1 || w[1] == u"end" || w[1] == u"start")) {

@@ -1,8 +1,8 @@
 #include "ScreenProbe.h"
+#include "SyntheticInput.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <algorithm>
 
 namespace app {
@@ -94,7 +94,7 @@ QString pressItem(QQuickWindow *window, QQuickItem *item)
     const QRectF screen(QPointF(0, 0), QSizeF(window->width(), window->height()));
     if (!screen.contains(centre))
         return QStringLiteral("its item lies outside the window at (%1, %2)").arg(centre.x()).arg(centre.y());
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    tapAt(window, centre.toPoint());
     return {};
 }
 
