@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace qmltest {
 
 inline const QByteArray kBoardScene = R"(
@@ -24,7 +26,8 @@ Window {
 )";
 
 // While it lives, keeps the warnings (an unknown property, a binding to nothing) of the QML files
-// whose names begin with one of the given prefixes ("qrc:/qml/Board"); every message still goes on.
+// whose names begin with one of the given prefixes ("qrc:/qml/Board"), and any layout's polish loop
+// (the layouts gave up on sizes that would not settle); every message still goes on.
 class QmlWarnings {
 public:
     explicit QmlWarnings(QStringList prefixes) : m_prefixes(std::move(prefixes))
@@ -48,12 +51,13 @@ private:
         QmlWarnings *self = s_current;
         if (!self)
             return;
-        if (type != QtDebugMsg)
-            for (const QString &prefix : self->m_prefixes)
-                if (message.contains(prefix)) {
-                    self->m_lines << message;
-                    break;
-                }
+        if (type != QtDebugMsg) {
+            const bool loop = message.contains(QLatin1String("Polish loop detected"))
+                              || message.contains(QLatin1String("polish() loop"));
+            if (loop || std::any_of(self->m_prefixes.cbegin(), self->m_prefixes.cend(),
+                                    [&](const QString &prefix) { return message.contains(prefix); }))
+                self->m_lines << message;
+        }
         if (self->m_previous)
             self->m_previous(type, context, message);
     }

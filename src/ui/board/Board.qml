@@ -64,7 +64,10 @@ ElementPanel {
 
                 ColumnLayout {
                     id: controls
-                    width: controlsView.width - (controlsView.interactive ? ElementPalette.spacing : 0) // room for the scroll bar
+                    // Sideways the room for the scroll bar is kept whether it shows or not: kept only
+                    // while it showed, the width hung on the height it gave the chips, a loop the
+                    // layouts gave up on.
+                    width: controlsView.width - (board.sideways ? ElementPalette.spacing : 0)
                     spacing: 0
 
                     GridLayout {
