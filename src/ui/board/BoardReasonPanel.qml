@@ -6,11 +6,13 @@ import "."
 // A reason panel: postponing or cancelling a transfer (pnlPausar, pnlCancelar), and on the step
 // screen skipping a reading, delaying and cancelling. A reason from the list or typed below, the
 // transfer in full under it, and the two buttons, over a scrim that keeps what is behind
-// untouchable. The reason comes first so the keyboard never covers it.
+// untouchable. The reason comes first so the keyboard never covers it. Sideways the buttons go
+// in a column beside the reason, which keeps the height to be scrolled through.
 ElementPanel {
     id: sheet
     required property var ui
     required property string base
+    readonly property bool sideways: width > height
 
     element: ui.element(base)
     color: ElementPalette.scrim
@@ -23,13 +25,16 @@ ElementPanel {
         radius: ElementPalette.radius
         color: ElementPalette.background
 
-        ColumnLayout {
+        GridLayout {
             anchors.fill: parent
             anchors.margins: ElementPalette.spacing
-            spacing: ElementPalette.spacing
+            columns: sheet.sideways ? 2 : 1
+            rowSpacing: ElementPalette.spacing
+            columnSpacing: ElementPalette.spacing
 
             ElementLabel {
                 element: sheet.ui.element(sheet.base + "/lblTitulo")
+                Layout.columnSpan: sheet.sideways ? 2 : 1
                 Layout.fillWidth: true
                 font.pixelSize: ElementPalette.titlePixels
                 font.bold: true
@@ -37,6 +42,7 @@ ElementPanel {
             // What the reason is for, on a panel that names it (the reading skipped).
             ElementLabel {
                 element: sheet.ui.element(sheet.base + "/lblTipoCodigo")
+                Layout.columnSpan: sheet.sideways ? 2 : 1
                 Layout.fillWidth: true
                 font.bold: true
                 color: ElementPalette.accent
@@ -83,10 +89,14 @@ ElementPanel {
                 }
             }
 
-            RowLayout {
-                Layout.fillWidth: true
+            GridLayout {
+                Layout.fillWidth: !sheet.sideways
                 Layout.fillHeight: false
-                spacing: ElementPalette.spacing
+                Layout.preferredWidth: sheet.sideways ? Math.round(sheet.width * 0.3) : -1
+                Layout.alignment: Qt.AlignBottom // where the thumb is
+                columns: sheet.sideways ? 1 : 2
+                rowSpacing: ElementPalette.spacing
+                columnSpacing: ElementPalette.spacing
                 ElementButton {
                     element: sheet.ui.element(sheet.base + "/btnVolver")
                     Layout.fillWidth: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import "."
 
@@ -13,55 +14,68 @@ ElementPanel {
 
     MouseArea { anchors.fill: parent }
 
-    ColumnLayout {
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
-        spacing: 12
+    // Scrolls when the window is too short for it (sideways, large text).
+    Flickable {
+        id: view
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        interactive: contentHeight > height + 1
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: view.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
-        ElementLabel {
-            element: panel.el("lblTitulo")
-            Layout.fillWidth: true
-            font.pixelSize: ElementPalette.titlePixels
-            font.bold: true
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            ElementImage { element: panel.el("pnlElementos/imgTitle"); iconPixels: 28 }
+        ColumnLayout {
+            id: column
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+            spacing: 12
+
             ElementLabel {
-                element: panel.el("pnlElementos/imgTitle/Title")
+                element: panel.el("lblTitulo")
                 Layout.fillWidth: true
+                font.pixelSize: ElementPalette.titlePixels
                 font.bold: true
-                color: ElementPalette.textMuted
             }
-        }
-        ElementLabel {
-            element: panel.el("pnlElementos/lblElemento")
-            Layout.fillWidth: true
-            font.pixelSize: ElementPalette.scaled(22)
-            font.bold: true
-            color: ElementPalette.primary
-        }
-        ElementInput {
-            element: panel.el("txtCodigo")
-            Layout.fillWidth: true
-            font.pixelSize: ElementPalette.titlePixels
-            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            ElementButton {
-                element: panel.el("btnVolverManual")
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: 56
+                spacing: 8
+                ElementImage { element: panel.el("pnlElementos/imgTitle"); iconPixels: 28 }
+                ElementLabel {
+                    element: panel.el("pnlElementos/imgTitle/Title")
+                    Layout.fillWidth: true
+                    font.bold: true
+                    color: ElementPalette.textMuted
+                }
             }
-            ElementButton {
-                element: panel.el("btnSeleccionar")
+            ElementLabel {
+                element: panel.el("pnlElementos/lblElemento")
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: 56
+                font.pixelSize: ElementPalette.scaled(22)
                 font.bold: true
+                color: ElementPalette.primary
+            }
+            ElementInput {
+                element: panel.el("txtCodigo")
+                Layout.fillWidth: true
+                font.pixelSize: ElementPalette.titlePixels
+                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                ElementButton {
+                    element: panel.el("btnVolverManual")
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: 56
+                }
+                ElementButton {
+                    element: panel.el("btnSeleccionar")
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: 56
+                    font.bold: true
+                }
             }
         }
     }

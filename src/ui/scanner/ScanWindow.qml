@@ -60,7 +60,8 @@ Item {
 
         ElementLabel {
             element: root.notice
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 24 }
+            // Clear of the corner marks, nearer them in a small window (sideways) so it keeps words whole.
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: root.side < 240 ? 12 : 24 }
             horizontalAlignment: Text.AlignHCenter
             color: "#ffffff"
             font.pixelSize: ElementPalette.scaled(18)

@@ -1,69 +1,45 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import "."
 
 // The transfer delayed (pnlDemorado): the reason, the transfer in full, and the way to end it.
-ElementPanel {
+StepOutcome {
     id: panel
     required property var ui
     function el(path) { return ui.element("PasosManagement/pnlDemorado/" + path) }
 
     element: ui.element("PasosManagement/pnlDemorado")
-    color: ElementPalette.background
+    transfer: el("Traslado")
+    button: el("btnTerminarDemora")
+    glyph: "reanudar"
 
-    MouseArea { anchors.fill: parent } // the step under it waits
-
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: ElementPalette.spacing
-        spacing: ElementPalette.spacing
-
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: head.implicitHeight + 24
-            radius: ElementPalette.radius
-            color: "#fff3e0"
-            border.color: "#b34700"
-            ColumnLayout {
-                id: head
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-                spacing: 4
-                RowLayout {
-                    spacing: 8
-                    Text {
-                        text: ElementIcons.glyph("pausar")
-                        font.family: ElementIcons.family
-                        font.pixelSize: 32
-                        color: "#b34700"
-                    }
-                    ElementLabel {
-                        element: panel.el("lblTitulo")
-                        Layout.fillWidth: true
-                        font.pixelSize: ElementPalette.scaled(22)
-                        font.bold: true
-                        color: "#8a3600"
-                    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: head.implicitHeight + 24
+        radius: ElementPalette.radius
+        color: "#fff3e0"
+        border.color: "#b34700"
+        ColumnLayout {
+            id: head
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
+            spacing: 4
+            RowLayout {
+                spacing: 8
+                Text {
+                    text: ElementIcons.glyph("pausar")
+                    font.family: ElementIcons.family
+                    font.pixelSize: 32
+                    color: "#b34700"
                 }
-                ElementLabel { element: panel.el("txtDemora"); Layout.fillWidth: true; font.pixelSize: ElementPalette.scaled(18) }
+                ElementLabel {
+                    element: panel.el("lblTitulo")
+                    Layout.fillWidth: true
+                    font.pixelSize: ElementPalette.scaled(22)
+                    font.bold: true
+                    color: "#8a3600"
+                }
             }
-        }
-        Flickable {
-            id: details
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            contentWidth: width
-            contentHeight: traslado.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            TrasladoPanel { id: traslado; element: panel.el("Traslado"); width: details.width }
-        }
-        StepButton {
-            element: panel.el("btnTerminarDemora")
-            glyph: "reanudar"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 72
+            ElementLabel { element: panel.el("txtDemora"); Layout.fillWidth: true; font.pixelSize: ElementPalette.scaled(18) }
         }
     }
 }

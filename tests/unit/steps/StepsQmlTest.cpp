@@ -64,13 +64,43 @@ protected:
                                                 .arg(GetParam().height));
     }
 
-    // What of a scene rectangle the window and the scroll views that hold `at` show.
+    // What of a scene rectangle the window, the scroll views and the clipping items that hold `at` show.
     QRectF seen(QQuickItem *at, QRectF rect) const
     {
         for (QQuickItem *view = at->parentItem(); view; view = view->parentItem())
-            if (view->inherits("QQuickFlickable"))
+            if (view->inherits("QQuickFlickable") || view->clip())
                 rect = rect.intersected(sceneRect(view));
         return rect.intersected(QRectF(0, 0, window->width(), window->height()));
+    }
+
+    // Each item scrolled into view as a finger would: whole in the window, its scroll views and
+    // whatever clips it, a pressable at a finger's size, a text not cut, and nothing else of the list
+    // seen under it.
+    void expectEachReached(const QStringList &paths, const QStringList &pressables)
+    {
+        for (const QString &path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            QQuickItem *it = item(path);
+            ASSERT_TRUE(drawn(it));
+            app::scrollTo(it, app::ScrollTo::Item);
+            settle();
+            EXPECT_EQ(app::notInView(window, it, app::ScrollTo::Item), QString());
+            const QRectF whole = sceneRect(it);
+            EXPECT_EQ(seen(it, whole), whole) << "clipped";
+            if (pressables.contains(path)) {
+                EXPECT_TRUE(it->width() >= 48 && it->height() >= 48) << it->width() << "x" << it->height();
+                EXPECT_LE(it->implicitHeight(), it->height() + 1) << "its caption cut";
+            } else if (it->property("contentHeight").isValid()) {
+                EXPECT_LE(it->property("contentHeight").toReal(), it->height() + 1) << "cut";
+                EXPECT_LE(it->property("contentWidth").toReal(), it->width() + 1) << "cut";
+            }
+            for (const QString &other : paths) {
+                if (QQuickItem *o = item(other); other != path && drawn(o)) {
+                    EXPECT_FALSE(whole.adjusted(0.5, 0.5, -0.5, -0.5).intersects(seen(o, sceneRect(o))))
+                        << "over " << other.toStdString();
+                }
+            }
+        }
     }
 
     // The scroll bars drawn under an item.
@@ -83,6 +113,36 @@ protected:
             for (QQuickItem *bar : scrollBars(child))
                 bars.push_back(bar);
         return bars;
+    }
+
+    // The panels that open over the step, each opened from the one before, with what they draw.
+    struct Panel {
+        const char *name;
+        std::function<void()> open;
+        QStringList texts, pressables;
+    };
+    std::vector<Panel> panelsOverTheStep()
+    {
+        return {
+            {"pnlNoLectura", [&] { root.pasos.btnNoLecturaClick(); }, {"lblTitulo", "lblTipoCodigo"},
+             {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
+            {"pnlDemorar", [&] { root.pasos.btnDemorarClick(); }, {"lblTitulo"},
+             {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
+            {"pnlDemorado",
+             [&] {
+                 root.pasos.pnlDemorar->get<kit::InputField>(u"pnlElementos/txtMotivo")->edit(QStringLiteral("Ascensor detenido en el tercer piso"));
+                 root.pasos.btnDemorarOk();
+             },
+             {"lblTitulo", "txtDemora"}, {"btnTerminarDemora"}},
+            {"pnlCancelar", [&] { root.pasos.pnlDemorado->hide(); root.pasos.btnCancelarClick(); }, {"lblTitulo"},
+             {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
+            {"pnlFinalizadoCancelado",
+             [&] {
+                 root.pasos.txtMotivo->edit(QStringLiteral("Paciente dado de alta"));
+                 root.pasos.btnConfirmarCancelar();
+             },
+             {"imgCancelado", "lblCancelado"}, {"btnTerminar"}},
+        };
     }
 
     // The paths under a root, each prefixed.
@@ -149,32 +209,7 @@ TEST_P(StepsQml, ThePanelsOverTheStepFitThePhone)
     root.open({.origen = Tomografia, .destinos = {RayosX}, .estado = 3});
     settle();
     const QString base = "PasosManagement/";
-    struct Panel {
-        const char *name;
-        std::function<void()> open;
-        QStringList texts, pressables;
-    };
-    const Panel panels[] = {
-        {"pnlNoLectura", [&] { root.pasos.btnNoLecturaClick(); }, {"lblTitulo", "lblTipoCodigo"},
-         {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
-        {"pnlDemorar", [&] { root.pasos.btnDemorarClick(); }, {"lblTitulo"},
-         {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
-        {"pnlDemorado",
-         [&] {
-             root.pasos.pnlDemorar->get<kit::InputField>(u"pnlElementos/txtMotivo")->edit(QStringLiteral("Ascensor detenido en el tercer piso"));
-             root.pasos.btnDemorarOk();
-         },
-         {"lblTitulo", "txtDemora"}, {"btnTerminarDemora"}},
-        {"pnlCancelar", [&] { root.pasos.pnlDemorado->hide(); root.pasos.btnCancelarClick(); }, {"lblTitulo"},
-         {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
-        {"pnlFinalizadoCancelado",
-         [&] {
-             root.pasos.txtMotivo->edit(QStringLiteral("Paciente dado de alta"));
-             root.pasos.btnConfirmarCancelar();
-         },
-         {"imgCancelado", "lblCancelado"}, {"btnTerminar"}},
-    };
-    for (const Panel &p : panels) {
+    for (const Panel &p : panelsOverTheStep()) {
         SCOPED_TRACE(p.name);
         p.open();
         settle();
@@ -252,6 +287,56 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
         for (QQuickItem *bar : scrollBars(window->contentItem()))
             EXPECT_FALSE(sceneRect(bar).intersects(sceneRect(item(path)).adjusted(0.5, 0.5, -0.5, -0.5))) << path.toStdString();
     shot(GetParam().textScale > 1 ? "paso-de-lado-texto-grande" : "paso-de-lado");
+}
+
+// Sideways each panel over the step, the scanner and its typed entry: every text and button
+// scrolled into view whole, and nothing else of the panel under it (the reason field under the
+// buttons, the end's button below the window, the camera's notice cut by its window).
+TEST_P(StepsQmlSideways, ThePanelsOverTheStepAreReachedWhole)
+{
+    root.open({.origen = Tomografia, .destinos = {RayosX}, .estado = 3});
+    settle();
+    for (const Panel &p : panelsOverTheStep()) {
+        SCOPED_TRACE(p.name);
+        p.open();
+        settle();
+        const QString at = "PasosManagement/" + QLatin1String(p.name) + u'/';
+        ASSERT_TRUE(root.registry.find(at.chopped(1))->shownInTree());
+        expectEachReached(under(at, p.texts + p.pressables) + QStringList{"MenuManagement/btnTitle"},
+                          under(at, p.pressables) + QStringList{"MenuManagement/btnTitle"});
+        shot(QStringLiteral("%1-de-lado-%2").arg(QLatin1String(p.name)).arg(std::lround(GetParam().textScale * 10)).toLatin1().constData());
+    }
+}
+
+TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
+{
+    root.open({.destinos = {RayosX}, .estado = 5});
+    root.pasos.btnLeerClick();
+    settle();
+    const QString scan = "ScanManagement/pnlScan/";
+    const QStringList pressables = under(scan, {"btnTorch", "btnManual", "btnBack"});
+    expectEachReached(under(scan, {"tituloFormulario", "tituloDestino", "destino", "ScanLineAnimator"}) + pressables,
+                      pressables);
+    // The camera's window keeps a useful size beside the buttons.
+    QQuickItem *camera = item(scan + "ScanLineAnimator");
+    EXPECT_GE(std::min(camera->width(), camera->height()), window->height() / 2.0);
+
+    root.scan.btnManual();
+    settle();
+    const QString manual = "ScanManagement/pnlManual/";
+    const QStringList typed = under(manual, {"txtCodigo", "btnVolverManual", "btnSeleccionar"});
+    expectEachReached(under(manual, {"lblTitulo", "pnlElementos/imgTitle/Title", "pnlElementos/lblElemento"}) + typed,
+                      typed);
+    shot(QStringLiteral("manual-de-lado-%1").arg(std::lround(GetParam().textScale * 10)).toLatin1().constData());
+
+    root.scan.backManual();
+    root.reader.setAvailability(platform::CameraAvailability::Refused);
+    root.scan.back();
+    root.pasos.btnLeerClick();
+    root.scan.backManual();
+    settle();
+    expectEachReached(under(scan, {"lblCamara", "btnManual", "btnBack"}), under(scan, {"btnManual", "btnBack"}));
+    shot(QStringLiteral("camara-de-lado-%1").arg(std::lround(GetParam().textScale * 10)).toLatin1().constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, StepsQml, ::testing::Values(Size{360, 640}, Size{411, 914}),
