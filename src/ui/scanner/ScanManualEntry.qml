@@ -63,17 +63,20 @@ ElementPanel {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
+                // As tall as the caption that wraps ("USAR LA CÁMARA" on a small phone).
                 ElementButton {
+                    id: volver
                     element: panel.el("btnVolverManual")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    Layout.preferredHeight: 56
+                    Layout.preferredHeight: Math.max(56, volver.implicitHeight, seleccionar.implicitHeight)
                 }
                 ElementButton {
+                    id: seleccionar
                     element: panel.el("btnSeleccionar")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    Layout.preferredHeight: 56
+                    Layout.preferredHeight: Math.max(56, volver.implicitHeight, seleccionar.implicitHeight)
                     font.bold: true
                 }
             }

@@ -11,13 +11,15 @@ Item {
     property var camera: null
     readonly property bool scanning: animator !== null && animator.state === "ScanlineAnimator"
     readonly property real side: Math.min(width, height)
+    readonly property bool noticed: notice !== null && notice.shown
 
     objectName: animator ? animator.path : ""
 
     Rectangle {
         id: frame
-        width: root.side
-        height: root.side
+        // A square to aim with; a notice, with no picture to aim at, takes the whole window.
+        width: root.noticed ? root.width : root.side
+        height: root.noticed ? root.height : root.side
         anchors.centerIn: parent
         color: "#000000"
         radius: 12
@@ -49,7 +51,7 @@ Item {
             x: 16
             y: frame.height / 2
             color: "#ef5350"
-            visible: root.scanning
+            visible: root.scanning && !root.noticed
             SequentialAnimation on y {
                 running: root.scanning
                 loops: Animation.Infinite
@@ -63,6 +65,7 @@ Item {
             // Clear of the corner marks, nearer them in a small window (sideways) so it keeps words whole.
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: root.side < 240 ? 12 : 24 }
             horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             color: "#ffffff"
             font.pixelSize: ElementPalette.scaled(18)
         }

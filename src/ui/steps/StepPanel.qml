@@ -29,8 +29,9 @@ ElementPanel {
             id: fixedSlot
             // The card has the same width in both places (room for the scroll bar kept), so its
             // height, and this choice, do not change with the place.
+            // The transfer keeps two fingers' height to be scrolled in, or the card goes with it.
             readonly property bool compact: step.height > 0
-                && step.height < stack.implicitHeight + 48 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
+                && step.height < stack.implicitHeight + 96 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
                                  + 3 * ElementPalette.spacing
             onCompactChanged: Qt.callLater(details.reveal)
             Layout.row: 0

@@ -1,6 +1,6 @@
 // The step screen and the scanner drawn on the two phone sizes they must fit, with the longest
 // texts they take: every element drawn, pressables at least 48 px, nothing outside the window,
-// nothing overlapping, no text cut. Sideways, the step screen scrolled to each of its texts and
+// nothing overlapping, no text cut. Sideways and on a small phone, the screens scrolled to each of their texts and
 // buttons. BOARD_SHOTS=DIR also saves what each check saw.
 #include "QmlSceneSupport.h"
 #include "StepsTestSupport.h"
@@ -252,9 +252,9 @@ TEST_P(StepsQml, TheScannerAndTheTypedEntryFitThePhone)
     expectLaidOut({scan + "lblCamara"}, {});
 }
 
-// Sideways the window is too short for the card, the transfer and the buttons in one column: the
-// card keeps room to be read, and each text and button of the step can be scrolled into view,
-// whole, at a finger's size and clear of any scroll bar.
+// Sideways (and upright on a small phone) the window is too short for the card, the transfer and
+// the buttons in one column: the card keeps room to be read, and each text and button of the step
+// can be scrolled into view, whole, at a finger's size and clear of any scroll bar.
 using StepsQmlSideways = StepsQml;
 
 TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
@@ -276,17 +276,33 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
         else
             EXPECT_LE(it->property("contentHeight").toReal(), it->height() + 1) << "cut";
     }
-    // The card has room: scrolled to its top, it shows whole or fills half the window at least.
+    // Sideways the card has room: scrolled to its top, it shows whole or fills half the window at
+    // least (upright the buttons below it take what they need first).
     app::scrollTo(item(card.first()), app::ScrollTo::Start);
     settle();
     const QRectF whole = sceneRect(item(card.first())).united(sceneRect(item(card.last())));
-    EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
-        << "of a card " << whole.height() << " px high";
+    if (window->width() > window->height())
+        EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
+            << "of a card " << whole.height() << " px high";
     // No scroll bar lies over a button.
     for (const QString &path : pressables)
         for (QQuickItem *bar : scrollBars(window->contentItem()))
             EXPECT_FALSE(sceneRect(bar).intersects(sceneRect(item(path)).adjusted(0.5, 0.5, -0.5, -0.5))) << path.toStdString();
     shot(GetParam().textScale > 1 ? "paso-de-lado-texto-grande" : "paso-de-lado");
+
+    // The longest site's card still leaves the transfer a view two fingers high to scroll in.
+    root.pasos.onAccesorioCuidadoOk(QStringLiteral("AC-OX01"));
+    root.next();
+    root.next();
+    root.pasos.onPacienteOk(QStringLiteral("ADM-1"));
+    root.next();
+    settle();
+    ASSERT_EQ(root.pasos._queEscanear, u"Destino");
+    QQuickItem *viewport = item(paso + "Traslado")->parentItem();
+    while (viewport && !viewport->inherits("QQuickFlickable"))
+        viewport = viewport->parentItem();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_GE(viewport->height(), 96);
 }
 
 // Sideways each panel over the step, the scanner and its typed entry: every text and button
@@ -317,9 +333,10 @@ TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
     const QStringList pressables = under(scan, {"btnTorch", "btnManual", "btnBack"});
     expectEachReached(under(scan, {"tituloFormulario", "tituloDestino", "destino", "ScanLineAnimator"}) + pressables,
                       pressables);
-    // The camera's window keeps a useful size beside the buttons.
+    // Sideways the camera's window keeps a useful size beside the buttons.
     QQuickItem *camera = item(scan + "ScanLineAnimator");
-    EXPECT_GE(std::min(camera->width(), camera->height()), window->height() / 2.0);
+    if (window->width() > window->height())
+        EXPECT_GE(std::min(camera->width(), camera->height()), window->height() / 2.0);
 
     root.scan.btnManual();
     settle();
@@ -339,12 +356,15 @@ TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
     shot(QStringLiteral("camara-de-lado-%1").arg(std::lround(GetParam().textScale * 10)).toLatin1().constData());
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, StepsQml, ::testing::Values(Size{360, 640}, Size{411, 914}),
-                         [](const auto &info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+static std::string sizeName(const ::testing::TestParamInfo<Size> &info)
+{
+    const Size &s = info.param;
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_text" + std::to_string(int(std::lround(s.textScale * 10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, StepsQml, ::testing::Values(Size{360, 640}, Size{411, 914}), sizeName);
 INSTANTIATE_TEST_SUITE_P(PhonesOnTheirSide, StepsQmlSideways,
-                         ::testing::Values(Size{640, 360}, Size{640, 360, 1.3}, Size{568, 320}, Size{568, 320, 1.3}),
-                         [](const auto &info) {
-                             const Size &s = info.param;
-                             return std::to_string(s.width) + "x" + std::to_string(s.height) + "_text"
-                                    + std::to_string(int(std::lround(s.textScale * 10)));
-                         });
+                         ::testing::Values(Size{640, 360}, Size{640, 360, 1.3}, Size{568, 320}, Size{568, 320, 1.3}), sizeName);
+// Upright, a small phone or large text makes the screens scroll too: the same rule holds.
+INSTANTIATE_TEST_SUITE_P(UprightScrolled, StepsQmlSideways,
+                         ::testing::Values(Size{320, 568}, Size{320, 568, 1.3}, Size{360, 640, 1.3}), sizeName);
