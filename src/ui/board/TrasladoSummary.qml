@@ -91,24 +91,36 @@ ColumnLayout {
             backdrop: ElementPalette.primary // the birthday picture is white
             Layout.alignment: Qt.AlignTop
         }
-        ColumnLayout {
+        // A positioner, as in SummarySection: the name's wrapped height moves the line below it.
+        Column {
+            id: patient
             Layout.fillWidth: true
             spacing: 0
-            ElementLabel { element: summary.el("lblPaciente"); Layout.fillWidth: true; font.bold: true }
+            ElementLabel {
+                element: summary.el("lblPaciente")
+                width: patient.width
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                font.bold: true
+            }
             ElementLabel {
                 element: summary.el("lblEdadDocumento")
                 visible: element ? element.shown && element.text !== "" : false
-                Layout.fillWidth: true
+                width: patient.width
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 color: element && element.hasColor ? element.color : ElementPalette.textMuted
             }
         }
         IconButton { element: summary.el("Button"); sprite: "info"; Layout.alignment: Qt.AlignTop }
     }
 
-    // The current leg, side by side.
-    RowLayout {
+    // The current leg, side by side; one under the other in a narrow column (sideways, large text),
+    // where halves would break a site's every word. From the summary's width, not the grid's own:
+    // a grid whose columns change while it lays itself out is left half laid out.
+    GridLayout {
         Layout.fillWidth: true
-        spacing: ElementPalette.spacing
+        columns: summary.width < 18 * ElementPalette.bodyPixels ? 1 : 2
+        columnSpacing: ElementPalette.spacing
+        rowSpacing: summary.spacing
         SummarySection {
             element: summary.el("pnlOrigen")
             texts: [summary.el("pnlOrigen/lblOrigen")]

@@ -145,6 +145,14 @@ protected:
         };
     }
 
+    // The transfer's texts that wrap, under the panel that draws it: the long patient name, the
+    // sites (a long word in a narrow column), the type and the date.
+    static QStringList transferTexts(const QString &panel)
+    {
+        return under(panel + "Traslado/", {"pnlColorTraslado/lblTipoTraslado", "pnlProgramacion/lblFecha", "lblPaciente",
+                                          "lblEdadDocumento", "pnlOrigen/lblOrigen", "pnlDestino/lblDestino"});
+    }
+
     // The paths under a root, each prefixed.
     static QStringList under(const QString &base, const QStringList &leaves)
     {
@@ -284,6 +292,7 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     if (window->width() > window->height())
         EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
             << "of a card " << whole.height() << " px high";
+    expectEachReached(transferTexts(paso), {});
     // No scroll bar lies over a button.
     for (const QString &path : pressables)
         for (QQuickItem *bar : scrollBars(window->contentItem()))
@@ -307,7 +316,8 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
 
 // Sideways each panel over the step, the scanner and its typed entry: every text and button
 // scrolled into view whole, and nothing else of the panel under it (the reason field under the
-// buttons, the end's button below the window, the camera's notice cut by its window).
+// buttons, the end's button below the window, the camera's notice cut by its window, the
+// patient's wrapped name over the line below it in the transfer's narrow column).
 TEST_P(StepsQmlSideways, ThePanelsOverTheStepAreReachedWhole)
 {
     root.open({.origen = Tomografia, .destinos = {RayosX}, .estado = 3});
@@ -318,7 +328,7 @@ TEST_P(StepsQmlSideways, ThePanelsOverTheStepAreReachedWhole)
         settle();
         const QString at = "PasosManagement/" + QLatin1String(p.name) + u'/';
         ASSERT_TRUE(root.registry.find(at.chopped(1))->shownInTree());
-        expectEachReached(under(at, p.texts + p.pressables) + QStringList{"MenuManagement/btnTitle"},
+        expectEachReached(under(at, p.texts + p.pressables) + transferTexts(at) + QStringList{"MenuManagement/btnTitle"},
                           under(at, p.pressables) + QStringList{"MenuManagement/btnTitle"});
         shot(QStringLiteral("%1-de-lado-%2").arg(QLatin1String(p.name)).arg(std::lround(GetParam().textScale * 10)).toLatin1().constData());
     }
