@@ -18,17 +18,17 @@ ElementPanel {
 
     ElementImage { element: card.el("Image"); anchors.fill: parent; radius: ElementPalette.radius }
 
-    ColumnLayout {
+    Column {
         id: content
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
         spacing: ElementPalette.spacing / 2
 
-        TrasladoSummary { element: card.element; Layout.fillWidth: true }
+        TrasladoSummary { element: card.element; width: parent.width }
 
         // A completed card: when it was closed, and why when it was cancelled.
         RowLayout {
             visible: card.done
-            Layout.fillWidth: true
+            width: parent.width
             spacing: ElementPalette.spacing / 2
             Text {
                 text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
@@ -48,7 +48,7 @@ ElementPanel {
         }
         ElementPanel {
             element: card.el("pnlRazon")
-            Layout.fillWidth: true
+            width: parent.width
             implicitHeight: reason.implicitHeight
             ElementLabel {
                 id: reason
@@ -67,7 +67,7 @@ ElementPanel {
                 + Math.max(start.visible ? start.implicitWidth : 0, goOn.visible ? goOn.implicitWidth : 0) + 2 * columnSpacing
             readonly property bool stacked: needed > width
             visible: !card.done
-            Layout.fillWidth: true
+            width: parent.width
             columns: stacked ? 2 : 4
             columnSpacing: ElementPalette.spacing
             rowSpacing: ElementPalette.spacing / 2

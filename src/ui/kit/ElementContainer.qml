@@ -51,27 +51,39 @@ ListView {
         required property string template
         width: ListView.view ? ListView.view.width : 0
         property bool measured: !list.rowsLaidOutLate
-        height: measured ? drawing.height : list.rowHeights[template] || Math.max(list.height, list.Window.height)
+        // Made with its element and width rather than by a loader that hands them over after, so
+        // the drawing's bindings run once, on them, instead of on nothing first.
+        property Item drawing: null
+        // The view may hand a standing row another instance (a rebuilt list).
+        onElementChanged: if (drawing) drawing.element = element
+        height: !measured ? list.rowHeights[template] || Math.max(list.height, list.Window.height)
+              : drawing ? drawing.height : 0
         onHeightChanged: if (measured && list.rowsLaidOutLate) list.rowHeights[template] = height
 
-        Loader {
-            id: drawing
-            width: parent.width
-            // An instance destroyed while its row still stands (the row leaves at the next layout):
-            // its drawing goes first, so the instance's parts do not each stir its bindings as they go.
-            Connections {
-                target: row.element
-                function onRetiring() { drawing.active = false }
+        // An instance destroyed while its row still stands (the row leaves at the next layout):
+        // its drawing goes first, so the instance's parts do not each stir its bindings as they go.
+        Connections {
+            target: row.element
+            function onRetiring() {
+                if (!row.drawing)
+                    return
+                row.drawing.visible = false
+                row.drawing.parent = null
+                row.drawing.destroy()
+                row.drawing = null
             }
-            Connections {
-                target: drawing.item
-                enabled: !row.measured
-                function onImplicitHeightChanged() { row.measured = true }
-            }
-            sourceComponent: list.components[row.template] || null
-            onLoaded: item.element = Qt.binding(function () { return row.element })
         }
-        Component.onCompleted: if (!list.components[template])
-            console.warn("no component for element template", template)
+        Connections {
+            target: row.drawing
+            enabled: !row.measured
+            function onImplicitHeightChanged() { row.measured = true }
+        }
+        Component.onCompleted: {
+            const component = list.components[template]
+            if (component)
+                drawing = component.createObject(row, { element: row.element, width: Qt.binding(() => row.width) })
+            else
+                console.warn("no component for element template", template)
+        }
     }
 }
