@@ -249,12 +249,15 @@ function runApplication(service, scenario) {
   }));
 }
 
-// What the test waits for, unless the application ends first: then its own account of why.
+// What the test waits for, unless the application fails first: then its own account of why. A
+// clean end does not cut the wait short: the scenario may end the moment the service has its last
+// write, a little before the test's next look at the service.
 function whileRunning(app, waiting) {
-  const ended = app.then(({ code, output }) => {
+  const failed = app.then(({ code, output }) => {
+    if (code === 0) return new Promise(() => {});
     throw new Error(`the application ended (${code}) before that:\n${output.slice(-4000)}`);
   });
-  return Promise.race([waiting, ended]);
+  return Promise.race([waiting, failed]);
 }
 
 describe('end to end', () => {
