@@ -119,7 +119,8 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     return board;
 }
 
-// Scheduled today, or still open from another day. Each transfer's JSON form gets the state's
+// Scheduled today, changed today (a transfer closed today stays in view whatever day it was
+// due), or still open from another day. Each transfer's JSON form gets the state's
 // name and its destinations and accessories added before its closing brace.
 std::string transfersOfTheDay(Hospital &h)
 {
@@ -128,7 +129,8 @@ std::string transfersOfTheDay(Hospital &h)
     const DateTime now = h.clock().now();
     const qint64 dayStart = DateTime::fromParts(now.date().year(), now.date().month(), now.date().day(), 0, 0, 0).ticks();
     const SqlParams day{dayStart, dayStart + DateTime::TicksPerDay};
-    const std::string where = "(r.fechaHora >= ?1 AND r.fechaHora < ?2) OR r.idEstado NOT IN (" + closedCodes() + ")";
+    const std::string where = "(r.fechaHora >= ?1 AND r.fechaHora < ?2) OR (r.fechaModificacion >= ?1 AND r.fechaModificacion < ?2)"
+                              " OR r.idEstado NOT IN (" + closedCodes() + ")";
     const auto names = stateNames(h);
 
     std::map<qint32, Json> destinos, accesorios;

@@ -153,6 +153,30 @@ TEST_F(Console, ReassignAndCancelOnlyOpenTransfersAndTheCancelKeepsItsReason)
     EXPECT_EQ(console.send("POST", "/console/api/traslados/999/cancelar", {{"motivo", "x"}})->status, 404);
 }
 
+// A transfer closed today stays in the day's list whatever day it was due, so the dispatcher sees
+// what they just cancelled instead of the row vanishing.
+TEST_F(Console, ATransferClosedTodayStaysInTheListOfTheDay)
+{
+    ASSERT_EQ(create({{"numeroAdmision", nullptr}, {"idSitioOrigen", 1}, {"destinos", {8}}, {"idTipoTraslado", 1},
+                      {"idMedioTransporte", 2}, {"fechaHora", "2024-05-07T09:00:00"}, {"idUsuarioCamillero", 2}}),
+              201);
+    const auto listed = [&](int id) {
+        const json state = console.getJson("/console/api/estado");
+        for (const auto &t : state["traslados"])
+            if (t["idTraslado"] == id)
+                return t;
+        return json();
+    };
+    const json all = console.getJson("/console/api/estado")["traslados"];
+    const int id = std::max_element(all.begin(), all.end(), [](const json &a, const json &b) { return a["idTraslado"] < b["idTraslado"]; })->at("idTraslado");
+    ASSERT_FALSE(listed(id).is_null()); // open: listed although due tomorrow
+    ASSERT_EQ(console.send("POST", "/console/api/traslados/" + std::to_string(id) + "/cancelar", {{"motivo", "Suspendido"}})->status, 200);
+    EXPECT_EQ(listed(id)["idEstado"], 11);
+    // Closed on an earlier day and due on another: no longer the day's business.
+    h.advanceSeconds(2 * 24 * 3600);
+    EXPECT_TRUE(listed(id).is_null());
+}
+
 TEST_F(Console, TheHistoryHoldsTheNotesAndTheBearersTransferEvents)
 {
     ASSERT_EQ(h.send("POST", "/UsuariosCamillerosObservaciones",
