@@ -303,11 +303,16 @@ function drawDetail(data) {
 
   const open = ![8, 9, 10, 11, 13].includes(t.idEstado);
   $('detalleAcciones').hidden = !open;
+  // Every refresh redraws the transfer: the bearer the dispatcher has picked for it must survive
+  // that, or "Reasignar" would give it to whoever comes first in the list.
   const to = $('reasignarA');
+  const picked = to.dataset.traslado === String(t.idTraslado) ? to.value : '';
   clear(to);
   for (const c of state.catalogo.camilleros) {
     if (c.idUsuario !== t.idUsuarioCamillero) to.append(el('option', { value: c.idUsuario }, c.nombre + ' ' + c.apellido));
   }
+  to.dataset.traslado = t.idTraslado;
+  if ([...to.options].some((o) => o.value === picked)) to.value = picked;
 
   const list = $('historial');
   clear(list);

@@ -185,6 +185,12 @@ describe('dispatching', () => {
   test('a reassignment and a cancellation with its reason', async () => {
     await row(page, 'tablaTraslados', 'traslado', 12).click();
     await page.waitForFunction(() => document.querySelector('#detalleTitulo').textContent.startsWith('Traslado #12'));
+    // A refresh that redraws the transfer keeps the bearer the dispatcher has picked.
+    await page.selectOption('#reasignarA', { label: 'Juan Pérez' });
+    await page.evaluate(() => { document.querySelector('#reasignarA').options[0].viejo = true; });
+    await service.device('PUT', '/UsuariosCamilleros/1', { idUsuario: 1, activo: true, turnoActivo: true });
+    await shownAfter(page, () => !document.querySelector('#reasignarA').options[0].viejo);
+    assert.equal(await page.$eval('#reasignarA', (s) => s.selectedOptions[0].textContent), 'Juan Pérez');
     await page.selectOption('#reasignarA', { label: 'María Gómez' });
     await page.click('#btnReasignar');
     await shownAfter(page, () => document.querySelector('#tablaTraslados tr[data-traslado="12"]')?.textContent.includes('María Gómez'));
