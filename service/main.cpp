@@ -1,4 +1,6 @@
-// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN] [--cert FILE --key FILE]
+// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
+//                   [--cert FILE --key FILE]
+#include "AdminTokenSource.h"
 #include "Server.h"
 
 #include <QCoreApplication>
@@ -31,28 +33,41 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to bind."), QStringLiteral("ADDR"),
                                   QStringLiteral("127.0.0.1"));
+    const QCommandLineOption adminTokenFile(QStringLiteral("admin-token-file"),
+                                            QStringLiteral("Also open the /admin/ interface to requests carrying "
+                                                           "\"Authorization: Bearer TOKEN\", TOKEN being the file's first "
+                                                           "line (or set CAMILLERO_ADMIN_TOKEN)."),
+                                            QStringLiteral("FILE"));
     const QCommandLineOption adminToken(QStringLiteral("admin-token"),
-                                        QStringLiteral("Also open the /admin/ interface to requests carrying "
-                                                       "\"Authorization: Bearer TOKEN\" (for tests and tools)."),
+                                        QStringLiteral("The same token on the command line, where every local user "
+                                                       "can read it: for tests and tools only."),
                                         QStringLiteral("TOKEN"));
     const QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Serve https with this certificate (PEM, chain after it)."),
                                   QStringLiteral("FILE"));
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The certificate's private key (PEM)."),
                                  QStringLiteral("FILE"));
-    parser.addOptions({db, port, host, adminToken, cert, key});
+    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key});
     parser.process(app);
 
     bool portOk = false;
     const int requestedPort = parser.value(port).toInt(&portOk);
     if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535
         || parser.isSet(cert) != parser.isSet(key)) {
-        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] [--admin-token TOKEN] "
-                             "[--cert FILE --key FILE]\n");
+        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] "
+                             "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE]\n");
         return 2;
     }
 
+    QString why;
+    const auto token = service::adminToken({parser.value(adminToken), parser.value(adminTokenFile),
+                                            qgetenv("CAMILLERO_ADMIN_TOKEN")},
+                                           &why);
+    if (!token) {
+        std::fprintf(stderr, "camillero-service: %s\n", qPrintable(why));
+        return 2;
+    }
     service::Server server(parser.value(db));
-    server.setAdminToken(parser.value(adminToken));
+    server.setAdminToken(*token);
     const bool https = parser.isSet(cert);
     if (https)
         server.setCertificate(parser.value(cert), parser.value(key));

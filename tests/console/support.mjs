@@ -28,8 +28,9 @@ export async function startService({ db } = {}) {
   if (!binary) throw new Error('CAMILLERO_SERVICE names no service binary');
   const dir = mkdtempSync(join(tmpdir(), 'consola-'));
   const token = randomBytes(24).toString('hex');
-  const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0', '--admin-token', token],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
+  // The token goes in the environment, where the process list does not show it.
+  const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, CAMILLERO_ADMIN_TOKEN: token } });
   let log = '';
   child.stderr.on('data', (d) => { log += d; });
   const url = await new Promise((resolve, reject) => {
