@@ -14,11 +14,13 @@ namespace service {
 class Hospital;
 class AdminAccess;
 class Contacts;
+class LoginThrottle;
 
 struct ConsoleState {
     Hospital &hospital;
     AdminAccess &access;
     Contacts &contacts;
+    LoginThrottle &logins;
     // Moves after every write the service handles; the page polls it.
     std::atomic<quint64> &changes;
     // Served over https: the session cookie is only ever sent back over https.

@@ -3,6 +3,7 @@
 #include "AdminAccess.h"
 #include "ConsoleRoutes.h"
 #include "Hospital.h"
+#include "LoginThrottle.h"
 #include "RouteSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -44,12 +45,21 @@ void addConsoleSessionRoutes(httplib::Server &server, ConsoleState state)
         const Json body = Json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.value("usuario", Json()).is_string() || !body.value("password", Json()).is_string())
             return refuse(res, 400, "Faltan el usuario o la contraseña.");
-        const auto user = state.hospital.checkLogin(QString::fromStdString(body["usuario"].get<std::string>()),
-                                                    QString::fromStdString(body["password"].get<std::string>()));
+        const QString name = QString::fromStdString(body["usuario"].get<std::string>());
+        // While paused the password is not even checked, so guessing on learns nothing.
+        if (const qint64 wait = state.logins.wait(req.remote_addr, name, state.hospital.clock().now())) {
+            qCInfo(lcService).noquote() << "console login paused for" << wait << "s after repeated failures";
+            res.set_header("Retry-After", std::to_string(wait));
+            const std::string message = "Demasiados intentos fallidos. Espere " + std::to_string(wait) + " s e intente de nuevo.";
+            return refuse(res, 429, message.c_str());
+        }
+        const auto user = state.hospital.checkLogin(name, QString::fromStdString(body["password"].get<std::string>()));
         if (!user || !mayUseConsole(*user)) {
+            state.logins.failed(req.remote_addr, name, state.hospital.clock().now());
             qCInfo(lcService).noquote() << "console login refused";
             return refuse(res, 401, "El usuario, contraseña o rol del usuario son incorrectos.");
         }
+        state.logins.succeeded(req.remote_addr, name);
         std::string cookie;
         const QString nombre = (user->nombre.value_or(QString()) + u' ' + user->apellido.value_or(QString())).trimmed();
         const ConsoleSession s = state.access.open(user->idUsuario, user->usuario.value_or(QString()), nombre, &cookie);

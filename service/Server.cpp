@@ -7,6 +7,7 @@
 #include "Faults.h"
 #include "Hospital.h"
 #include "HttpServer.h"
+#include "LoginThrottle.h"
 #include "RequestLimits.h"
 #include "RequestLog.h"
 #include "RouteSupport.h"
@@ -30,6 +31,7 @@ struct Server::Impl {
     Faults faults;
     AdminAccess access;
     Contacts contacts;
+    LoginThrottle logins;
     std::atomic<quint64> changes{0};
     std::unique_ptr<HttpServer> http;
     std::thread listener;
@@ -155,7 +157,7 @@ int Server::start(const QString &host, int port)
     addBearerRoutes(*http, hospital, guard);
     addWriteRoutes(*http, hospital, guard);
     addAdminRoutes(*http, hospital, d->log, d->faults);
-    const ConsoleState console{hospital, d->access, d->contacts, d->changes, !d->certFile.isEmpty()};
+    const ConsoleState console{hospital, d->access, d->contacts, d->logins, d->changes, !d->certFile.isEmpty()};
     addConsolePage(*http);
     addConsoleSessionRoutes(*http, console);
     addConsoleDataRoutes(*http, console);

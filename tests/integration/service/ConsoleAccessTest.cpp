@@ -3,6 +3,8 @@
 // contract stays open as the devices expect.
 
 #include "ConsoleClient.h"
+
+#include "service/LoginThrottle.h"
 #include "TestCertificate.h"
 
 using namespace servicetest;
@@ -94,6 +96,23 @@ TEST(ConsoleLogin, OnlyConsoleUsersAndSupervisorsWithTheirPassword)
         else
             EXPECT_TRUE(console.cookie().empty());
     }
+}
+
+TEST(ConsoleLogin, RepeatedFailuresPauseTheNameWithoutCheckingThePassword)
+{
+    ServiceHarness h;
+    ConsoleClient console(h);
+    for (int i = 0; i <= service::LoginThrottle::FreeFailures; ++i)
+        ASSERT_EQ(console.login("asanchez", "adivina" + std::to_string(i)), 401);
+    const auto res = console.raw().Post("/console/api/login", {{"Origin", console.origin()}},
+                                        R"({"usuario":"asanchez","password":"supervisa1"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 429);
+    EXPECT_EQ(res->get_header_value("Retry-After"), "30");
+    EXPECT_EQ(json::parse(res->body)["error"], "Demasiados intentos fallidos. Espere 30 s e intente de nuevo.");
+    EXPECT_EQ(console.login("consola", "x"), 401); // another name is still checked
+    h.advanceSeconds(30);
+    EXPECT_EQ(console.login("asanchez", "supervisa1"), 200);
 }
 
 TEST(ConsoleLogin, TheCookieIsHttpOnlyStrictAndDiesAtLogout)
