@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import "."
 
 // Draws a Button element: pressable while the element is interactable; a press goes to the element,
 // which runs the bound action. The caption is the element's "Text" label, the background colour
-// its "Image" element when it has one, else the palette's primary colour.
-Button {
+// its "Image" element when it has one, else the palette's primary colour. On the bare template:
+// the style's button would compile and load its elevation and ripple layers only to be replaced.
+T.Button {
     id: root
     property var element: null
     readonly property var captionLabel: element ? element.caption : null
@@ -27,6 +28,11 @@ Button {
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
     enabled: element ? element.interactable : false
+    // The style's button geometry, which every screen is laid out with.
+    topInset: 6
+    bottomInset: 6
+    padding: 12
+    horizontalPadding: 8
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
     implicitWidth: Math.max(ElementPalette.touchTarget, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: ElementPalette.bodyPixels

@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import "."
 
 // Draws an InputField element as an outlined box with its name always visible above it (by
 // default the element's placeholder: a field is never named by a placeholder alone). Text and
 // focus go both ways: code sets them on the element, typing and tapping report back to it. It
-// also reports where it sits, for the keyboard panel.
-TextField {
+// also reports where it sits, for the keyboard panel. On the bare template, with the style's
+// cursor and selection colours.
+T.TextField {
     id: field
     property var element: null
     property string label: element ? element.placeholder : ""
@@ -20,11 +21,15 @@ TextField {
     font.pixelSize: ElementPalette.bodyPixels
     color: ElementPalette.text
     placeholderTextColor: ElementPalette.textMuted
+    selectionColor: ElementPalette.primary
+    selectedTextColor: ElementPalette.textOnPrimary
+    verticalAlignment: TextInput.AlignVCenter
     leftPadding: 12
     rightPadding: 12
     topInset: boxTop // the name sits above the box
     topPadding: boxTop + 8
     bottomPadding: 8
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset || contentWidth + leftPadding + rightPadding
     implicitHeight: boxTop + Math.max(ElementPalette.touchTarget, contentHeight + 16)
     Accessible.name: label
 
@@ -35,6 +40,29 @@ TextField {
         color: field.enabled ? ElementPalette.surface : ElementPalette.surfaceAlt
         border.color: field.activeFocus ? ElementPalette.accent : ElementPalette.outline
         border.width: field.activeFocus ? 2 : 1
+    }
+
+    // A blinking bar that shows again whenever the cursor moves.
+    cursorDelegate: Rectangle {
+        id: cursor
+        width: 2
+        color: ElementPalette.primary
+        visible: field.activeFocus && !field.readOnly && field.selectionStart === field.selectionEnd
+        Connections {
+            target: field
+            function onCursorPositionChanged() {
+                cursor.opacity = 1
+                blink.restart()
+            }
+        }
+        Timer {
+            id: blink
+            running: field.activeFocus && !field.readOnly && interval !== 0
+            repeat: true
+            interval: Qt.styleHints.cursorFlashTime / 2
+            onTriggered: cursor.opacity = cursor.opacity ? 0 : 1
+            onRunningChanged: cursor.opacity = 1
+        }
     }
 
     Text {
