@@ -2,14 +2,13 @@ import QtQuick
 import "."
 
 // The start-up screens: the two synchronisation panels and the login panel. The synchronisation
-// panels are built only while shown, so a start on a cached catalogue draws its login panel sooner.
+// panels are built only while shown, and loaded by name rather than named here, so a start on a
+// cached catalogue neither builds nor compiles them (nor the busy indicator only they use) before
+// its login panel is drawn.
 Item {
     id: screen
     required property var ui
     anchors.fill: parent
-
-    readonly property var loading: ui.element("GenericDataManagement/pnlLoading")
-    readonly property bool busy: loading ? loading.shown : false
 
     function at(path) { return ui.element("LoginManagement/" + path) }
 
@@ -17,11 +16,11 @@ Item {
     PanelLoader {
         element: screen.at("pnlSincronizacion")
         anchors.fill: parent
-        sourceComponent: SyncPanel { busy: screen.busy; element: screen.at("pnlSincronizacion") }
+        Component.onCompleted: setSource("SyncPanel.qml", { "ui": screen.ui, "element": element })
     }
     PanelLoader {
         element: screen.at("pnlSincronizacionQuiet")
         anchors.fill: parent
-        sourceComponent: SyncPanel { quiet: true; busy: screen.busy; element: screen.at("pnlSincronizacionQuiet") }
+        Component.onCompleted: setSource("SyncPanel.qml", { "ui": screen.ui, "element": element, "quiet": true })
     }
 }

@@ -10,8 +10,10 @@ import "."
 // short for it.
 ElementPanel {
     id: sync
+    required property var ui
     property bool quiet: false
-    property bool busy: false // the catalogue is loading
+    readonly property var loading: ui.element("GenericDataManagement/pnlLoading")
+    readonly property bool busy: loading ? loading.shown : false // the catalogue is loading
     readonly property var error: element ? element.child("lblError") : null
     readonly property bool failed: error ? error.shown : false
     readonly property bool compact: height < 480

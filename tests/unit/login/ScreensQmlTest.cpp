@@ -5,7 +5,9 @@
 
 #include "ui/kit/Panel.h"
 
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -130,6 +132,38 @@ TEST(StartupScreens, PanelsFollowTheirElements)
         EXPECT_FALSE(drawnVisible(panel)) << panel->path().toStdString();
     }
     EXPECT_NE(screens.item("LoginManagement/pnlLogin/txtPassword")->property("echoMode").toInt(), 0);
+}
+
+// Records every QML file the engine's type loader asks for.
+struct FilesAskedFor : QQmlAbstractUrlInterceptor {
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile)
+            names << url.fileName();
+        return url;
+    }
+    QStringList names;
+};
+
+// A start on a synchronised device draws the login panel first: compiling the screens for it
+// must not compile the hidden synchronisation panels and the controls only they use.
+TEST(StartupScreens, TheLoginScreenCompilesOnlyWhatTheLoginPanelShows)
+{
+    QQuickStyle::setStyle("Material");
+    logintest::LoginRoot root;
+    QQmlApplicationEngine engine;
+    FilesAskedFor asked;
+    engine.addUrlInterceptor(&asked);
+    QQmlComponent screen(&engine, QUrl("qrc:/qml/LoginScreen.qml"));
+    ASSERT_TRUE(screen.isReady()) << screen.errorString().toStdString();
+    std::unique_ptr<QObject> drawn(screen.createWithInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}}));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(asked.names.contains("LoginForm.qml")) << asked.names.join(' ').toStdString();
+    for (const char *unseen : {"SyncPanel.qml", "BusyIndicator.qml"})
+        EXPECT_FALSE(asked.names.contains(unseen)) << unseen;
+
+    root.login.pnlSincronizacion->show();
+    EXPECT_TRUE(asked.names.contains("SyncPanel.qml"));
 }
 
 // Every pressable part lies on screen, is large enough for a gloved thumb and overlaps no other.
