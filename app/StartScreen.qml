@@ -1,26 +1,26 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import "."
 
-// What the bearer sees while the application starts, under every other screen.
+// What the bearer sees while the application starts, under every other screen. Positioned by a
+// column rather than a layout, so the first frame does not load the layouts.
 Rectangle {
     color: ElementPalette.primary
 
-    ColumnLayout {
+    Column {
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: 16
 
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             text: ElementIcons.glyph("hospital")
             font.family: ElementIcons.family
             font.pixelSize: 72
             color: ElementPalette.textOnPrimary
         }
         Label {
-            Layout.fillWidth: true
+            width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Camilleros"
             font.pixelSize: ElementPalette.scaled(32)
@@ -28,7 +28,7 @@ Rectangle {
             color: ElementPalette.textOnPrimary
         }
         Label {
-            Layout.fillWidth: true
+            width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "Traslados de pacientes"

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 import "."
 
 // The login panel: the app's name, user name and password, and one large button. The whole panel
 // scrolls when the window is too short for it (landscape, a small phone, the keyboard open), so
-// "Ingresar" can always be reached.
+// "Ingresar" can always be reached. Positioned by columns rather than layouts: it is the first
+// screen drawn, and the layouts' module would be loaded for it alone.
 ElementPanel {
     id: form
     anchors.fill: parent
@@ -26,24 +25,23 @@ ElementPanel {
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        ColumnLayout {
+        Column {
             id: column
             width: scroller.width
-            spacing: 0
 
             Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(form.compact ? 0 : 160, form.compact ? 0 : form.height * 0.3,
-                                                 brand.implicitHeight + 2 * 16)
+                width: parent.width
+                height: Math.max(form.compact ? 0 : 160, form.compact ? 0 : form.height * 0.3,
+                                 brand.implicitHeight + 2 * 16)
                 color: ElementPalette.primary
 
-                ColumnLayout {
+                Column {
                     id: brand
                     anchors.centerIn: parent
                     width: parent.width - 2 * 16
                     spacing: 4
                     Label {
-                        Layout.alignment: Qt.AlignHCenter
+                        anchors.horizontalCenter: parent.horizontalCenter
                         visible: !form.compact
                         text: ElementIcons.glyph("hospital")
                         font.family: ElementIcons.family
@@ -51,7 +49,7 @@ ElementPanel {
                         color: ElementPalette.textOnPrimary
                     }
                     Label {
-                        Layout.fillWidth: true
+                        width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "Camilleros"
                         font.pixelSize: ElementPalette.scaled(form.compact ? 22 : 30)
@@ -60,7 +58,7 @@ ElementPanel {
                         wrapMode: Text.WordWrap
                     }
                     Label {
-                        Layout.fillWidth: true
+                        width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         visible: !form.compact
                         text: "Traslados de pacientes"
@@ -71,30 +69,36 @@ ElementPanel {
                 }
             }
 
-            ColumnLayout {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: 440
-                Layout.fillWidth: true
-                Layout.margins: 24
-                Layout.topMargin: form.compact ? 12 : 24
+            // At most 440 wide, centred, 24 from the window's edges.
+            Column {
+                x: (parent.width - width) / 2
+                width: Math.min(440, parent.width - 2 * 24)
+                topPadding: form.compact ? 12 : 24
+                bottomPadding: 24
                 spacing: ElementPalette.spacing * 2
 
                 ElementInput {
-                    Layout.fillWidth: true
+                    width: parent.width
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     element: form.at("txtUsuario")
                 }
                 ElementInput {
-                    Layout.fillWidth: true
+                    width: parent.width
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData | Qt.ImhHiddenText
                     element: form.at("txtPassword")
                 }
-                ElementButton {
-                    id: login
-                    Layout.fillWidth: true
-                    Layout.topMargin: form.compact ? 4 : 16
-                    Layout.minimumHeight: 56
-                    element: form.at("btnLogin")
+                // The button sits further down than the fields sit apart.
+                Item {
+                    width: parent.width
+                    height: login.height + login.y
+                    visible: login.element ? login.element.shown : false
+                    ElementButton {
+                        id: login
+                        y: form.compact ? 4 : 16
+                        width: parent.width
+                        height: Math.max(56, implicitHeight)
+                        element: form.at("btnLogin")
+                    }
                 }
             }
         }
