@@ -134,19 +134,23 @@ TEST(StartupScreens, PanelsFollowTheirElements)
     EXPECT_NE(screens.item("LoginManagement/pnlLogin/txtPassword")->property("echoMode").toInt(), 0);
 }
 
-// Records every QML file the engine's type loader asks for.
+// Records every QML file the engine's type loader asks for, and the modules it looks up.
 struct FilesAskedFor : QQmlAbstractUrlInterceptor {
     QUrl intercept(const QUrl &url, DataType type) override
     {
         if (type == QmlFile)
             names << url.fileName();
+        else if (type == QmldirFile)
+            modules << url.path();
         return url;
     }
-    QStringList names;
+    QStringList names, modules;
 };
 
 // A start on a synchronised device draws the login panel first: compiling the screens for it
-// must not compile the hidden synchronisation panels and the controls only they use.
+// must not compile the hidden synchronisation panels and the controls only they use, nor the
+// style's button and field (with their shadow layers) that the kit's controls draw over, nor
+// load the layouts' module.
 TEST(StartupScreens, TheLoginScreenCompilesOnlyWhatTheLoginPanelShows)
 {
     QQuickStyle::setStyle("Material");
@@ -159,8 +163,10 @@ TEST(StartupScreens, TheLoginScreenCompilesOnlyWhatTheLoginPanelShows)
     std::unique_ptr<QObject> drawn(screen.createWithInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}}));
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(asked.names.contains("LoginForm.qml")) << asked.names.join(' ').toStdString();
-    for (const char *unseen : {"SyncPanel.qml", "BusyIndicator.qml"})
+    for (const char *unseen : {"SyncPanel.qml", "BusyIndicator.qml", "Button.qml", "TextField.qml", "ElevationEffect.qml"})
         EXPECT_FALSE(asked.names.contains(unseen)) << unseen;
+    for (const QString &module : asked.modules)
+        EXPECT_FALSE(module.contains("/Layouts/")) << module.toStdString();
 
     root.login.pnlSincronizacion->show();
     EXPECT_TRUE(asked.names.contains("SyncPanel.qml"));
