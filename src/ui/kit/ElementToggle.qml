@@ -1,9 +1,10 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import "."
 
-// Draws a Toggle element as a switch.
-Switch {
+// Draws a Toggle element as a switch, on the bare template: the style's would compile its handle
+// and ripple layers only to have them replaced.
+T.Switch {
     id: toggle
     property var element: null
 
@@ -12,6 +13,10 @@ Switch {
     enabled: element ? element.interactable : false
     checked: element ? element.on : false
     font.pixelSize: ElementPalette.bodyPixels
+    // The style's geometry, which the dialogs are laid out with.
+    padding: 8
+    spacing: 8
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(ElementPalette.touchTarget, implicitContentHeight + topPadding + bottomPadding)
     contentItem: Text {
         leftPadding: toggle.indicator.width + toggle.spacing
