@@ -47,11 +47,12 @@ Item {
                  : root.picture && root.picture.hasColor && root.picture.sprite !== "" ? root.picture.color
                  : ElementPalette.accent
         }
+        // Laid out only where it is drawn.
         Text {
             id: captionText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.showCaption
-            text: root.caption
+            text: root.showCaption ? root.caption : ""
             font.pixelSize: ElementPalette.smallPixels
             font.bold: true
             color: root.live ? ElementPalette.text : ElementPalette.textDisabled

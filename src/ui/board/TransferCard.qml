@@ -25,56 +25,72 @@ ElementPanel {
 
         TrasladoSummary { element: card.element; width: parent.width }
 
-        // A completed card: when it was closed, and why when it was cancelled.
-        RowLayout {
-            visible: card.done
+        // A completed card: when it was closed, and why when it was cancelled; built only on those.
+        Loader {
+            active: card.done
+            visible: active
             width: parent.width
-            spacing: ElementPalette.spacing / 2
-            Text {
-                text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
-                font.family: ElementIcons.family
-                font.pixelSize: 20
-                color: card.doneOk ? ElementPalette.success : ElementPalette.danger
-            }
-            Repeater {
-                model: ["pnlProgramacion/lblFechaRealizado", "pnlProgramacion/lblHoraRealizado"]
-                ElementLabel {
-                    required property string modelData
-                    element: card.el(modelData)
-                    wrapMode: Text.NoWrap
+            sourceComponent: RowLayout {
+                spacing: ElementPalette.spacing / 2
+                Text {
+                    text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
+                    font.family: ElementIcons.family
+                    font.pixelSize: 20
+                    color: card.doneOk ? ElementPalette.success : ElementPalette.danger
                 }
+                Repeater {
+                    model: ["pnlProgramacion/lblFechaRealizado", "pnlProgramacion/lblHoraRealizado"]
+                    ElementLabel {
+                        required property string modelData
+                        element: card.el(modelData)
+                        wrapMode: Text.NoWrap
+                    }
+                }
+                Item { Layout.fillWidth: true }
             }
-            Item { Layout.fillWidth: true }
         }
-        ElementPanel {
-            element: card.el("pnlRazon")
+        Loader {
+            readonly property var panel: card.el("pnlRazon")
+            active: panel !== null && panel.shown
+            visible: active
             width: parent.width
-            implicitHeight: reason.implicitHeight
-            ElementLabel {
-                id: reason
-                element: card.el("pnlRazon/lblRazon")
-                anchors { left: parent.left; right: parent.right }
-                color: ElementPalette.danger
-                font.bold: true
+            sourceComponent: ElementPanel {
+                element: card.el("pnlRazon")
+                implicitHeight: reason.implicitHeight
+                ElementLabel {
+                    id: reason
+                    element: card.el("pnlRazon/lblRazon")
+                    anchors { left: parent.left; right: parent.right }
+                    color: ElementPalette.danger
+                    font.bold: true
+                }
             }
         }
 
-        // The actions: cancel and postpone (or resume) as pictures, the main one as the wide button;
-        // below them when the row cannot hold all three (a small phone, large text).
-        GridLayout {
-            id: actions
-            readonly property real needed: cancel.implicitWidth + pause.implicitWidth
-                + Math.max(start.visible ? start.implicitWidth : 0, goOn.visible ? goOn.implicitWidth : 0) + 2 * columnSpacing
-            readonly property bool stacked: needed > width
-            visible: !card.done
+        // The actions: cancel and postpone (or resume) as pictures, the main one (start or continue,
+        // whichever the card shows) as the wide button; below them when the row cannot hold all
+        // three (a small phone, large text). A completed card has none.
+        Loader {
+            active: !card.done
+            visible: active
             width: parent.width
-            columns: stacked ? 2 : 4
-            columnSpacing: ElementPalette.spacing
-            rowSpacing: ElementPalette.spacing / 2
-            IconButton { id: cancel; element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
-            IconButton { id: pause; element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
-            CardButton { id: start; element: card.el("btnComenzar"); Layout.fillWidth: true; Layout.columnSpan: actions.stacked ? 2 : 1 }
-            CardButton { id: goOn; element: card.el("btnContinuar"); Layout.fillWidth: true; Layout.columnSpan: actions.stacked ? 2 : 1 }
+            sourceComponent: GridLayout {
+                id: actions
+                readonly property var start: card.el("btnComenzar")
+                readonly property bool stacked: cancel.implicitWidth + pause.implicitWidth
+                    + (main.visible ? main.implicitWidth : 0) + 2 * columnSpacing > width
+                columns: stacked ? 2 : 4
+                columnSpacing: ElementPalette.spacing
+                rowSpacing: ElementPalette.spacing / 2
+                IconButton { id: cancel; element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
+                IconButton { id: pause; element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
+                CardButton {
+                    id: main
+                    element: actions.start && actions.start.shown ? actions.start : card.el("btnContinuar")
+                    Layout.fillWidth: true
+                    Layout.columnSpan: actions.stacked ? 2 : 1
+                }
+            }
         }
     }
 }

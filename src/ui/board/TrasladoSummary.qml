@@ -5,8 +5,9 @@ import "."
 
 // A transfer's summary as TrasladoPanel.h names it, under `element` (a card or a "Traslado"
 // panel): the type band, the patient, the schedule, the leg, the means of transport and the
-// accessories. Elements a summary lacks are simply not drawn.
-ColumnLayout {
+// accessories. Elements a summary lacks are simply not drawn. A positioner over the rows: each
+// row's new height moves the next at once, with no layout pass over the whole summary again.
+Column {
     id: summary
     property var element: null
     function el(path) { return element ? element.child(path) : null }
@@ -16,11 +17,12 @@ ColumnLayout {
     spacing: ElementPalette.spacing * 0.75
 
     // Type, with its colour as a band, and when it is due; the time goes under the type when both
-    // do not fit on one line (a small phone, large text).
+    // do not fit on one line (a small phone, large text). From the summary's width, which the grid
+    // fills: from the grid's own, the columns changed after each layout and it laid out again.
     GridLayout {
         id: typeAndTime
-        Layout.fillWidth: true
-        columns: typeLabel.implicitWidth + 8 + schedulePanel.implicitWidth + 3 * ElementPalette.spacing > width ? 1 : 2
+        width: parent.width
+        columns: typeLabel.implicitWidth + 8 + schedulePanel.implicitWidth + 3 * ElementPalette.spacing > summary.width ? 1 : 2
         rowSpacing: ElementPalette.spacing / 2
         columnSpacing: ElementPalette.spacing
         ElementPanel {
@@ -83,7 +85,7 @@ ColumnLayout {
 
     // The patient, and the transfer's observation.
     RowLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: ElementPalette.spacing
         ElementImage {
             element: summary.el("imgSexo")
@@ -117,7 +119,7 @@ ColumnLayout {
     // where halves would break a site's every word. From the summary's width, not the grid's own:
     // a grid whose columns change while it lays itself out is left half laid out.
     GridLayout {
-        Layout.fillWidth: true
+        width: parent.width
         columns: summary.width < 18 * ElementPalette.bodyPixels ? 1 : 2
         columnSpacing: ElementPalette.spacing
         rowSpacing: summary.spacing
@@ -134,14 +136,18 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
-            IconButton { element: summary.el("pnlDestino/btnDestinos"); sprite: "destinos" }
-            IconButton { element: summary.el("pnlDestino/btnDestinosDisable"); sprite: "destinos" }
+            // The destinations button or its disabled twin, whichever the transfer shows.
+            IconButton {
+                readonly property var several: summary.el("pnlDestino/btnDestinos")
+                element: several && several.shown ? several : summary.el("pnlDestino/btnDestinosDisable")
+                sprite: "destinos"
+            }
         }
     }
 
     // Means of transport (its picture says what it is) and round trip, on one line.
     RowLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: ElementPalette.spacing
         SummarySection {
             element: summary.el("pnlMedioTransporte")
@@ -175,6 +181,6 @@ ColumnLayout {
     SummarySection {
         element: summary.el("pnlAccesoriosCuidados")
         texts: [summary.el("pnlAccesoriosCuidados/lblAccesorios1"), summary.el("pnlAccesoriosCuidados/lblAccesorios2")]
-        Layout.fillWidth: true
+        width: parent.width
     }
 }
