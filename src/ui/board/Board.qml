@@ -146,7 +146,7 @@ ElementPanel {
                     anchors.fill: parent
                     anchors.margins: ElementPalette.spacing
                     element: board.ui.element("MenuManagement/pnlContent")
-                    rowsLaidOutLate: true
+                    rowsLaidOutLate: false // a card has its height when it is made
                     components: ({
                         "prefabTraslado": card, "prefabTrasladoInicial": card, "prefabTrasladoInactivo": card,
                         "prefabTrasladoFueraHorario": card, "prefabTrasladoRealizadoOk": card,

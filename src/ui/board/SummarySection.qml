@@ -24,9 +24,11 @@ ElementPanel {
                              trailingRow.implicitHeight)
     visible: element ? element.shown && !empty : false
 
+    // Placed by bindings rather than anchors, which only hold once the section is complete: the
+    // texts would lay out at no width first (SummarySection's texts wrap anywhere).
     Row {
         id: trailingRow
-        anchors { right: parent.right; top: parent.top }
+        x: parent.width - width
         spacing: 0
     }
     ElementImage {
@@ -34,13 +36,12 @@ ElementPanel {
         element: section.captioned ? null : section.title
         visible: !section.captioned && element !== null && element.shown
         iconPixels: 18
-        anchors { left: parent.left; top: parent.top; topMargin: 2 }
+        y: 2
     }
     Column {
         id: column
-        anchors { left: sidePicture.visible ? sidePicture.right : parent.left; right: trailingRow.left; top: parent.top }
-        anchors.leftMargin: sidePicture.visible ? ElementPalette.spacing / 2 : 0
-        anchors.rightMargin: trailingRow.width > 0 ? ElementPalette.spacing / 2 : 0
+        x: sidePicture.visible ? sidePicture.width + ElementPalette.spacing / 2 : 0
+        width: trailingRow.x - x - (trailingRow.width > 0 ? ElementPalette.spacing / 2 : 0)
         spacing: 0
         Row {
             visible: section.captioned
@@ -58,16 +59,14 @@ ElementPanel {
                 color: element && element.hasColor ? element.color : ElementPalette.textMuted
             }
         }
-        Repeater {
-            model: section.texts
-            ElementLabel {
-                required property var modelData
-                element: modelData
-                visible: element ? element.shown && element.text !== "" : false
-                width: column.width
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere // a long site name in a narrow column
-                font.bold: true
-            }
-        }
+        // A section has one or two texts (plain items: a repeater's delegates cost more to make).
+        SectionText { element: section.texts.length > 0 ? section.texts[0] : null }
+        SectionText { element: section.texts.length > 1 ? section.texts[1] : null }
+    }
+    component SectionText: ElementLabel {
+        visible: element ? element.shown && element.text !== "" : false
+        width: column.width
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere // a long site name in a narrow column
+        font.bold: true
     }
 }

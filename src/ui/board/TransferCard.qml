@@ -20,7 +20,10 @@ ElementPanel {
 
     Column {
         id: content
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
+        // By bindings, not anchors: the card's texts lay out once, at the width the card was made with.
+        x: ElementPalette.spacing
+        y: ElementPalette.spacing
+        width: parent.width - 2 * ElementPalette.spacing
         spacing: ElementPalette.spacing / 2
 
         TrasladoSummary { element: card.element; width: parent.width }
@@ -38,14 +41,8 @@ ElementPanel {
                     font.pixelSize: 20
                     color: card.doneOk ? ElementPalette.success : ElementPalette.danger
                 }
-                Repeater {
-                    model: ["pnlProgramacion/lblFechaRealizado", "pnlProgramacion/lblHoraRealizado"]
-                    ElementLabel {
-                        required property string modelData
-                        element: card.el(modelData)
-                        wrapMode: Text.NoWrap
-                    }
-                }
+                ElementLabel { element: card.el("pnlProgramacion/lblFechaRealizado"); wrapMode: Text.NoWrap }
+                ElementLabel { element: card.el("pnlProgramacion/lblHoraRealizado"); wrapMode: Text.NoWrap }
                 Item { Layout.fillWidth: true }
             }
         }

@@ -13,6 +13,8 @@ ElementPanel {
     TrasladoSummary {
         id: summary
         element: panel.element
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
+        x: ElementPalette.spacing
+        y: ElementPalette.spacing
+        width: parent.width - 2 * ElementPalette.spacing
     }
 }

@@ -1,49 +1,57 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import "."
 
 // A transfer's summary as TrasladoPanel.h names it, under `element` (a card or a "Traslado"
 // panel): the type band, the patient, the schedule, the leg, the means of transport and the
-// accessories. Elements a summary lacks are simply not drawn. A positioner over the rows: each
-// row's new height moves the next at once, with no layout pass over the whole summary again.
+// accessories. Elements a summary lacks are simply not drawn.
+// Every part takes its width from the summary's by bindings, not from a layout or anchors: those
+// give it only once the text is complete, which then lays out again at each width it passes.
 Column {
     id: summary
     property var element: null
     function el(path) { return element ? element.child(path) : null }
     readonly property var schedule: el("pnlProgramacion/pnlContent")
     readonly property bool urgent: schedule !== null && schedule.hasColor
+    readonly property real gap: ElementPalette.spacing
 
     spacing: ElementPalette.spacing * 0.75
 
     // Type, with its colour as a band, and when it is due; the time goes under the type when both
-    // do not fit on one line (a small phone, large text). From the summary's width, which the grid
-    // fills: from the grid's own, the columns changed after each layout and it laid out again.
-    GridLayout {
+    // do not fit on one line (a small phone, large text).
+    Item {
         id: typeAndTime
+        readonly property bool both: typePanel.visible && schedulePanel.visible
+        readonly property bool oneLine: typeLabel.implicitWidth + 8 + schedulePanel.implicitWidth + 3 * summary.gap <= summary.width
+        readonly property real rowHeight: Math.max(typePanel.visible ? typePanel.height : 0, schedulePanel.visible ? schedulePanel.height : 0)
         width: parent.width
-        columns: typeLabel.implicitWidth + 8 + schedulePanel.implicitWidth + 3 * ElementPalette.spacing > summary.width ? 1 : 2
-        rowSpacing: ElementPalette.spacing / 2
-        columnSpacing: ElementPalette.spacing
+        height: both && !oneLine ? typePanel.height + summary.gap / 2 + schedulePanel.height : rowHeight
+
         ElementPanel {
+            id: typePanel
             element: summary.el("pnlColorTraslado")
-            Layout.fillWidth: true
-            implicitHeight: typeRow.implicitHeight
-            RowLayout {
+            width: typeAndTime.both && typeAndTime.oneLine ? parent.width - schedulePanel.width - summary.gap : parent.width
+            height: typeRow.height
+            y: typeAndTime.both && !typeAndTime.oneLine ? 0 : (typeAndTime.rowHeight - height) / 2
+            Item {
                 id: typeRow
-                anchors { left: parent.left; right: parent.right }
-                spacing: ElementPalette.spacing
+                width: parent.width
+                height: Math.max(band.height, typeLabel.height)
                 Rectangle {
-                    implicitWidth: 8
-                    implicitHeight: 28
+                    id: band
+                    width: 8
+                    height: 28
                     radius: 4
+                    anchors.verticalCenter: parent.verticalCenter
                     color: typeLabel.element && typeLabel.element.hasColor ? typeLabel.element.color : ElementPalette.divider
                 }
                 // The type's colour is the band's; the name stays dark to be read on any colour.
                 ElementLabel {
                     id: typeLabel
                     element: summary.el("pnlColorTraslado/lblTipoTraslado")
-                    Layout.fillWidth: true
+                    x: band.width + summary.gap
+                    width: parent.width - x
+                    anchors.verticalCenter: parent.verticalCenter
                     color: ElementPalette.text
                     font.bold: true
                 }
@@ -52,6 +60,10 @@ Column {
         ElementPanel {
             id: schedulePanel
             element: summary.el("pnlProgramacion")
+            x: typeAndTime.both && typeAndTime.oneLine ? parent.width - width : 0
+            y: typeAndTime.both && !typeAndTime.oneLine ? typePanel.height + summary.gap / 2 : (typeAndTime.rowHeight - height) / 2
+            width: Math.min(implicitWidth, parent.width)
+            height: implicitHeight
             implicitWidth: when.implicitWidth + 2 * ElementPalette.spacing
             implicitHeight: Math.max(32, when.implicitHeight + ElementPalette.spacing)
             radius: ElementPalette.radius
@@ -69,34 +81,28 @@ Column {
                     font.pixelSize: 18
                     color: ElementPalette.textOnDanger
                 }
-                Repeater {
-                    model: ["pnlProgramacion/lblFecha", "pnlProgramacion/lblHora"]
-                    ElementLabel {
-                        required property string modelData
-                        element: summary.el(modelData)
-                        wrapMode: Text.NoWrap
-                        font.bold: true
-                        color: summary.urgent ? ElementPalette.textOnDanger : ElementPalette.text
-                    }
-                }
+                ScheduleText { element: summary.el("pnlProgramacion/lblFecha") }
+                ScheduleText { element: summary.el("pnlProgramacion/lblHora") }
             }
         }
     }
 
     // The patient, and the transfer's observation.
-    RowLayout {
+    Item {
         width: parent.width
-        spacing: ElementPalette.spacing
+        height: Math.max(sex.visible ? sex.height : 0, patient.height, info.visible ? info.height : 0)
         ElementImage {
+            id: sex
             element: summary.el("imgSexo")
             iconPixels: 36
             backdrop: ElementPalette.primary // the birthday picture is white
-            Layout.alignment: Qt.AlignTop
         }
         // A positioner, as in SummarySection: the name's wrapped height moves the line below it.
         Column {
             id: patient
-            Layout.fillWidth: true
+            x: sex.visible ? sex.width + summary.gap : 0
+            y: (parent.height - height) / 2
+            width: parent.width - x - (info.visible ? info.width + summary.gap : 0)
             spacing: 0
             ElementLabel {
                 element: summary.el("lblPaciente")
@@ -112,30 +118,34 @@ Column {
                 color: element && element.hasColor ? element.color : ElementPalette.textMuted
             }
         }
-        IconButton { element: summary.el("Button"); sprite: "info"; Layout.alignment: Qt.AlignTop }
+        IconButton { id: info; element: summary.el("Button"); sprite: "info"; x: parent.width - width }
     }
 
     // The current leg, side by side; one under the other in a narrow column (sideways, large text),
-    // where halves would break a site's every word. From the summary's width, not the grid's own:
-    // a grid whose columns change while it lays itself out is left half laid out.
-    GridLayout {
+    // where halves would break a site's every word.
+    Item {
+        id: leg
+        readonly property bool sideBySide: summary.width >= 18 * ElementPalette.bodyPixels && origen.visible && destino.visible
+        readonly property real columnWidth: sideBySide ? (width - summary.gap) / 2 : width
         width: parent.width
-        columns: summary.width < 18 * ElementPalette.bodyPixels ? 1 : 2
-        columnSpacing: ElementPalette.spacing
-        rowSpacing: summary.spacing
+        height: sideBySide ? Math.max(origen.height, destino.height)
+              : (origen.visible ? origen.height : 0) + (destino.visible ? destino.height : 0)
+                + (origen.visible && destino.visible ? summary.spacing : 0)
         SummarySection {
+            id: origen
             element: summary.el("pnlOrigen")
             texts: [summary.el("pnlOrigen/lblOrigen")]
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
+            width: leg.columnWidth
+            height: implicitHeight
         }
         SummarySection {
+            id: destino
             element: summary.el("pnlDestino")
             texts: [summary.el("pnlDestino/lblDestino")]
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
+            x: leg.sideBySide ? Math.round(origen.width + summary.gap) : 0
+            y: leg.sideBySide || !origen.visible ? 0 : origen.height + summary.spacing
+            width: leg.columnWidth
+            height: implicitHeight
             // The destinations button or its disabled twin, whichever the transfer shows.
             IconButton {
                 readonly property var several: summary.el("pnlDestino/btnDestinos")
@@ -146,33 +156,46 @@ Column {
     }
 
     // Means of transport (its picture says what it is) and round trip, on one line.
-    RowLayout {
+    Item {
+        id: transport
+        readonly property bool both: medio.visible && roundTripPanel.visible
+        readonly property real columnWidth: both ? (width - summary.gap) / 2 : width
         width: parent.width
-        spacing: ElementPalette.spacing
+        height: Math.max(medio.visible ? medio.height : 0, roundTripPanel.visible ? roundTripPanel.height : 0)
         SummarySection {
+            id: medio
             element: summary.el("pnlMedioTransporte")
             texts: [summary.el("pnlMedioTransporte/lblMedioTransporte")]
             captioned: false
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
+            width: transport.columnWidth
+            height: implicitHeight
         }
         ElementPanel {
+            id: roundTripPanel
             element: summary.el("pnlTipoTraslado")
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
-            implicitHeight: roundTrip.implicitHeight
-            RowLayout {
+            x: transport.both ? Math.round(medio.width + summary.gap) : 0
+            width: transport.columnWidth
+            height: roundTrip.height
+            Item {
                 id: roundTrip
-                anchors { left: parent.left; right: parent.right }
-                spacing: ElementPalette.spacing / 2
+                width: parent.width
+                height: Math.max(roundTripCaption.height, roundTripValue.height)
+                // Centred on whole pixels, as a layout places them.
                 Label {
+                    id: roundTripCaption
+                    y: Math.round((parent.height - height) / 2)
                     text: "Ida y vuelta:"
                     font.pixelSize: ElementPalette.smallPixels
                     color: ElementPalette.textMuted
                 }
-                ElementLabel { element: summary.el("pnlTipoTraslado/lblTipoTraslado"); Layout.fillWidth: true; font.bold: true }
+                ElementLabel {
+                    id: roundTripValue
+                    element: summary.el("pnlTipoTraslado/lblTipoTraslado")
+                    x: Math.round(roundTripCaption.width + summary.gap / 2)
+                    y: Math.round((parent.height - height) / 2)
+                    width: parent.width - x
+                    font.bold: true
+                }
             }
         }
     }
@@ -182,5 +205,11 @@ Column {
         element: summary.el("pnlAccesoriosCuidados")
         texts: [summary.el("pnlAccesoriosCuidados/lblAccesorios1"), summary.el("pnlAccesoriosCuidados/lblAccesorios2")]
         width: parent.width
+    }
+
+    component ScheduleText: ElementLabel {
+        wrapMode: Text.NoWrap
+        font.bold: true
+        color: summary.urgent ? ElementPalette.textOnDanger : ElementPalette.text
     }
 }
