@@ -48,7 +48,15 @@ ApplicationWindow {
                 panel.pixelRatio = Screen.devicePixelRatio
             }
 
-            StartScreen { anchors.fill: parent }
+            // Not built while the login panel, which covers it whole, is shown: a start on a device
+            // that has synchronised before draws that panel first, and the start screen's texts
+            // would load three fonts of their own for it.
+            Loader {
+                readonly property var login: window.ui.element("LoginManagement/pnlLogin")
+                anchors.fill: parent
+                active: !(login && login.shownInTree)
+                sourceComponent: StartScreen {}
+            }
             ScreenLoader { anchors.fill: parent; component: "LoginScreen.qml"; ui: window.ui }
             ScreenLoader { anchors.fill: parent; component: "Board.qml"; ui: window.ui; root: "MenuManagement"; early: window.settled }
             ScreenLoader { anchors.fill: parent; component: "LoadingPanel.qml"; ui: window.ui; root: "GenericDataManagement"; early: window.settled }
