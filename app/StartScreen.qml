@@ -3,7 +3,8 @@ import QtQuick.Controls
 import "."
 
 // What the bearer sees while the application starts, under every other screen. Positioned by a
-// column rather than a layout, so the first frame does not load the layouts.
+// column rather than a layout, so the first frame does not load the layouts; its texts take whole
+// pixels as a layout gives them (they are fractional at high pixel ratios, and draw blurred).
 Rectangle {
     color: ElementPalette.primary
 
@@ -14,6 +15,7 @@ Rectangle {
 
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
+            height: Math.ceil(implicitHeight)
             text: ElementIcons.glyph("hospital")
             font.family: ElementIcons.family
             font.pixelSize: 72
@@ -21,6 +23,7 @@ Rectangle {
         }
         Label {
             width: parent.width
+            height: Math.ceil(implicitHeight)
             horizontalAlignment: Text.AlignHCenter
             text: "Camilleros"
             font.pixelSize: ElementPalette.scaled(32)
@@ -29,6 +32,7 @@ Rectangle {
         }
         Label {
             width: parent.width
+            height: Math.ceil(implicitHeight)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "Traslados de pacientes"

@@ -29,49 +29,61 @@ ElementPanel {
             id: column
             width: scroller.width
 
-            Rectangle {
+            // The next part starts on the whole pixel after the header, as a layout places it.
+            Item {
                 width: parent.width
-                height: Math.max(form.compact ? 0 : 160, form.compact ? 0 : form.height * 0.3,
-                                 brand.implicitHeight + 2 * 16)
-                color: ElementPalette.primary
+                height: Math.ceil(head.height)
+                Rectangle {
+                    id: head
+                    width: parent.width
+                    height: Math.max(form.compact ? 0 : 160, form.compact ? 0 : form.height * 0.3,
+                                     brand.implicitHeight + 2 * 16)
+                    color: ElementPalette.primary
 
-                Column {
-                    id: brand
-                    anchors.centerIn: parent
-                    width: parent.width - 2 * 16
-                    spacing: 4
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !form.compact
-                        text: ElementIcons.glyph("hospital")
-                        font.family: ElementIcons.family
-                        font.pixelSize: 56
-                        color: ElementPalette.textOnPrimary
-                    }
-                    Label {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        text: "Camilleros"
-                        font.pixelSize: ElementPalette.scaled(form.compact ? 22 : 30)
-                        font.bold: true
-                        color: ElementPalette.textOnPrimary
-                        wrapMode: Text.WordWrap
-                    }
-                    Label {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        visible: !form.compact
-                        text: "Traslados de pacientes"
-                        font.pixelSize: ElementPalette.bodyPixels
-                        color: ElementPalette.textOnPrimary
-                        wrapMode: Text.WordWrap
+                    // Whole-pixel text heights, as a layout gives them.
+                    Column {
+                        id: brand
+                        anchors.centerIn: parent
+                        width: parent.width - 2 * 16
+                        spacing: 4
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: !form.compact
+                            text: ElementIcons.glyph("hospital")
+                            font.family: ElementIcons.family
+                            height: Math.ceil(implicitHeight)
+                            font.pixelSize: 56
+                            color: ElementPalette.textOnPrimary
+                        }
+                        Label {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            height: Math.ceil(implicitHeight)
+                            text: "Camilleros"
+                            font.pixelSize: ElementPalette.scaled(form.compact ? 22 : 30)
+                            font.bold: true
+                            color: ElementPalette.textOnPrimary
+                            wrapMode: Text.WordWrap
+                        }
+                        Label {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            height: Math.ceil(implicitHeight)
+                            visible: !form.compact
+                            text: "Traslados de pacientes"
+                            font.pixelSize: ElementPalette.bodyPixels
+                            color: ElementPalette.textOnPrimary
+                            wrapMode: Text.WordWrap
+                        }
                     }
                 }
             }
 
-            // At most 440 wide, centred, 24 from the window's edges.
+            // At most 440 wide, centred, 24 from the window's edges. Parts take whole pixels, as
+            // a layout gives them: text heights are fractional at high pixel ratios, and edges
+            // between pixels draw blurred.
             Column {
-                x: (parent.width - width) / 2
+                x: Math.round((parent.width - width) / 2)
                 width: Math.min(440, parent.width - 2 * 24)
                 topPadding: form.compact ? 12 : 24
                 bottomPadding: 24
@@ -79,24 +91,26 @@ ElementPanel {
 
                 ElementInput {
                     width: parent.width
+                    height: Math.ceil(implicitHeight)
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     element: form.at("txtUsuario")
                 }
                 ElementInput {
                     width: parent.width
+                    height: Math.ceil(implicitHeight)
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData | Qt.ImhHiddenText
                     element: form.at("txtPassword")
                 }
                 // The button sits further down than the fields sit apart.
                 Item {
                     width: parent.width
-                    height: login.height + login.y
+                    height: login.y + login.height
                     visible: login.element ? login.element.shown : false
                     ElementButton {
                         id: login
                         y: form.compact ? 4 : 16
                         width: parent.width
-                        height: Math.max(56, implicitHeight)
+                        height: Math.max(56, Math.ceil(implicitHeight))
                         element: form.at("btnLogin")
                     }
                 }

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,25 @@ TEST(StartupScreens, PanelsFollowTheirElements)
         EXPECT_FALSE(drawnVisible(panel)) << panel->path().toStdString();
     }
     EXPECT_NE(screens.item("LoginManagement/pnlLogin/txtPassword")->property("echoMode").toInt(), 0);
+}
+
+// The login panel's parts lie on whole pixels, as its layout put them before, even where the
+// header takes a fractional 30% of the window: edges between pixels draw blurred on a phone.
+TEST(StartupScreens, LoginPartsLieOnWholePixels)
+{
+    for (const QSize phone : phones) {
+        Screens screens(phone);
+        ASSERT_NE(screens.window, nullptr);
+        screens.root.login.pnlLogin->show();
+        Screens::polish(screens.window->contentItem());
+        for (const char *part : {"txtUsuario", "txtPassword", "btnLogin"}) {
+            QQuickItem *drawn = screens.item(QStringLiteral("LoginManagement/pnlLogin/") + QLatin1String(part));
+            ASSERT_NE(drawn, nullptr) << part;
+            const QRectF at = screens.rect(drawn);
+            EXPECT_EQ(at.top(), std::round(at.top())) << part << " at " << phone.height();
+            EXPECT_EQ(at.height(), std::round(at.height())) << part << " at " << phone.height();
+        }
+    }
 }
 
 // Records every QML file the engine's type loader asks for, and the modules it looks up.
