@@ -57,7 +57,7 @@ ElementPanel {
                 ElementLabel {
                     id: reason
                     element: card.el("pnlRazon/lblRazon")
-                    anchors { left: parent.left; right: parent.right }
+                    width: parent.width
                     color: ElementPalette.danger
                     font.bold: true
                 }
@@ -76,7 +76,7 @@ ElementPanel {
                 readonly property var start: card.el("btnComenzar")
                 readonly property bool stacked: cancel.implicitWidth + pause.implicitWidth
                     + (main.visible ? main.implicitWidth : 0) + 2 * columnSpacing > width
-                columns: stacked ? 2 : 4
+                columns: stacked ? 2 : 3
                 columnSpacing: ElementPalette.spacing
                 rowSpacing: ElementPalette.spacing / 2
                 IconButton { id: cancel; element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
