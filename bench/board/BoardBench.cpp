@@ -3,12 +3,14 @@
 // 60 Hz frame. The C++ part (populateGrid: lookups, kinds, the element trees of the cards) and the
 // QML part (the next frame: the views take the new cards, lay them out and draw) are timed apart,
 // each for the refresh (the same transfers rebuilt, as every refresh cycle does) and for the tab
-// switch (the list made from an empty one). A frame with nothing changed is the floor.
+// switch both ways, into "Activos" from a day's 20 completed and cancelled cards and back into
+// them, every card made new. A frame with nothing changed is the floor.
 //
 //     QT_QPA_PLATFORM=offscreen board_bench  (or under xvfb-run for the GL renderer)
 
 #include "BoardScene.h"
 #include "BoardTestSupport.h"
+#include "records/Codes.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int Sites = 10'000;
 constexpr int Active = 50;
+constexpr int Done = 20; // a day's work: completed ones, every fourth cancelled
 
 
 struct BusyBoard {
@@ -48,6 +51,24 @@ struct BusyBoard {
             t->idTipoTraslado = i % 3 + 1;
             t->observacion = i % 5 == 0 ? QStringLiteral("(*) urgente") : QStringLiteral("Con oxígeno");
             root.addAccesorios(i, {1, 2, 3});
+        }
+        for (int i = 1; i <= Done; ++i) {
+            const qint32 id = 100 + i;
+            const bool cancelled = i % 4 == 0;
+            auto t = root.addTraslado(id, cancelled ? codes::EstadoCancelado : codes::EstadoFinalizado, -25.0 * i,
+                                      {(i * 71) % Sites + 1}, i % 3 == 0 ? QStringLiteral("ADM-A") : QStringLiteral("ADM-P"));
+            t->idSitioOrigen = (i * 43) % Sites + 1;
+            t->idMedioTransporte = i % 2 + 1;
+            t->idTipoTraslado = i % 3 + 1;
+            t->fechaModificacion = t->fechaHora.addSeconds(20 * 60);
+            if (cancelled) {
+                auto o = std::make_shared<TrasladoObservacion>();
+                o->idTrasladoObservacion = id;
+                o->idTraslado = id;
+                o->idTipoObservacion = codes::ObservacionCancelacion;
+                o->observacion = QStringLiteral("Paciente no disponible en la habitación");
+                root.gdm.getReadBuffer().TrasladosObservaciones.data.push_back(o);
+            }
         }
         root.menu.init();
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}});
@@ -77,14 +98,19 @@ BusyBoard &board()
     return *g_board;
 }
 
-// One rebuild per iteration: its C++ part or its frame, each timed alone.
+const QString Activos = QStringLiteral("Activos");
+const QString Realizados = QStringLiteral("Realizados");
+
+// One rebuild of `tab` per iteration: its C++ part or its frame, each timed alone.
 template <class Prepare>
-void rebuild(benchmark::State &state, bool timeFrame, Prepare prepare)
+void rebuild(benchmark::State &state, const QString &tab, bool timeFrame, Prepare prepare)
 {
     BusyBoard &b = board();
+    const int cards = tab == Activos ? Active : Done;
 
     for (auto _ : state) {
         prepare(b);
+        b.root.menu._currentTab = tab;
         QElapsedTimer clock;
         clock.start();
         b.root.menu.populateGrid();
@@ -93,24 +119,28 @@ void rebuild(benchmark::State &state, bool timeFrame, Prepare prepare)
         b.frame();
         const qint64 qml = clock.nsecsElapsed();
         state.SetIterationTime(double(timeFrame ? qml : cpp) / 1e9);
-        if (b.root.menu.pnlContent->count() != Active)
+        if (b.root.menu.pnlContent->count() != cards)
             state.SkipWithError("not every transfer got its card");
     }
 }
 
-void RefreshCpp(benchmark::State &s) { rebuild(s, false, [](BusyBoard &) {}); }
-void RefreshQml(benchmark::State &s) { rebuild(s, true, [](BusyBoard &) {}); }
-
-// From the other tab's empty list: every card is made anew.
-void fromEmpty(BusyBoard &b)
+void showTab(BusyBoard &b, const QString &tab)
 {
-    b.root.menu._currentTab = QStringLiteral("Realizados");
+    b.root.menu._currentTab = tab;
     b.root.menu.populateGrid();
     b.frame();
-    b.root.menu._currentTab = QStringLiteral("Activos");
 }
-void TabSwitchCpp(benchmark::State &s) { rebuild(s, false, fromEmpty); }
-void TabSwitchQml(benchmark::State &s) { rebuild(s, true, fromEmpty); }
+
+void RefreshCpp(benchmark::State &s) { rebuild(s, Activos, false, [](BusyBoard &b) { showTab(b, Activos); }); }
+void RefreshQml(benchmark::State &s) { rebuild(s, Activos, true, [](BusyBoard &b) { showTab(b, Activos); }); }
+
+// From the other tab: every card is made anew, and the other tab's go.
+void fromRealizados(BusyBoard &b) { showTab(b, Realizados); }
+void fromActivos(BusyBoard &b) { showTab(b, Activos); }
+void TabSwitchCpp(benchmark::State &s) { rebuild(s, Activos, false, fromRealizados); }
+void TabSwitchQml(benchmark::State &s) { rebuild(s, Activos, true, fromRealizados); }
+void TabSwitchToRealizadosCpp(benchmark::State &s) { rebuild(s, Realizados, false, fromActivos); }
+void TabSwitchToRealizadosQml(benchmark::State &s) { rebuild(s, Realizados, true, fromActivos); }
 
 void FrameWithNothingChanged(benchmark::State &state)
 {
@@ -127,6 +157,8 @@ BENCHMARK(RefreshCpp)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshQml)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TabSwitchCpp)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TabSwitchQml)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TabSwitchToRealizadosCpp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TabSwitchToRealizadosQml)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameWithNothingChanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
