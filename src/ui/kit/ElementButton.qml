@@ -52,8 +52,9 @@ T.Button {
     Accessible.name: text
 
     contentItem: Text {
-        text: root.captionLabel ? root.captionLabel.richText : ""
-        textFormat: Text.RichText
+        // Rich text only for a caption with markup: a plain one lays out far cheaper.
+        text: !root.captionLabel ? "" : root.captionLabel.styled ? root.captionLabel.richText : root.captionLabel.plainText
+        textFormat: root.captionLabel && root.captionLabel.styled ? Text.RichText : Text.PlainText
         visible: !root.captionLabel || root.captionLabel.shown
         font: root.font
         color: root.captionLabel && root.captionLabel.hasColor ? root.captionLabel.color

@@ -7,7 +7,7 @@
 namespace kit {
 
 // A text label. It keeps the text exactly as the system set it, with the system's own markup;
-// richText is that text translated once for drawing.
+// richText is that text translated for drawing, once and only when something draws it so.
 class Label : public Element {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -25,8 +25,8 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
-    QString richText() const { return m_richText; }
-    QString plainText() const;
+    QString richText() const;
+    QString plainText() const { return m_plainText; }
     bool styled() const { return m_styled; }
 
     // Invalid until a colour is set: QML then keeps its own default.
@@ -42,10 +42,16 @@ protected:
     void copyOwnState(const Element &from) override;
 
 private:
+    void takeText(const QString &text);
+    void followTextScale();
+
     QString m_text;
-    QString m_richText;
+    QString m_plainText;
+    mutable QString m_richText;
+    mutable bool m_richTextStale = true;
     QColor m_color;
     bool m_styled = false;
+    bool m_followsTextScale = false;
 };
 
 } // namespace kit

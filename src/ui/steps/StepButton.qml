@@ -33,8 +33,8 @@ ElementButton {
         }
         Text {
             width: parent.width
-            text: root.captionLabel ? root.captionLabel.richText : ""
-            textFormat: Text.RichText
+            text: !root.captionLabel ? "" : root.captionLabel.styled ? root.captionLabel.richText : root.captionLabel.plainText
+            textFormat: root.captionLabel && root.captionLabel.styled ? Text.RichText : Text.PlainText
             font: root.font
             color: root.enabled ? root.ink : ElementPalette.textDisabled
             horizontalAlignment: Text.AlignHCenter

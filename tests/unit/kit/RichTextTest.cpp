@@ -46,10 +46,17 @@ TEST(RichText, TranslatesTheSystemMarkupAndEscapesEverythingElse)
         {"a  b\r\nc", "a &nbsp;b<br>c", "a  b\nc"},
         {"", "", ""},
     };
+    // One label taking every text in turn reads each as the translation does, whatever it held.
+    kit::Label label(QStringLiteral("label"), QStringLiteral("<b>before</b>"));
+    (void)label.richText();
     for (const Case &c : cases) {
         const QString system = QString::fromUtf8(c.system);
         EXPECT_EQ(kit::toRichText(system), QString::fromUtf8(c.rich)) << c.system;
         EXPECT_EQ(kit::plainText(system), QString::fromUtf8(c.plain)) << c.system;
+        label.setText(system);
+        EXPECT_EQ(label.richText(), QString::fromUtf8(c.rich)) << c.system;
+        EXPECT_EQ(label.plainText(), QString::fromUtf8(c.plain)) << c.system;
+        EXPECT_EQ(label.styled(), system != QString::fromUtf8(c.plain)) << c.system;
     }
 }
 
