@@ -71,49 +71,21 @@ ElementPanel {
             active: !card.done
             visible: active
             width: parent.width
-            // Placed by hand rather than by a layout, on the whole pixels a grid would give them:
-            // a grid's polish passes weighed on every card made.
-            sourceComponent: Item {
+            sourceComponent: GridLayout {
                 id: actions
                 readonly property var start: card.el("btnComenzar")
-                readonly property real spacing: ElementPalette.spacing
-                readonly property real cancelWidth: cancel.visible ? Math.ceil(cancel.implicitWidth) : 0
-                readonly property real pauseWidth: pause.visible ? Math.ceil(pause.implicitWidth) : 0
-                readonly property real cancelHeight: cancel.visible ? Math.ceil(cancel.implicitHeight) : 0
-                readonly property real pauseHeight: pause.visible ? Math.ceil(pause.implicitHeight) : 0
-                readonly property real mainHeight: main.visible ? Math.ceil(main.implicitHeight) : 0
                 readonly property bool stacked: cancel.implicitWidth + pause.implicitWidth
-                    + (main.visible ? main.implicitWidth : 0) + 2 * spacing > width
-                // The icons' row: beside the main button, or above it when stacked.
-                readonly property real iconsHeight: Math.max(cancelHeight, pauseHeight, stacked ? 0 : mainHeight)
-                // Stacked, the two icons share the width as their own widths stand to each other.
-                readonly property real firstColumn: {
-                    const both = cancelWidth + pauseWidth
-                    return both > 0 ? Math.round(cancelWidth + (width - spacing - both) * cancelWidth / both) : 0
-                }
-                implicitHeight: stacked ? iconsHeight + ElementPalette.spacing / 2 + mainHeight : iconsHeight
-
-                IconButton {
-                    id: cancel
-                    element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true
-                    width: actions.cancelWidth; height: actions.cancelHeight
-                    y: Math.round((actions.iconsHeight - height) / 2)
-                }
-                IconButton {
-                    id: pause
-                    element: card.el("btnPausar"); sprite: "pausar"; showCaption: true
-                    x: actions.cancelWidth === 0 ? 0
-                       : Math.round((actions.stacked ? actions.firstColumn : actions.cancelWidth) + actions.spacing)
-                    width: actions.pauseWidth; height: actions.pauseHeight
-                    y: Math.round((actions.iconsHeight - height) / 2)
-                }
+                    + (main.visible ? main.implicitWidth : 0) + 2 * columnSpacing > width
+                columns: stacked ? 2 : 3
+                columnSpacing: ElementPalette.spacing
+                rowSpacing: ElementPalette.spacing / 2
+                IconButton { id: cancel; element: card.el("btnCancelar"); sprite: "cancelar"; showCaption: true }
+                IconButton { id: pause; element: card.el("btnPausar"); sprite: "pausar"; showCaption: true }
                 CardButton {
                     id: main
                     element: actions.start && actions.start.shown ? actions.start : card.el("btnContinuar")
-                    x: actions.stacked ? 0 : pause.x + (actions.pauseWidth > 0 ? actions.pauseWidth + actions.spacing : 0)
-                    y: actions.stacked ? actions.iconsHeight + ElementPalette.spacing / 2 : Math.round((actions.iconsHeight - height) / 2)
-                    width: Math.round(actions.width) - x
-                    height: actions.mainHeight
+                    Layout.fillWidth: true
+                    Layout.columnSpan: actions.stacked ? 2 : 1
                 }
             }
         }
