@@ -40,6 +40,10 @@ QRectF partOf(const QQuickItem *item, ScrollTo part)
 
 bool scrollTo(QQuickItem *item, ScrollTo target)
 {
+    // Preparing a frame settles the layouts still waiting for one; aimed before that, the scroll
+    // would go to where the item was, not where it is about to be drawn.
+    if (QQuickWindow *window = item->window())
+        window->grabWindow();
     bool held = false;
     for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
         if (!isScrollView(view))
