@@ -16,6 +16,7 @@ const state = {
   detalle: null,   // idTraslado shown in the detail panel
   chat: null,      // idUsuario of the open conversation
   timer: null,
+  firstPoll: null, // the first poll's request, sent with the catalogue's
   nuevosDestinos: [],
 };
 
@@ -124,9 +125,12 @@ async function enter() {
   $('ingreso').hidden = true;
   $('consola').hidden = false;
   $('operador').textContent = state.session.nombre;
+  // The first poll goes out with the catalogue, so the first view waits for one round trip, not two.
+  state.cambio = '';
+  state.firstPoll = call('GET', '/estado?cambio=');
+  state.firstPoll.catch(() => {}); // its failure is handled where poll awaits it
   await loadCatalogue();
   fillFilters();
-  state.cambio = '';
   await poll();
 }
 
@@ -149,8 +153,10 @@ function stopPolling() {
 
 async function poll() {
   stopPolling();
+  const pending = state.firstPoll;
+  state.firstPoll = null;
   try {
-    const data = await call('GET', '/estado?cambio=' + encodeURIComponent(state.cambio));
+    const data = await (pending || call('GET', '/estado?cambio=' + encodeURIComponent(state.cambio)));
     $('conexion').textContent = '';
     state.camilleros = data.camilleros;
     state.ahora = data.ahora;
@@ -220,7 +226,7 @@ function afterPaint(fn) {
 
 // A long day's list is drawn a screenful first and the rest in later tasks, so the first view
 // does not wait for rows nobody sees yet; a newer drawing stops an older one.
-const FIRST_ROWS = 40;
+const FIRST_ROWS = 15; // the rows a desktop screen shows below the board of bearers
 const MORE_ROWS = 150;
 let drawing = 0;
 
