@@ -2,6 +2,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${CAMILLERO_BUILD:-$ROOT/build}"
+JOBS="${CAMILLERO_JOBS:-$(nproc)}"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -24,7 +25,8 @@ build_all() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  # The load limit keeps several builds on one machine from starving each other (and its memory).
+  cmake --build "$BUILD" --parallel "$JOBS" -- -l "$(( $(nproc) + 2 ))"
 }
 
 # playwright-core for the console's browser tests, as tests/console/package-lock.json pins it.
