@@ -20,8 +20,6 @@ constexpr platform::Duration removalSaveDelay{10};
 // A client that never answers must not hold the queue for ever; past its own time-out and this
 // margin the attempt counts as failed and the head is retried.
 constexpr std::chrono::milliseconds watchdogMargin{10'000};
-// Refusals in a row before a write is taken as refused for good.
-constexpr int refusalsForGood = 3;
 // Disk space kept for the queue's file, so that writes still persist once the disk is full: a
 // write's line takes a few hundred bytes, and each save needs room for the old and the new file.
 constexpr qint64 reservedBytes = qint64(1) << 20;
@@ -130,7 +128,7 @@ int SessionManagement::pendingFor(const QString &call) const
 void SessionManagement::CheckExecutionQueue()
 {
     try {
-        if (_executionQueue.empty())
+        if (_executionQueue.empty() || m_state.held())
             return;
         const UpdateComponentRef head = _executionQueue.front();
         if (head->executing)
@@ -196,7 +194,11 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
         return; // a late answer for an attempt already given up
     m_watchdog.stop();
     platform::Log &log = m_services.log;
-    const WriteOutcome outcome = judgeWrite(response);
+    const WriteOutcome outcome = judgeWrite(response, *uc);
+    if (outcome.verdict == WriteOutcome::Verdict::Superseded)
+        return dropSuperseded(uc, *outcome.idTraslado, outcome.why, response.body);
+    if (outcome.verdict == WriteOutcome::Verdict::Held)
+        return hold(uc, outcome.why);
     if (outcome.verdict != WriteOutcome::Verdict::Accepted) {
         log.line(QStringLiteral("EQ EXECUTION ERROR : ") + outcome.why);
         uc->executing = false;
@@ -239,47 +241,6 @@ void SessionManagement::removeHead(const UpdateComponentRef &uc)
         _executionQueue.pop_front();
     m_refusalsInARow = 0;
     notePending();
-}
-
-bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why)
-{
-    if (m_refusalsInARow < refusalsForGood)
-        return false;
-    platform::Log &log = m_services.log;
-    const QString path = m_storage.path(m_refused.file());
-    // Kept first, durably; only then does the queue let it go, so a crash between the two saves
-    // leaves the write in both files, never in neither.
-    m_refused.data.push_back(uc);
-    if (!m_refused.Save()) {
-        m_refused.data.pop_back();
-        log.line(QStringLiteral("EQ refused write %1 stays at the head: %2 cannot be written").arg(uc->call, path));
-        return false;
-    }
-    removeHead(uc);
-    if (_serialization.Save())
-        m_removalToSave = false;
-    log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 refused %3 times in a row (%4); moved to %5")
-                 .arg(uc->method, uc->call).arg(refusalsForGood).arg(why, path));
-    m_state.setRefused(int(m_refused.data.size()));
-    return true;
-}
-
-void SessionManagement::setAsideUnwritable(const UpdateComponentRef &uc, const QString &why)
-{
-    platform::Log &log = m_services.log;
-    const QByteArray line = queuefile::encodeItem(*uc, m_storage.cipher()).chopped(1);
-    if (!m_storage.keepAside(_serialization.file(), line)) {
-        uc->executing = false;
-        log.line(QStringLiteral("EQ write %1 %2 cannot be sent (%3) and cannot be kept aside; it stays").arg(uc->method, uc->call, why));
-        retryLater();
-        return;
-    }
-    removeHead(uc);
-    if (_serialization.Save())
-        m_removalToSave = false;
-    log.line(QStringLiteral("EQ write %1 %2 set aside, never sent (%3); kept in %4.corrupt")
-                 .arg(uc->method, uc->call, why, m_storage.path(_serialization.file())));
-    sendNextAtOnce();
 }
 
 void SessionManagement::saveRemoval()

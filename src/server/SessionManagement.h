@@ -20,7 +20,8 @@ namespace server {
 // Merges downloads into the read buffer, gives the change stamps for the next request, and runs
 // the execution queue: writes persisted first, sent oldest first, one in flight, retried until
 // the server accepts them. A write the server refuses for what it is, three times in a row, is
-// moved whole to the refused-writes file so the writes behind it can go on.
+// moved whole to the refused-writes file so the writes behind it can go on; a 409 to a write of a
+// transfer's state drops that transfer's state writes, and a 401 holds the queue until a login.
 class SessionManagement : public platform::Registered<SessionManagement> {
 public:
     using SERIALIZATION = server::SERIALIZATION;
@@ -86,6 +87,9 @@ public:
     int pendingFor(const QString &call) const;
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // After a 401 the queue holds its writes (state().held()); a login that brings new
+    // credentials lets it send again, from the same head.
+    void resumeAfterLogin();
 
 private:
     template <class C>
@@ -105,6 +109,11 @@ private:
     void removeHead(const UpdateComponentRef &uc);
     // After a refusal: true when the write has been moved to the refused-writes file.
     bool setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why);
+    // A 409 to a write of a transfer's state: it and the later writes of that transfer's state
+    // leave the queue unsent, each logged, and the screens hear the service's record.
+    void dropSuperseded(const UpdateComponentRef &uc, qint32 idTraslado, const QString &why, const QByteArray &body);
+    // A 401: the head stays, nothing is sent until resumeAfterLogin().
+    void hold(const UpdateComponentRef &uc, const QString &why);
     void notePending() { m_state.setPending(int(_serialization.data.size())); }
     // A write the application never makes (a method or call found edited in the file) is kept
     // aside in the queue file's NAME.corrupt and never sent; the next write goes on.

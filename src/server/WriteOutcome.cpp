@@ -1,6 +1,7 @@
 #include "WriteOutcome.h"
 
 #include "HttpOutcome.h"
+#include "TransferStateWrite.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ QString bodyStart(const QByteArray &body)
 
 } // namespace
 
-WriteOutcome judgeWrite(const platform::HttpResponse &response)
+WriteOutcome judgeWrite(const platform::HttpResponse &response, const UpdateComponent &write)
 {
     using Verdict = WriteOutcome::Verdict;
     const int status = response.status;
@@ -31,18 +32,26 @@ WriteOutcome judgeWrite(const platform::HttpResponse &response)
         QString why = errorText(response);
         if (response.completed && !why.contains(QString::number(status)))
             why += QStringLiteral(" (HTTP status %1)").arg(status);
-        return {response.completed && isRefusal(status) ? Verdict::Refused : Verdict::Failed, why};
+        if (!response.completed)
+            return {Verdict::Failed, why, {}};
+        if (status == 401)
+            return {Verdict::Held, why, {}};
+        if (status == 409) {
+            if (const std::optional<qint32> id = transferStateOf(write))
+                return {Verdict::Superseded, why, id};
+        }
+        return {isRefusal(status) ? Verdict::Refused : Verdict::Failed, why, {}};
     }
     if (status >= 300 && status < 400) {
         const QString target = response.location.isEmpty() ? QStringLiteral("none") : response.location;
-        return {Verdict::Failed, QStringLiteral("HTTP status %1, redirect not followed, Location: %2").arg(status).arg(target)};
+        return {Verdict::Failed, QStringLiteral("HTTP status %1, redirect not followed, Location: %2").arg(status).arg(target), {}};
     }
     if (status < 200)
-        return {Verdict::Failed, QStringLiteral("HTTP status %1 is no answer to a write").arg(status)};
+        return {Verdict::Failed, QStringLiteral("HTTP status %1 is no answer to a write").arg(status), {}};
     const QByteArray body = response.body.trimmed();
     if (!body.isEmpty() && !nlohmann::json::accept(body.begin(), body.end()))
-        return {Verdict::Failed, QStringLiteral("HTTP status %1 with a body that is not JSON: %2").arg(status).arg(bodyStart(body))};
-    return {Verdict::Accepted, {}};
+        return {Verdict::Failed, QStringLiteral("HTTP status %1 with a body that is not JSON: %2").arg(status).arg(bodyStart(body)), {}};
+    return {Verdict::Accepted, {}, {}};
 }
 
 } // namespace server

@@ -19,15 +19,16 @@ class Connectivity;
 
 // The connection and sync strip that every screen of a logged-in bearer shows, "ConnectionStrip":
 // offline ("Sin conexión"), writes waiting in the execution queue ("3 cambios sin enviar"), writes
-// the service refused for good, or, with nothing waiting, when the last write was accepted
+// the service refused for good, writes held until the bearer logs in again ("Vuelva a ingresar"),
+// or, with nothing waiting, when the last write was accepted
 // ("Todo enviado 16:40"). It follows the queue's and the connectivity's own signals.
 class ConnectionStrip : public kit::Element {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
 
 public:
-    // "offline", "pending", "refused" or "sent", most urgent first.
-    enum class State { Offline, Pending, Refused, Sent };
+    // "offline", "held", "pending", "refused" or "sent", most urgent first.
+    enum class State { Offline, Held, Pending, Refused, Sent };
 
     ConnectionStrip(kit::Registry &registry, const server::ExecutionQueueState &queue,
                     const server::Connectivity &connectivity, const platform::Clock &clock);

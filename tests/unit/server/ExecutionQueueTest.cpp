@@ -162,30 +162,31 @@ TEST(ExecutionQueue, OnlyATwoHundredWithAnEmptyOrJsonBodyIsAcceptance)
     }
 }
 
+// (A 409 to a write of a transfer's state is no refusal: QueueOutcomeTest.)
 TEST(ExecutionQueue, WriteRefusedThreeTimesInARowIsKeptAsideAndTheNextGoesOn)
 {
     for (int status : {400, 404, 409, 422}) {
         SCOPED_TRACE(status);
         Queue q;
         QSignalSpy counted(&q.session->state(), &ExecutionQueueState::refusedChanged);
-        q.add("/Traslados/99", R"({"idTraslado":99,"idEstado":4})");
+        q.add("/UsuariosCamilleros/99", R"({"idUsuario":99,"turnoActivo":true})");
         q.add("/Mensajes", R"({"id":0})", "POST");
         q.session->StartExecutionQueue();
         for (int refusal = 1; refusal <= 3; ++refusal) {
             ASSERT_EQ(q.http.pendingCount(), 1);
-            EXPECT_EQ(q.http.pending().url, base + "/Traslados/99");
+            EXPECT_EQ(q.http.pending().url, base + "/UsuariosCamilleros/99");
             q.http.replyStatus(status);
             if (refusal < 3) {
-                EXPECT_EQ(q.stored(), (QStringList{"/Traslados/99", "/Mensajes"}));
+                EXPECT_EQ(q.stored(), (QStringList{"/UsuariosCamilleros/99", "/Mensajes"}));
                 q.tick();
             }
         }
         ASSERT_EQ(q.http.pendingCount(), 1) << "the next write goes out at once";
         EXPECT_EQ(q.http.pending().url, base + "/Mensajes");
         EXPECT_EQ(q.stored(), QStringList{"/Mensajes"});
-        EXPECT_EQ(q.refused(), QStringList{R"(PUT /Traslados/99 {"idTraslado":99,"idEstado":4})"});
-        EXPECT_FALSE(q.bytes(SERIALIZATION::refusedFileName).contains("idEstado")) << "sealed like the queue";
-        EXPECT_TRUE(q.log.contains(QStringLiteral("EQ EXECUTION REFUSED : PUT /Traslados/99 refused 3 times in a row"))) << q.log.lines().join('\n').toStdString();
+        EXPECT_EQ(q.refused(), QStringList{R"(PUT /UsuariosCamilleros/99 {"idUsuario":99,"turnoActivo":true})"});
+        EXPECT_FALSE(q.bytes(SERIALIZATION::refusedFileName).contains("turnoActivo")) << "sealed like the queue";
+        EXPECT_TRUE(q.log.contains(QStringLiteral("EQ EXECUTION REFUSED : PUT /UsuariosCamilleros/99 refused 3 times in a row"))) << q.log.lines().join('\n').toStdString();
         EXPECT_TRUE(q.log.contains(QString::number(status)));
         EXPECT_TRUE(q.log.contains("moved to " + q.path(SERIALIZATION::refusedFileName)));
         EXPECT_EQ(q.session->state().refused(), 1);
