@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/Codes.h"
+#include "records/DateTime.h"
 
 #include <QString>
 
@@ -11,6 +12,12 @@ enum class CardKind { Postergado, EnCurso, Inicial, Inactivo, FueraHorario };
 
 // Due within this many minutes (strictly), a transfer not yet started may be started.
 constexpr double kStartWindowMinutes = 16.0;
+
+// How soon a transfer is due, in minutes with fractions; a time already past is negative.
+inline double minutesUntilDue(const records::DateTime &when, const records::DateTime &now)
+{
+    return double(when.ticks() - now.ticks()) / double(60 * records::DateTime::TicksPerSecond);
+}
 
 // The rules in their order: postponed (17); started (above 1); otherwise by how soon it is due
 // (a past time is due now) and whether an earlier card already took a place in the start order.

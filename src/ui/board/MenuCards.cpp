@@ -47,11 +47,6 @@ QString siteName(const Ref<Sitio> &sitio)
     return sitio ? board::upperTrim(sitio->nombre) : QString();
 }
 
-double minutesUntil(const DateTime &when, const DateTime &now)
-{
-    return double(when.ticks() - now.ticks()) / double(60 * DateTime::TicksPerSecond);
-}
-
 // "#RGBA" and "#RRGGBBAA" as HTML reads them (alpha last); Qt's parser knows neither order.
 std::optional<QColor> htmlAlphaColor(const QString &text)
 {
@@ -125,6 +120,7 @@ void MenuManagement::populateGrid()
                            : service->getTrasladosRealizadosByFecha();
     int newCard = -1; // the position of the first card of a transfer just assigned
     _go.clear();
+    m_cardKinds.clear();
     {
         // The old cards leave the list at once; a drawn card whose place the same template takes
         // again keeps its drawing and hears only of what changed (Container::rebuild).
@@ -177,9 +173,10 @@ kit::Element *MenuManagement::addActiveCard(const TransferView &view, int positi
                                             const DateTime &now)
 {
     const Traslado &t = *view.traslado;
-    const board::CardKind kind = board::cardKind(t.idEstado, minutesUntil(t.fechaHora, now), counter);
+    const board::CardKind kind = board::cardKind(t.idEstado, board::minutesUntilDue(t.fechaHora, now), counter);
     if (board::countsForStart(kind))
         ++counter;
+    m_cardKinds.emplace_back(view.traslado, kind);
 
     // What the board learns from the card comes before the card itself.
     const QString *templateName = &board::prefabTraslado;

@@ -69,6 +69,7 @@ void MenuManagement::init()
     pnlMenu->show();
     _menuActual = kMenu;
     _traslados.clear();
+    m_cardKinds.clear();
     _trasladoEnCurso.reset();
     m_newTransfers.forget();
     _nuevos.clear();

@@ -94,6 +94,9 @@ public:
     void StartRefresh();
     void StopRefresh();
     void refrescarDiaYHora();
+    // Each refresh period: the cards whose kind the clock alone has changed (a transfer entering
+    // the start window) are made again, downloads or not.
+    void followTheClock();
 
     // Chat.
     void onBtnChat();
@@ -209,4 +212,6 @@ private:
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
     QMetaObject::Connection m_statusWrites;
     board::NewTransfers m_newTransfers;
+    // The transfers of the "Activos" cards in list order, each with the kind its card got.
+    std::vector<std::pair<records::Ref<records::Traslado>, board::CardKind>> m_cardKinds;
 };

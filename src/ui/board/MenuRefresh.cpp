@@ -33,6 +33,7 @@ void MenuManagement::StopRefresh()
 void MenuManagement::refreshCycle()
 {
     refrescarDiaYHora();
+    followTheClock();
     // A cycle does not wait for the previous one's requests; the quiet probe only calls back when
     // the server answers, and asks nothing when the device has no network.
     if (auto *utils = server::UtilsManagement::Instance()) {
