@@ -135,6 +135,8 @@ void GenericDataManagement::queue(const QString &call, const char *method, const
     uc->method = QLatin1String(method);
     uc->payload = QString::fromUtf8(payload);
     uc->confirmed = false;
+    if (call.startsWith(u"/Traslados"))
+        ++m_transferWrites;
     if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(uc)))
         if (auto *dialogs = DialogCalls::current())
             dialogs->showDialogNoGuardado(true);

@@ -138,8 +138,12 @@ private:
     template <class C>
     bool mergeCatalogue(const QString &response, QString *why, void (server::SessionManagement::*merge)(const C &));
 
-    bool onTrasladosPacientesOk(const QString &response, QString *why);
-    bool onTrasladosOk(const QString &response, QString *why);
+    bool onTrasladosPacientesOk(const QString &response, QString *why, quint64 began);
+    bool onTrasladosOk(const QString &response, QString *why, quint64 began);
+    // A transfer answer is outdated when a write of the bearer's waits, or a transfer write was
+    // queued after the chain began (`began`: m_transferWrites then): what the service answered
+    // may not hold that write yet. Logged; the chain then ends and the next cycle asks again.
+    bool answerOutdated(quint64 began, const char *what);
     bool onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why);
     bool onTrasladosDestinosOk(const QString &response, QString *why);
     bool onTrasladosObservacionesOk(const QString &response, QString *why);
@@ -176,6 +180,7 @@ private:
     QHash<qint32, records::TrasladoPausa> m_pausasPropias; // the last pause this device queued, per transfer
     qint32 _mensajesRecibidos = 0;
     bool _forceRefresh = false;
+    quint64 m_transferWrites = 0; // transfer writes queued so far (their calls begin "/Traslados")
 
     std::function<void(bool)> m_loadingPanel;
     bool m_loadingShown = false;

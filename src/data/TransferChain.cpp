@@ -1,5 +1,6 @@
 // The transfer chain: what belongs to the logged-in bearer, read only while no write of theirs is
 // waiting in the execution queue, so a download never undoes a change the server has not seen.
+// That holds when the answers arrive too: a write queued while the chain was out drops them.
 
 #include "GenericDataManagement.h"
 
@@ -32,16 +33,32 @@ void GDM::LoadTraslados()
     const auto id = bearerId("the transfers");
     if (!id)
         return;
+    const quint64 began = m_transferWrites;
     get(QStringLiteral("/Pacientes?idUsuario=") + *id + QStringLiteral("&fechaModificacionTraslado=")
             + _ultimaFechaTraslados + QStringLiteral("&fechaModificacion=") + sm->lastUpdatePacientes(),
-        [this](const QString &r, QString *why) { return onTrasladosPacientesOk(r, why); });
+        [this, began](const QString &r, QString *why) { return onTrasladosPacientesOk(r, why, began); });
 }
 
-bool GDM::onTrasladosPacientesOk(const QString &response, QString *why)
+bool GDM::answerOutdated(quint64 began, const char *what)
+{
+    auto *sm = server::SessionManagement::Instance();
+    const bool waiting = sm && !sm->getSerialization().data.empty();
+    if (!waiting && began == m_transferWrites)
+        return false;
+    m_services.log.line(QStringLiteral("The %1 transfer answer dropped: %2")
+                            .arg(QLatin1String(what),
+                                 waiting ? QStringLiteral("a write of the bearer's waits to be sent")
+                                         : QStringLiteral("a transfer write was queued after it was asked for")));
+    return true;
+}
+
+bool GDM::onTrasladosPacientesOk(const QString &response, QString *why, quint64 began)
 {
     auto list = readArray<records::Paciente>(response, why);
     if (!list)
         return false;
+    if (answerOutdated(began, "patients"))
+        return true;
     auto *sm = session("the patients");
     if (!sm)
         return true;
@@ -54,15 +71,17 @@ bool GDM::onTrasladosPacientesOk(const QString &response, QString *why)
     if (!id)
         return true;
     get(QStringLiteral("/Traslados?idUsuario=%1&fechaModificacion=%2").arg(*id, _ultimaFechaTraslados),
-        [this](const QString &r, QString *why) { return onTrasladosOk(r, why); });
+        [this, began](const QString &r, QString *why) { return onTrasladosOk(r, why, began); });
     return true;
 }
 
-bool GDM::onTrasladosOk(const QString &response, QString *why)
+bool GDM::onTrasladosOk(const QString &response, QString *why, quint64 began)
 {
     auto list = readArray<records::Traslado>(response, why);
     if (!list)
         return false;
+    if (answerOutdated(began, "transfers"))
+        return true;
     _forceRefresh = false;
     auto *sm = session("the transfers");
     if (!list->empty() && sm) {

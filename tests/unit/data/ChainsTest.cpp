@@ -339,3 +339,47 @@ TEST_F(TransferChain, MessagesMergeAndReachTheBoardWithTheCountBefore)
 }
 
 } // namespace
+
+// A transfer answer that left the service before a local write of a transfer was queued holds
+// what the write changed as it was before: it must not replace the device's transfers, whether
+// the write still waits or was accepted in the meantime. The next cycle asks again.
+TEST_F(TransferChain, AnAnswerThatBeganBeforeALocalTransferWriteIsDropped)
+{
+    const struct {
+        const char *when;
+        bool accepted; // the write has left the queue when the answer arrives
+    } cases[] = {{"the write still waits", false}, {"the write was accepted meanwhile", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        root.pending().clear();
+        root.buffer().Traslados.data.clear();
+        run(known());
+        ASSERT_EQ(root.buffer().Traslados.data.size(), 1u);
+        root.calls.clear();
+        answer(QStringLiteral("/UsuariosCamilleros/simple/1"), R"({"idUsuario":1,"activo":true,"turnoActivo":true})");
+        root.calls.clear();
+
+        root.gdm.LoadTraslados();
+        answer(QStringLiteral("/Mensajes"), "[]");
+        // The bearer starts the transfer while the chain is out.
+        auto held = root.buffer().Traslados.data.front();
+        held->idEstado = 5;
+        root.gdm.updateTraslado(*held);
+        if (c.accepted)
+            root.pending().clear();
+        answer(QStringLiteral("/Pacientes"), "[]");
+        if (root.http.pendingCount() > 0)
+            answer(QStringLiteral("/Traslados?"), "[" + known() + "]");
+        EXPECT_EQ(root.buffer().Traslados.data.front().get(), held.get()) << "the device's record stays";
+        EXPECT_EQ(held->idEstado, 5);
+        EXPECT_TRUE(root.calls.isEmpty()) << "no rebuild from an answer dropped";
+        EXPECT_EQ(root.http.pendingCount(), 0) << "the chain ends there";
+        EXPECT_TRUE(root.log.contains(QStringLiteral("transfer answer dropped")));
+
+        // Once nothing waits, the next cycle's chain is taken as usual.
+        root.pending().clear();
+        run(known());
+        EXPECT_EQ(root.calls, QStringList{QStringLiteral("populateGrid")});
+        answer(QStringLiteral("/UsuariosCamilleros/simple/1"), R"({"idUsuario":1,"activo":true,"turnoActivo":true})");
+    }
+}
