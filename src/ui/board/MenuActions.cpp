@@ -80,12 +80,15 @@ void MenuManagement::onBtnComenzar(int position)
                    QStringLiteral("No puede comenzar un nuevo traslado sin finalizar el anterior"));
         return;
     }
+    watchOpenOn(_trasladoTmp, QStringLiteral("¿Comienza?"));
     askYesNo(QStringLiteral("¿Comienza?"), QStringLiteral("Por favor, confirme que desea comenzar el traslado."),
              QStringLiteral("SI, COMENZAR"), QStringLiteral("NO"), [this] { onComenzarOk(); });
 }
 
 void MenuManagement::onComenzarOk()
 {
+    if (!stillActionable(_trasladoTmp, true))
+        return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
         m_services.log.line(QStringLiteral("Transfer %1 to start is no longer held").arg(_trasladoTmp));
@@ -121,6 +124,7 @@ void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qi
     // The panel shows the transfer it acts on (a postponed card's own, too).
     fillTraslado(panel, trasladoTmp());
     panel->show();
+    m_panelOn = idTraslado;
 }
 
 std::optional<QString> MenuManagement::reasonOf(kit::Panel *panel, const QString &refusal)
@@ -141,10 +145,13 @@ void MenuManagement::btnPausarTraslado(qint32 idTraslado)
 void MenuManagement::btnPausarTrasladoVolver()
 {
     pnlPausar->hide();
+    m_panelOn = 0;
 }
 
 void MenuManagement::btnPausarTrasladoOk()
 {
+    if (!stillActionable(_trasladoTmp, false))
+        return;
     const auto reason = reasonOf(pnlPausar, QStringLiteral("Por favor ingrese un motivo para la postergación"));
     if (!reason)
         return;
@@ -156,6 +163,7 @@ void MenuManagement::btnPausarTrasladoOk()
     }
     if (!data::GenericDataManagement::canStoreChange())
         return; // the panel stays, with the reason given
+    m_panelOn = 0;
     TrasladoPausa pausa;
     pausa.idTraslado = traslado->idTraslado;
     pausa.idEstado = traslado->idEstado;
@@ -197,18 +205,24 @@ void MenuManagement::btnReanudarTraslado(qint32 idTraslado)
         return;
     }
     _trasladoTmp = idTraslado;
+    watchOpenOn(idTraslado, QStringLiteral("Reanudar"));
     askYesNo(QStringLiteral("Reanudar"), QStringLiteral("¿Reanuda el traslado pausado?"), QStringLiteral("Reanudar"),
              QStringLiteral("No"), [this] { btnReanudarTrasladoOK(); });
 }
 
 void MenuManagement::btnReanudarTrasladoOK()
 {
+    if (!stillActionable(_trasladoTmp, true))
+        return;
     if (auto *gdm = service())
         gdm->getTrasladoPausa(_trasladoTmp);
 }
 
 void MenuManagement::onReanudarOk(qint32 idEstado)
 {
+    // The saved state was read from the service: a refresh may have come meanwhile.
+    if (!stillActionable(_trasladoTmp, true))
+        return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
         m_services.log.line(QStringLiteral("Transfer %1 to resume is no longer held").arg(_trasladoTmp));
@@ -248,10 +262,13 @@ void MenuManagement::btnCancelarTraslado(qint32 idTraslado)
 void MenuManagement::btnCancelarTrasladoVolver()
 {
     pnlCancelar->hide();
+    m_panelOn = 0;
 }
 
 void MenuManagement::btnCancelarTrasladoOk()
 {
+    if (!stillActionable(_trasladoTmp, false))
+        return;
     const auto reason = reasonOf(pnlCancelar, QStringLiteral("Por favor ingrese un motivo para la cancelación"));
     if (!reason)
         return;
@@ -263,6 +280,7 @@ void MenuManagement::btnCancelarTrasladoOk()
     }
     if (!data::GenericDataManagement::canStoreChange())
         return; // the panel stays, with the reason given
+    m_panelOn = 0;
     traslado->idEstado = codes::EstadoCancelado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionCancelacion, *reason);

@@ -143,6 +143,7 @@ void MenuManagement::populateGrid()
     _go = pnlContent->children(); // the cards as the rebuild left them
     // Once the views hold the new cards.
     alertNewTransfers(pnlContent->at(newCard));
+    closeWhatIsGone();
 }
 
 void MenuManagement::trasladosDescargados()
@@ -333,7 +334,8 @@ void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, Sum
         const QString text = use == SummaryUse::Card
                                  ? board::cardDestinationsText(t, view.originPlace(), view.destinationPlaces())
                                  : board::panelDestinationsText(t, view.originPlace(), view.destinationPlaces());
-        destinos->bind(QStringLiteral("MenuManagement.showDestinos"), [text] {
+        destinos->bind(QStringLiteral("MenuManagement.showDestinos"), [this, text, id] {
+            watchOpenOn(id, QStringLiteral("Destinos"));
             if (auto *dialogs = DialogManagement::Instance())
                 dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::INFO, QStringLiteral("Destinos"), text);
         }, QString::number(id));
@@ -352,7 +354,8 @@ void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, Sum
     if (text.isEmpty()) {
         observacion->bind({}, {});
     } else {
-        observacion->bind(QStringLiteral("MenuManagement.showObservacion"), [text] {
+        observacion->bind(QStringLiteral("MenuManagement.showObservacion"), [this, text, id] {
+            watchOpenOn(id, QStringLiteral("Observaciones"));
             if (auto *dialogs = DialogManagement::Instance())
                 dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::INFO, QStringLiteral("Observaciones"), text);
         }, QString::number(id));

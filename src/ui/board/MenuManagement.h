@@ -77,6 +77,9 @@ public:
     // Fills the detail panel "Traslado" of pnlCancelar or pnlPausar from the transfer in
     // progress, else the one that got the start card.
     void populateTraslado(kit::Panel *panel);
+    // Why the board can no longer act on the transfer by the newest record held: it has left
+    // the bearer's open transfers, or (startsIt) another one is in progress. None when it can.
+    std::optional<QString> whyNotActionable(qint32 idTraslado, bool startsIt) const;
 
     // Bearer status, shift end and logout.
     void setEstadoCamillero(bool estado);
@@ -192,6 +195,16 @@ private:
     QString apellidoDe(const records::Traslado &traslado) const;
     void recordObservation(const records::Traslado &traslado, qint32 idTipoObservacion, const QString &text);
 
+    // At a confirmation: true when the board may act; otherwise nothing is written, and the
+    // bearer is told why and taken back to the board.
+    bool stillActionable(qint32 idTraslado, bool startsIt);
+    void showUnavailable(const QString &why);
+    void backToBoard();
+    // A question or notice the board opened about a transfer, closed when a refresh takes the
+    // transfer away; and after each rebuild, what is open on a transfer now gone.
+    void watchOpenOn(qint32 idTraslado, const QString &title);
+    void closeWhatIsGone();
+
     void showBubble(const records::Mensaje &mensaje, const QString &templateName);
     void clearChat();
 
@@ -212,6 +225,11 @@ private:
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
     QMetaObject::Connection m_statusWrites;
     board::NewTransfers m_newTransfers;
+    qint32 m_panelOn = 0; // the transfer of the reason panel open and not yet confirmed
+    struct OpenOn {
+        qint32 idTraslado = 0;
+        QString title;
+    } m_dialogOn; // the board's question or notice about a transfer, while it may be up
     // The transfers of the "Activos" cards in list order, each with the kind its card got.
     std::vector<std::pair<records::Ref<records::Traslado>, board::CardKind>> m_cardKinds;
 };

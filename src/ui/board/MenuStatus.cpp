@@ -199,6 +199,8 @@ void MenuManagement::closeSessionPanels()
 {
     for (kit::Panel *panel : {pnlCambioOcupado, pnlPausar, pnlCancelar, pnlChat})
         panel->hide();
+    m_panelOn = 0;
+    m_dialogOn = {};
     _menuActualChat.clear();
     if (auto *dialogs = DialogManagement::Instance())
         dialogs->closeAll();
