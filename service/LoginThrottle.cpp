@@ -37,9 +37,9 @@ void LoginThrottle::failed(const std::string &address, const QString &user, cons
     if (now.ticks() - e.lastFailure > LongestPauseSeconds * Tick)
         e.failures = 0;
     e.lastFailure = now.ticks();
-    if (++e.failures <= FreeFailures)
+    if (++e.failures < FreeFailures)
         return;
-    const int doublings = std::min(e.failures - FreeFailures - 1, 16);
+    const int doublings = std::min(e.failures - FreeFailures, 16);
     const qint64 pause = std::min(FirstPauseSeconds << doublings, LongestPauseSeconds);
     e.until = now.ticks() + pause * Tick;
 }

@@ -16,7 +16,8 @@ namespace service {
 
 class LoginThrottle {
 public:
-    // Failures allowed before the first pause; every later failure doubles the pause.
+    // Failures checked before the first pause, which the last of them starts; every later
+    // failure doubles the pause.
     static constexpr int FreeFailures = 5;
     static constexpr qint64 FirstPauseSeconds = 30;
     static constexpr qint64 LongestPauseSeconds = 15 * 60;

@@ -102,7 +102,7 @@ TEST(ConsoleLogin, RepeatedFailuresPauseTheNameWithoutCheckingThePassword)
 {
     ServiceHarness h;
     ConsoleClient console(h);
-    for (int i = 0; i <= service::LoginThrottle::FreeFailures; ++i)
+    for (int i = 0; i < service::LoginThrottle::FreeFailures; ++i)
         ASSERT_EQ(console.login("asanchez", "adivina" + std::to_string(i)), 401);
     const auto res = console.raw().Post("/console/api/login", {{"Origin", console.origin()}},
                                         R"({"usuario":"asanchez","password":"supervisa1"})", "application/json");

@@ -18,7 +18,7 @@ TEST(LoginThrottle, PausesDoubleAfterTheFreeFailuresUpToTheCap)
     LoginThrottle t;
     DateTime now = start;
     // The pause each failure leaves, waited out before the next one.
-    const qint64 pauses[] = {0, 0, 0, 0, 0, 30, 60, 120, 240, 480, 900, 900};
+    const qint64 pauses[] = {0, 0, 0, 0, 30, 60, 120, 240, 480, 900, 900};
     for (const qint64 pause : pauses) {
         ASSERT_EQ(t.wait(desk, QStringLiteral("asanchez"), now), 0);
         t.failed(desk, QStringLiteral("asanchez"), now);
