@@ -13,8 +13,6 @@ namespace {
 
 bool parseBody(const httplib::Request &req, httplib::Response &res, Json &body)
 {
-    if (refuseDeepBody(req, res))
-        return false;
     body = Json::parse(req.body, nullptr, false);
     if (!body.is_discarded() && body.is_object())
         return true;
@@ -97,7 +95,7 @@ void saveCatalogueRecord(Hospital &h, const httplib::Request &req, httplib::Resp
         replyJson(res, json::write(h.saveCatalogue(*record)));
 }
 
-void addTransferRoutes(httplib::Server &server, Hospital &h)
+void addTransferRoutes(Routes &server, Hospital &h)
 {
     server.Get("/admin/traslados", [&h](const httplib::Request &req, httplib::Response &res) {
         qint32 bearer = 0;
@@ -144,7 +142,7 @@ void addTransferRoutes(httplib::Server &server, Hospital &h)
     });
 }
 
-void addPeopleRoutes(httplib::Server &server, Hospital &h)
+void addPeopleRoutes(Routes &server, Hospital &h)
 {
     server.Post("/admin/mensajes", [&h](const httplib::Request &req, httplib::Response &res) {
         Json body;
@@ -218,7 +216,7 @@ void addPeopleRoutes(httplib::Server &server, Hospital &h)
 
 } // namespace
 
-void addAdminRoutes(httplib::Server &server, Hospital &hospital, RequestLog &log, Faults &faults)
+void addAdminRoutes(Routes &server, Hospital &hospital, RequestLog &log, Faults &faults)
 {
     addTransferRoutes(server, hospital);
     addPeopleRoutes(server, hospital);

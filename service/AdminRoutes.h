@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "Routes.h"
 
 namespace service {
 
@@ -10,7 +10,7 @@ class Faults;
 
 // The console's and the tests' interface under "/admin/": JSON in and out, never recorded in
 // the request log and never subject to injected faults.
-void addAdminRoutes(httplib::Server &server, Hospital &hospital, RequestLog &log, Faults &faults);
-void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &faults);
+void addAdminRoutes(Routes &server, Hospital &hospital, RequestLog &log, Faults &faults);
+void addDiagnosticRoutes(Routes &server, RequestLog &log, Faults &faults);
 
 } // namespace service

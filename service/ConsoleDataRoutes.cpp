@@ -188,7 +188,7 @@ std::optional<Traslado> openTransfer(Hospital &h, const httplib::Request &req, h
     return *t;
 }
 
-void addReads(httplib::Server &server, ConsoleState state)
+void addReads(Routes &server, ConsoleState state)
 {
     // The board always (its contact times move); the rest only when something changed since
     // the stamp the page holds.
@@ -217,7 +217,7 @@ void addReads(httplib::Server &server, ConsoleState state)
     });
 }
 
-void addTransferWrites(httplib::Server &server, ConsoleState state)
+void addTransferWrites(Routes &server, ConsoleState state)
 {
     server.Post("/console/api/traslados", [state](const httplib::Request &req, httplib::Response &res) {
         Json body, answer;
@@ -269,7 +269,7 @@ void addTransferWrites(httplib::Server &server, ConsoleState state)
     });
 }
 
-void addMessageWrites(httplib::Server &server, ConsoleState state)
+void addMessageWrites(Routes &server, ConsoleState state)
 {
     server.Post("/console/api/mensajes", [state](const httplib::Request &req, httplib::Response &res) {
         Json body;
@@ -305,7 +305,7 @@ void addMessageWrites(httplib::Server &server, ConsoleState state)
 
 } // namespace
 
-void addConsoleDataRoutes(httplib::Server &server, ConsoleState state)
+void addConsoleDataRoutes(Routes &server, ConsoleState state)
 {
     addReads(server, state);
     addTransferWrites(server, state);

@@ -32,7 +32,7 @@ void secureHeaders(httplib::Response &res)
 
 } // namespace
 
-void addConsolePage(httplib::Server &server)
+void addConsolePage(Routes &server)
 {
     server.Get("/console", [](const httplib::Request &, httplib::Response &res) {
         res.set_redirect("/console/");

@@ -3,7 +3,7 @@
 // The dispatcher's console: its page under "/console/" and its JSON requests under
 // "/console/api/", which (but for the login) need a console session.
 
-#include <httplib.h>
+#include "Routes.h"
 
 #include <QtGlobal>
 
@@ -27,8 +27,8 @@ struct ConsoleState {
     bool https = false;
 };
 
-void addConsolePage(httplib::Server &server);
-void addConsoleSessionRoutes(httplib::Server &server, ConsoleState state);
-void addConsoleDataRoutes(httplib::Server &server, ConsoleState state);
+void addConsolePage(Routes &server);
+void addConsoleSessionRoutes(Routes &server, ConsoleState state);
+void addConsoleDataRoutes(Routes &server, ConsoleState state);
 
 } // namespace service

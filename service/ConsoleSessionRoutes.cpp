@@ -36,7 +36,7 @@ void refuse(httplib::Response &res, int status, const char *message)
 
 } // namespace
 
-void addConsoleSessionRoutes(httplib::Server &server, ConsoleState state)
+void addConsoleSessionRoutes(Routes &server, ConsoleState state)
 {
     // A form of another site cannot send JSON, and its Origin gives it away.
     server.Post("/console/api/login", [state](const httplib::Request &req, httplib::Response &res) {

@@ -12,7 +12,7 @@ namespace service {
 
 using Json = nlohmann::json;
 
-void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &faults)
+void addDiagnosticRoutes(Routes &server, RequestLog &log, Faults &faults)
 {
     server.Get("/admin/requests", [&log](const httplib::Request &, httplib::Response &res) {
         Json list = Json::array();
@@ -39,8 +39,6 @@ void addDiagnosticRoutes(httplib::Server &server, RequestLog &log, Faults &fault
     // Only the keys given change; {"status":500,"count":3}, {"delayMs":800}, {"dropCount":2} ...;
     // "writes":true and "path":"/Sitios" narrow the status and drop faults to those requests.
     server.Post("/admin/faults", [&faults, showPlan](const httplib::Request &req, httplib::Response &res) {
-        if (refuseDeepBody(req, res))
-            return;
         const Json body = Json::parse(req.body, nullptr, false);
         if (!body.is_object())
             return replyText(res, 400, "expected a JSON object");

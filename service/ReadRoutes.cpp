@@ -11,7 +11,7 @@ using namespace records;
 namespace {
 
 template <class R>
-void addCatalogue(httplib::Server &server, Hospital &hospital, const Guard &guard, const char *path)
+void addCatalogue(Routes &server, Hospital &hospital, const Guard &guard, const char *path)
 {
     server.Get(path, guard([&hospital](const httplib::Request &req, httplib::Response &res) {
         std::optional<DateTime> stamp;
@@ -39,7 +39,7 @@ Handler bearerList(std::initializer_list<const char *> stampKeys, F read)
 
 } // namespace
 
-void addCatalogueRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard)
+void addCatalogueRoutes(Routes &server, Hospital &hospital, const Guard &guard)
 {
     server.Get("/checkConnection", guard([](const httplib::Request &, httplib::Response &res) {
         replyText(res, 200, "OK");
@@ -59,7 +59,7 @@ void addCatalogueRoutes(httplib::Server &server, Hospital &hospital, const Guard
     }));
 }
 
-void addBearerRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard)
+void addBearerRoutes(Routes &server, Hospital &hospital, const Guard &guard)
 {
     using Stamps = std::vector<std::optional<DateTime>>;
     server.Get("/Traslados", guard(bearerList({"fechaModificacion"}, [&hospital](qint32 bearer, const Stamps &s) {

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include "RequestLimits.h"
+#include "Routes.h"
 #include "ServiceLog.h"
 
 #include <functional>
@@ -38,8 +39,6 @@ template <class R>
 std::optional<R> readBody(const httplib::Request &req, httplib::Response &res,
                           const std::vector<const char *> &required = {})
 {
-    if (refuseDeepBody(req, res))
-        return std::nullopt;
     QString error;
     std::string missing;
     auto record = records::json::read<R>(QByteArray::fromStdString(req.body), &error);
@@ -73,8 +72,8 @@ inline records::Ref<records::UsuarioCamillero> withoutPassword(records::Ref<reco
 }
 
 class Hospital;
-void addCatalogueRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
-void addBearerRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
-void addWriteRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard);
+void addCatalogueRoutes(Routes &server, Hospital &hospital, const Guard &guard);
+void addBearerRoutes(Routes &server, Hospital &hospital, const Guard &guard);
+void addWriteRoutes(Routes &server, Hospital &hospital, const Guard &guard);
 
 } // namespace service

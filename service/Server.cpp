@@ -13,11 +13,9 @@
 #include "RouteSupport.h"
 #include "ServiceLog.h"
 #include "TlsContext.h"
-#include "WorkerPool.h"
 
 #include <atomic>
 #include <condition_variable>
-#include <thread>
 
 namespace service {
 
@@ -33,8 +31,9 @@ struct Server::Impl {
     Contacts contacts;
     LoginThrottle logins;
     std::atomic<quint64> changes{0};
+    size_t connectionsPerAddress = HttpServer::Limits{}.connectionsPerAddress;
     std::unique_ptr<HttpServer> http;
-    std::thread listener;
+    std::vector<Routes::Route> routes;
     int port = -1;
 
     // Held answers wait here, so that a stop does not wait for them to run out.
@@ -89,8 +88,6 @@ Handler Server::Impl::guard(Handler inner)
     return [this, inner = std::move(inner)](const httplib::Request &req, httplib::Response &res) {
         const std::string &target = req.target.empty() ? req.path : req.target;
         log.add(req.method, target, req.body);
-        if (refuseDeepBody(req, res))
-            return;
         contacts.seen(req, *hospital);
         const Faults::Decision fault = faults.next(req.method, target);
         if (fault.delayMs > 0)
@@ -147,39 +144,40 @@ int Server::start(const QString &host, int port)
             return -1;
         }
     }
-    auto http = std::make_unique<HttpServer>(HttpServer::Limits{}, std::move(tls));
-    // A phone holds its connection's thread between its requests: the pool grows with them.
-    http->new_task_queue = [] { return new WorkerPool(WorkerPool::Limits{}); };
-    http->set_payload_max_length(maxBodyBytes);
+    HttpServer::Limits limits;
+    limits.bodyBytes = maxBodyBytes;
+    limits.connectionsPerAddress = d->connectionsPerAddress;
+    auto http = std::make_unique<HttpServer>(limits, std::move(tls));
+    Routes &routes = http->routes();
     Hospital &hospital = *d->hospital;
     const Guard guard = [impl = d.get()](Handler h) { return impl->guard(std::move(h)); };
-    addCatalogueRoutes(*http, hospital, guard);
-    addBearerRoutes(*http, hospital, guard);
-    addWriteRoutes(*http, hospital, guard);
-    addAdminRoutes(*http, hospital, d->log, d->faults);
+    addCatalogueRoutes(routes, hospital, guard);
+    addBearerRoutes(routes, hospital, guard);
+    addWriteRoutes(routes, hospital, guard);
+    addAdminRoutes(routes, hospital, d->log, d->faults);
     const ConsoleState console{hospital, d->access, d->contacts, d->logins, d->changes, !d->certFile.isEmpty()};
-    addConsolePage(*http);
-    addConsoleSessionRoutes(*http, console);
-    addConsoleDataRoutes(*http, console);
+    addConsolePage(routes);
+    addConsoleSessionRoutes(routes, console);
+    addConsoleDataRoutes(routes, console);
     // Only the head is in at this point: a body that could not be taken in is refused first.
-    http->set_pre_routing_handler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
+    http->setPreRoutingHandler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         if (refuseUnboundedBody(req, res) == httplib::Server::HandlerResponse::Handled)
             return httplib::Server::HandlerResponse::Handled;
         return impl->admit(req, res);
     });
     // The console polls this to learn that something changed.
-    http->set_post_routing_handler([impl = d.get()](const httplib::Request &req, httplib::Response &) {
+    http->setPostRoutingHandler([impl = d.get()](const httplib::Request &req, httplib::Response &) {
         if (req.method != "GET" && req.method != "HEAD")
             ++impl->changes;
     });
     // Requests nobody answers are logged too: a wrong path is worth seeing in a test.
-    http->set_error_handler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
+    http->setErrorHandler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         if (res.status == 404 && req.path.rfind("/admin/", 0) != 0 && res.body.empty()) {
             impl->log.add(req.method, req.target.empty() ? req.path : req.target, req.body);
             replyText(res, 404, "no such path");
         }
     });
-    http->set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) {
+    http->setExceptionHandler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) {
         std::string why = "unknown error";
         try {
             std::rethrow_exception(ep);
@@ -190,10 +188,8 @@ int Server::start(const QString &host, int port)
         qCWarning(lcService).noquote() << req.method.c_str() << req.path.c_str() << "failed:" << why.c_str();
         replyText(res, 500, "internal error");
     });
-    http->set_keep_alive_max_count(100);
 
-    const std::string address = host.toStdString();
-    const int bound = http->bind(address, port);
+    const int bound = http->listen(host.toStdString(), port);
     if (bound <= 0) {
         qCCritical(lcService).noquote() << "cannot listen on" << host << port;
         return -1;
@@ -202,12 +198,9 @@ int Server::start(const QString &host, int port)
         std::lock_guard lock(d->delayMutex);
         d->stopping = false;
     }
+    d->routes = routes.table();
     d->http = std::move(http);
     d->port = bound;
-    d->listener = std::thread([server = d->http.get()] { server->listen_after_bind(); });
-    // httplib's stop() only acts on a running listener: wait the moment it takes to begin.
-    while (!d->http->is_running() && d->listener.joinable())
-        std::this_thread::yield();
     return bound;
 }
 
@@ -221,8 +214,6 @@ void Server::stop()
     }
     d->delayWake.notify_all();
     d->http->halt();
-    if (d->listener.joinable())
-        d->listener.join();
     d->http.reset();
     d->port = -1;
 }
@@ -231,6 +222,21 @@ void Server::setCertificate(QString certFile, QString keyFile)
 {
     d->certFile = std::move(certFile);
     d->keyFile = std::move(keyFile);
+}
+
+void Server::setConnectionsPerAddress(size_t limit)
+{
+    d->connectionsPerAddress = limit;
+}
+
+const std::vector<Routes::Route> &Server::routes() const
+{
+    return d->routes;
+}
+
+Hospital *Server::hospital()
+{
+    return d->hospital.get();
 }
 
 void Server::serveConnection(int socket)

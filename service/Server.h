@@ -9,14 +9,19 @@
 //     ...
 //     server.stop();
 
+#include "Routes.h"
+
 #include "records/DateTime.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace service {
+
+class Hospital;
 
 class Server {
 public:
@@ -33,6 +38,10 @@ public:
     // Serve https with this certificate (PEM, its chain after it) and key from the next start on.
     void setCertificate(QString certFile, QString keyFile);
 
+    // Connections one address may hold open at once from the next start on (0: no limit); more
+    // are closed as they are accepted. Phones behind one NAT share their address.
+    void setConnectionsPerAddress(size_t limit);
+
     // Opens the database and starts answering; returns the bound port, or -1 when the database
     // cannot be opened, the certificate cannot be used, or the address cannot be bound, also
     // because another process listens on it (the reason is logged). A stopped server
@@ -44,6 +53,10 @@ public:
     void serveConnection(int socket);
     bool isRunning() const;
     int port() const;
+    // Every route the started service answers, as it registered them.
+    const std::vector<Routes::Route> &routes() const;
+    // The data behind the routes, from the first start on (null before): for tests and tools.
+    Hospital *hospital();
 
 private:
     struct Impl;

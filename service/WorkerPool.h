@@ -6,8 +6,6 @@
 // whenever a connection finds none free, up to a ceiling, and lets threads beyond a small core
 // end after a while without work.
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -19,7 +17,7 @@
 
 namespace service {
 
-class WorkerPool final : public httplib::TaskQueue {
+class WorkerPool final {
 public:
     struct Limits {
         size_t core = 8;       // threads kept however idle
@@ -28,10 +26,13 @@ public:
     };
 
     explicit WorkerPool(Limits limits);
-    ~WorkerPool() override;
+    ~WorkerPool();
+    WorkerPool(const WorkerPool &) = delete;
+    WorkerPool &operator=(const WorkerPool &) = delete;
 
-    void enqueue(std::function<void()> job) override;
-    void shutdown() override;
+    void enqueue(std::function<void()> job);
+    // Runs the jobs still queued, then ends every thread; later jobs are dropped.
+    void shutdown();
 
     size_t threadCount() const;
 

@@ -45,7 +45,7 @@ Handler post(std::vector<const char *> keys, Add add)
 
 } // namespace
 
-void addWriteRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard)
+void addWriteRoutes(Routes &server, Hospital &hospital, const Guard &guard)
 {
     Hospital *h = &hospital;
     server.Put(R"(/Traslados/(\d+))",

@@ -1,5 +1,5 @@
 // camillero-service --db PATH [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
-//                   [--cert FILE --key FILE]
+//                   [--cert FILE --key FILE] [--connections-per-address N]
 #include "AdminTokenSource.h"
 #include "Server.h"
 
@@ -46,15 +46,22 @@ int main(int argc, char **argv)
                                   QStringLiteral("FILE"));
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The certificate's private key (PEM)."),
                                  QStringLiteral("FILE"));
-    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key});
+    const QCommandLineOption perAddress(QStringLiteral("connections-per-address"),
+                                        QStringLiteral("Connections one address may hold open at once; more are closed "
+                                                       "as they arrive (0: no limit). Phones behind one NAT share it."),
+                                        QStringLiteral("N"), QStringLiteral("64"));
+    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key, perAddress});
     parser.process(app);
 
     bool portOk = false;
     const int requestedPort = parser.value(port).toInt(&portOk);
-    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535
+    bool perAddressOk = false;
+    const uint connectionsPerAddress = parser.value(perAddress).toUInt(&perAddressOk);
+    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535 || !perAddressOk
         || parser.isSet(cert) != parser.isSet(key)) {
         std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] "
-                             "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE]\n");
+                             "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE] "
+                             "[--connections-per-address N]\n");
         return 2;
     }
 
@@ -68,6 +75,7 @@ int main(int argc, char **argv)
     }
     service::Server server(parser.value(db));
     server.setAdminToken(*token);
+    server.setConnectionsPerAddress(connectionsPerAddress);
     const bool https = parser.isSet(cert);
     if (https)
         server.setCertificate(parser.value(cert), parser.value(key));

@@ -9,8 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,21 @@ struct Service {
 };
 
 } // namespace
+
+// Inputs as long as a whole request may be and a little more: the nestings that once crashed
+// the service are hundreds of kilobytes long, far past libFuzzer's default of 4 KiB.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static std::vector<char *> args;
+    static char maxLen[] = "-max_len=1179648";
+    args.assign(*argv, *argv + *argc);
+    if (std::none_of(args.begin(), args.end(), [](const char *a) { return std::strncmp(a, "-max_len=", 9) == 0; }))
+        args.insert(args.begin() + 1, maxLen);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -10,6 +10,7 @@
 #include "service/Hospital.h"
 
 #include <memory>
+#include <regex>
 #include <vector>
 
 using namespace servicetest;
@@ -67,6 +68,44 @@ TEST(HostileRequests, AreRefusedAndTheServiceGoesOnServing)
         EXPECT_EQ(status(h.client().Get("/checkConnection")), 200) << c.name;
     }
     EXPECT_EQ(h.get("/admin/traslados/1")["traslado"]["idEstado"], 0); // nothing was stored
+}
+
+// A path that the route's pattern matches, for the patterns the service uses; a new kind of
+// pattern fails the test below until it has a sample here.
+std::string samplePath(const std::string &pattern)
+{
+    static const std::pair<std::string, std::string> samples[] = {
+        {R"(([a-z0-9-]*(?:\.([a-z]+))?))", "index.html"}, {R"((\d+))", "1"}, {R"((\w+))", "Sitios"}, {"/?", ""}};
+    std::string path = pattern;
+    for (const auto &[from, to] : samples)
+        for (size_t at = path.find(from); at != std::string::npos; at = path.find(from, at + to.size()))
+            path.replace(at, from.size(), to);
+    return path;
+}
+
+// Every route the service has, from its own table, so that a new one cannot be left out: a body
+// nested far deeper than any reader may go is refused before anything reads it.
+TEST(HostileRequests, EveryRouteRefusesADeeplyNestedBody)
+{
+    // Inside an object, where a handler that reads one of its keys copies the whole value.
+    const std::string deep = R"({"usuario":)" + std::string(200'000, '[') + std::string(200'000, ']') + R"(,"password":"x"})";
+    ServiceHarness h;
+    const auto &routes = h.server().routes();
+    ASSERT_GT(routes.size(), 30u);
+    const std::string headers = "Content-Type: application/json\r\nContent-Length: " + std::to_string(deep.size()) + "\r\n";
+    for (const auto &route : routes) {
+        const std::string path = samplePath(route.pattern);
+        ASSERT_TRUE(std::regex_match(path, std::regex(route.pattern))) << "no sample path for " << route.pattern;
+        RawConnection connection(h.port());
+        ASSERT_TRUE(connection.connected());
+        connection.send(rawRequest(route.method, path, headers, deep));
+        const int answer = statusOf(connection.receiveAll());
+        // httplib reads no body of a GET: the answer is the route's own.
+        if (route.method != "GET") {
+            EXPECT_EQ(answer, 400) << route.method << " " << path;
+        }
+        ASSERT_EQ(status(h.client().Get("/checkConnection")), 200) << route.method << " " << path;
+    }
 }
 
 TEST(HostileRequests, TheRequestLogStaysReadableAndBounded)
