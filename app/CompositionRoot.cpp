@@ -13,6 +13,7 @@
 #include "ui/common/InputfieldSlideScreen.h"
 #include "ui/common/ConnectionStrip.h"
 #include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/Registry.h"
 #include "ui/login/LoadingPanelElement.h"
 #include "ui/login/LoginManagement.h"
@@ -23,6 +24,7 @@ namespace app {
 
 CompositionRoot::CompositionRoot(platform::Services &services, const Settings &settings, kit::Registry &registry)
 {
+    m_pressGuard = std::make_unique<kit::PressGuard>(services.scheduler);
     m_storage = std::make_unique<store::Storage>(settings.dataDir, services.keys, services.log);
     // Before anything loads: files sealed under a key this run no longer has are kept aside.
     m_storage->setAsideIfKeyChanged(store::sealedFiles()
@@ -66,6 +68,7 @@ CompositionRoot::~CompositionRoot()
     m_sessionManagement.reset();
     m_dataManagement.reset();
     m_storage.reset();
+    m_pressGuard.reset();
 }
 
 void CompositionRoot::cutOffDisk()

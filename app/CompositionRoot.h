@@ -15,6 +15,7 @@ class Storage;
 }
 namespace kit {
 class Registry;
+class PressGuard;
 class Element;
 class Panel;
 }
@@ -51,6 +52,7 @@ public:
     void cutOffDisk();
 
 private:
+    std::unique_ptr<kit::PressGuard> m_pressGuard;
     std::unique_ptr<store::Storage> m_storage;
     std::unique_ptr<server::DataManagement> m_dataManagement;
     std::unique_ptr<server::SessionManagement> m_sessionManagement;

@@ -18,6 +18,7 @@
 #include "ui/kit/Container.h"
 #include "ui/kit/Dropdown.h"
 #include "ui/kit/InputField.h"
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/Registry.h"
 #include "ui/kit/TextScale.h"
 #include "ui/kit/Toggle.h"
@@ -152,10 +153,16 @@ void ScenarioRunner::runNext()
         pollUntil();
         return;
     }
+    const bool pressing = step.command == u"press" || step.command == u"click";
+    if (pressing && !followsPress() && kit::PressGuard::Instance() && kit::PressGuard::Instance()->holding()) {
+        // A bearer who looked at the new screen taps it once the press guard lets taps through;
+        // only a press right after a press lands within the guard, as a double tap's second does.
+        QTimer::singleShot(PollMs, this, [this] { runNext(); });
+        return;
+    }
     if (auto failure = runStep(step)) {
         // A list that was just rebuilt draws its rows again in the next frame: a finger waits for
         // them, and so does a press.
-        const bool pressing = step.command == u"press" || step.command == u"click";
         if (pressing && failure->contains(kNotDrawn)) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             if (!m_pressDeadline)
@@ -242,6 +249,14 @@ void ScenarioRunner::frameSwapped()
         if (!expect(step.words.mid(2), step.quoted.mid(2)))
             untilHeld(true);
     }
+}
+
+bool ScenarioRunner::followsPress() const
+{
+    if (m_index == 0)
+        return false;
+    const QString &before = m_script.steps[m_index - 1].command;
+    return before == u"press" || before == u"click";
 }
 
 bool ScenarioRunner::isOnScreenCheck(const ScenarioStep &step) const

@@ -30,6 +30,8 @@ private:
     void logLineWritten();
     void frameSwapped();
     bool isOnScreenCheck(const ScenarioStep &step) const;
+    // The step before this one was a press too: the two land as a double tap would.
+    bool followsPress() const;
     void report(const ScenarioStep &step, const char *what);
     std::optional<QString> runStep(const ScenarioStep &step);
     std::optional<QString> expect(const QStringList &words, const QList<bool> &quoted);

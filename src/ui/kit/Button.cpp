@@ -2,8 +2,10 @@
 
 #include "ui/kit/Image.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/PressGuard.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcKit)
 
@@ -16,6 +18,7 @@ void Button::setInteractable(bool interactable)
     if (interactable == m_interactable)
         return;
     m_interactable = interactable;
+    noteScreenChange();
     emit interactableChanged();
 }
 
@@ -24,6 +27,7 @@ void Button::bind(const QString &handler, Action action, const QString &argument
     m_handler = handler;
     m_argument = argument;
     m_action = std::move(action);
+    noteScreenChange();
     emit bindingChanged();
 }
 
@@ -36,6 +40,7 @@ void Button::copyOwnState(const Element &from)
     if (m_handler != other.m_handler || m_argument != other.m_argument) {
         m_handler = other.m_handler;
         m_argument = other.m_argument;
+        noteScreenChange();
         emit bindingChanged();
     }
 }
@@ -51,11 +56,19 @@ bool Button::click()
         qCDebug(lcKit) << "press on" << path() << "ignored: not interactable or not shown";
         return false;
     }
-    // The action may rebuild the tree this button lives in; keep our own copy alive while it runs.
+    PressGuard *guard = PressGuard::Instance();
+    if (guard && !guard->admits(*this))
+        return false;
+    const quint64 before = screenChanges();
+    // The action may rebuild the tree this button lives in, or take it down: keep our own copy of
+    // the action alive while it runs, and hear whether this button outlived it.
     Action action = m_action;
+    QPointer<Button> self(this);
     emit clicked();
     if (action)
         action();
+    if (auto *still = PressGuard::Instance())
+        still->acted(self.data(), before);
     return true;
 }
 

@@ -36,8 +36,12 @@ public:
     bool isBoundTo(const QString &handler, const QString &argument = {}) const;
 
     // Runs the action only when the button can be pressed: interactable and shown with all its
-    // ancestors. Returns whether it ran.
+    // ancestors, and let through by the press guard (PressGuard.h). Returns whether it ran.
     Q_INVOKABLE bool click();
+
+    // The screen (PressGuard's count of changes) on which this button last acted without changing it.
+    quint64 spentAt() const { return m_spentAt; }
+    void setSpentAt(quint64 changes) { m_spentAt = changes; }
 
     Label *caption() const;
     Image *background() const;
@@ -60,6 +64,7 @@ private:
     QString m_handler;
     QString m_argument;
     Action m_action;
+    quint64 m_spentAt = ~quint64(0);
 };
 
 } // namespace kit

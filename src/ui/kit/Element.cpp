@@ -1,5 +1,7 @@
 #include "ui/kit/Element.h"
 
+#include "ui/kit/PressGuard.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -51,6 +53,7 @@ void Element::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    noteScreenChange();
     emit shownChanged();
     // Below a hidden ancestor the subtree stays hidden either way.
     if (!m_parent || m_parent->shownInTree())
@@ -117,6 +120,7 @@ void Element::attach(Element *element, bool expectUniqueName, bool announce)
     m_children.push_back(element);
     if (announce)
         element->announcePathChange();
+    noteScreenChange();
     emit elementsChanged();
 }
 
@@ -155,6 +159,7 @@ void Element::forget(Element *element)
     if (it == m_children.end())
         return;
     m_children.erase(it);
+    noteScreenChange();
     emit elementsChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/Image.h"
 
+#include "ui/kit/PressGuard.h"
+
 namespace kit {
 
 Image::Image(const QString &name, const QString &sprite, const QColor &color)
@@ -12,6 +14,7 @@ void Image::setSprite(const QString &sprite)
     if (sprite == m_sprite)
         return;
     m_sprite = sprite;
+    noteScreenChange();
     emit spriteChanged();
 }
 
@@ -27,6 +30,7 @@ void Image::setColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
+    noteScreenChange();
     emit colorChanged();
 }
 

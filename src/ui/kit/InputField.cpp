@@ -1,6 +1,7 @@
 #include "ui/kit/InputField.h"
 
 #include "ui/kit/EditingWatch.h"
+#include "ui/kit/PressGuard.h"
 
 namespace kit {
 
@@ -27,6 +28,7 @@ void InputField::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    noteScreenChange();
     emit textChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/Label.h"
 
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/RichText.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,7 @@ void Label::setText(const QString &text)
     if (text == m_text)
         return;
     takeText(text);
+    noteScreenChange();
     emit textChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/Toggle.h"
 
+#include "ui/kit/PressGuard.h"
+
 namespace kit {
 
 Toggle::Toggle(const QString &name, bool on) : Element(name), m_on(on) {}
@@ -9,6 +11,7 @@ void Toggle::setOn(bool on)
     if (on == m_on)
         return;
     m_on = on;
+    noteScreenChange();
     emit onChanged();
 }
 
