@@ -7,6 +7,11 @@ namespace server {
 
 using store::READ_BUFFER;
 
+namespace {
+// As far ahead of the device's clock as the service itself takes a time from a device.
+constexpr qint64 plausibleLead = 5 * 60 * records::DateTime::TicksPerSecond;
+} // namespace
+
 template <class C>
 void SessionManagement::mergeInto(C READ_BUFFER::*list, const C &incoming)
 {
@@ -29,20 +34,21 @@ QString SessionManagement::stampOf(C READ_BUFFER::*list, Stamp field, const char
 {
     if (!m_buffer)
         return maxNoData;
-    // A time well past the device's clock is no change the server made yet: taken as the stamp,
-    // it would hide every later change of the list for good. The stamp stays at the newest
-    // believable time, which can only ask for more than needed.
+    // A time past the device's clock is no change the server made yet: taken as the stamp, it
+    // would hide every change of the list until then. The service refuses stamps further ahead
+    // than a clock plausibly runs; the stamp stays at the newest time within that lead, which can
+    // only ask for more than needed.
     const qint64 latest =
         records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local).ticks()
-        + records::DateTime::TicksPerDay;
+        + plausibleLead;
     std::optional<records::DateTime> beyond;
     const auto best = newest((m_buffer->*list).data, field, latest, &beyond);
     if (beyond) {
         const QString report = QLatin1String(name) + QLatin1Char(' ') + beyond->toStamp();
         if (!m_futureStampsReported.contains(report)) {
             m_futureStampsReported.insert(report);
-            m_services.log.line(QStringLiteral("%1: %2 is more than a day past the device's clock; not taken as "
-                                               "the list's change stamp")
+            m_services.log.line(QStringLiteral("%1: %2 is more than five minutes past the device's clock; not "
+                                               "taken as the list's change stamp")
                                     .arg(QLatin1String(name), beyond->toStamp()));
         }
     }

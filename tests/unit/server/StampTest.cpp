@@ -97,23 +97,37 @@ TEST(Stamp, OffsetValueIsWrittenInTheLocalTimeItBecame)
     EXPECT_EQ(rig.session.lastUpdateSitios(), "2023-03-05T09:07:09.987");
 }
 
-TEST(Stamp, ATimeMoreThanADayPastTheDevicesClockIsNeverTheStamp)
+TEST(Stamp, ATimeMoreThanFiveMinutesPastTheDevicesClockIsNeverTheStamp)
 {
     Session rig; // the device's clock: 6 May 2024, 10:00
     for (const char *site : {R"({"idSitio":1,"fechaModificacion":"2024-05-01T08:00:00"})",
                              R"({"idSitio":2,"fechaModificacion":"2024-05-02T08:00:00"})"})
         rig.buffer.Sitios.data.push_back(std::make_shared<records::Sitio>(*records::json::read<records::Sitio>(site)));
-    store::SITIOS download;
-    download.data = *records::json::readList<records::Sitio>(R"([{"idSitio":1,"fechaModificacion":"9999-12-31T23:59:59.9999999"}])");
-    rig.session.updateSitios(download);
-    ASSERT_EQ(rig.buffer.Sitios.data.size(), 2u) << "merged as any download";
-    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
-    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
-    EXPECT_EQ(rig.log.count("Sitios: 9999-12-31T23:59:59.999 is more than a day past the device's clock"), 1)
-        << "logged once, not at every request";
+    // Far ahead, and ahead by less than the day a device's clock was once allowed: either would
+    // hide every change of the list until then.
+    const struct {
+        const char *stamp;
+        const char *logged;
+    } ahead[] = {
+        {"9999-12-31T23:59:59.9999999", "Sitios: 9999-12-31T23:59:59.999 is more than five minutes past"},
+        {"2024-05-07T06:00:00", "Sitios: 2024-05-07T06:00:00.000 is more than five minutes past"},
+        {"2024-05-06T10:05:01", "Sitios: 2024-05-06T10:05:01.000 is more than five minutes past"},
+    };
+    for (const auto &c : ahead) {
+        SCOPED_TRACE(c.stamp);
+        store::SITIOS download;
+        download.data = *records::json::readList<records::Sitio>(
+            QByteArrayLiteral(R"([{"idSitio":1,"fechaModificacion":")") + c.stamp + QByteArrayLiteral(R"("}])"));
+        rig.session.updateSitios(download);
+        ASSERT_EQ(rig.buffer.Sitios.data.size(), 2u) << "merged as any download";
+        EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
+        EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-02T08:00:00.000");
+        EXPECT_EQ(rig.log.count(QString::fromLatin1(c.logged)), 1) << "logged once, not at every request";
+    }
 
-    // Within a day of the clock (a server clock a little ahead) is still a stamp.
-    download.data = *records::json::readList<records::Sitio>(R"([{"idSitio":3,"fechaModificacion":"2024-05-07T09:59:00"}])");
+    // Within five minutes of the clock (a server clock a little ahead) is still a stamp.
+    store::SITIOS download;
+    download.data = *records::json::readList<records::Sitio>(R"([{"idSitio":3,"fechaModificacion":"2024-05-06T10:04:59"}])");
     rig.session.updateSitios(download);
-    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-07T09:59:00.000");
+    EXPECT_EQ(rig.session.lastUpdateSitios(), "2024-05-06T10:04:59.000");
 }
