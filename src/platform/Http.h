@@ -14,6 +14,7 @@ struct HttpRequest {
     QByteArray headerName;  // one header, or none when empty
     QByteArray headerValue;
     std::chrono::milliseconds timeout{90'000}; // for the whole exchange
+    qint64 maxAnswerBytes = 0; // a longer answer is cut off and fails; 0: the client's own limit
 };
 
 struct HttpResponse {

@@ -25,7 +25,8 @@ HttpResponse outcomeOf(QNetworkReply *reply, Arrival &arrival, qint64 timeoutMs)
 {
     if (arrival.tooLarge > 0) {
         HttpResponse refused;
-        refused.error = QStringLiteral("The answer is larger than %1 bytes and was not taken in").arg(arrival.tooLarge);
+        refused.error = QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken in")
+                            .arg(reply->url().toString(), QString::number(arrival.tooLarge));
         return refused;
     }
     HttpResponse out;
@@ -79,18 +80,23 @@ void QtHttpClient::send(const HttpRequest &request, std::function<void(const Htt
 
     // Cut off as soon as the announced or the received length passes the limit.
     reply->setReadBufferSize(replyBufferBytes);
-    const auto limit = [reply, arrival, max = m_maxAnswerBytes](qint64 bytes) {
+    const qint64 max = request.maxAnswerBytes > 0 ? std::min(request.maxAnswerBytes, m_maxAnswerBytes) : m_maxAnswerBytes;
+    const auto limit = [reply, arrival, max](qint64 bytes) {
         if (bytes > max && arrival->tooLarge == 0) {
             arrival->tooLarge = max;
-            arrival->body.clear();
+            arrival->body = QByteArray();
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, arrival, limit, max] {
         bool known = false;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known)
-            limit(announced);
+        if (!known)
+            return;
+        limit(announced);
+        // Room for the whole answer at once: grown as it comes, it would pass through twice its size.
+        if (announced <= max && announced > arrival->body.capacity())
+            arrival->body.reserve(announced);
     });
     QObject::connect(reply, &QIODevice::readyRead, reply, [reply, arrival, limit] {
         if (arrival->tooLarge)

@@ -15,52 +15,67 @@ DataManagement::~DataManagement() = default;
 
 void DataManagement::GetData(const QString &url, TextCallback onComplete, TextCallback onError)
 {
+    BodyCallback asText;
+    if (onComplete)
+        asText = [onComplete = std::move(onComplete)](const QByteArray &body) { onComplete(QString::fromUtf8(body)); };
+    GetBody(url, std::move(asText), std::move(onError));
+}
+
+void DataManagement::GetBody(const QString &url, BodyCallback onComplete, TextCallback onError, qint64 maxBytes)
+{
     QString why;
     const std::optional<QUrl> formed = urlUnder(ServiceUrlSP, url, &why);
     platform::HttpRequest request;
     request.method = QStringLiteral("GET");
     request.url = formed ? formed->toString(QUrl::FullyEncoded) : ServiceUrlSP + url;
     request.timeout = m_timeout;
+    request.maxAnswerBytes = maxBytes;
     m_services.log.line(QStringLiteral("Calling: ") + request.url);
     if (!formed) {
         platform::HttpResponse refused;
         refused.error = QStringLiteral("The request cannot be formed: ") + why;
-        finish(request.url, refused, onComplete, onError);
+        finish(request.url, refused, maxBytes, onComplete, onError);
         return;
     }
 
     auto watch = m_life.watch();
-    auto done = [this, watch, requestUrl = request.url, onComplete = std::move(onComplete),
+    ++m_inFlight;
+    auto done = [this, watch, maxBytes, requestUrl = request.url, onComplete = std::move(onComplete),
                  onError = std::move(onError)](const platform::HttpResponse &response) {
-        if (LifeToken::alive(watch))
-            finish(requestUrl, response, onComplete, onError);
+        if (!LifeToken::alive(watch))
+            return;
+        --m_inFlight;
+        finish(requestUrl, response, maxBytes, onComplete, onError);
     };
     try {
         m_services.http.send(request, std::move(done));
     } catch (const std::exception &e) {
         // The client refused to form the request: the caller still hears one failure.
+        --m_inFlight;
         platform::HttpResponse refused;
         refused.error = QString::fromUtf8(e.what());
-        finish(request.url, refused, onComplete, onError);
+        finish(request.url, refused, maxBytes, onComplete, onError);
     }
 }
 
-void DataManagement::finish(const QString &url, const platform::HttpResponse &response, const TextCallback &onComplete,
-                            const TextCallback &onError)
+void DataManagement::finish(const QString &url, const platform::HttpResponse &response, qint64 maxBytes,
+                            const BodyCallback &onComplete, const TextCallback &onError)
 {
     platform::Log &log = m_services.log;
-    if (response.failed()) {
-        const QString error = errorText(response);
+    // Whatever the client let through, a list longer than its cap is not taken.
+    const bool tooLarge = maxBytes > 0 && response.body.size() > maxBytes && !response.failed();
+    if (response.failed() || tooLarge) {
+        const QString error = tooLarge ? QStringLiteral("The answer from %1 is larger than %2 bytes and was not taken in")
+                                             .arg(url, QString::number(maxBytes))
+                                       : errorText(response);
         log.line(QStringLiteral("ERROR: ") + error);
         if (onError)
             runGuarded(log, QStringLiteral("Read error callback for ") + url, [&] { onError(error); });
         return;
     }
     log.line(QStringLiteral("OK: ") + url);
-    if (onComplete) {
-        const QString body = QString::fromUtf8(response.body);
-        runGuarded(log, QStringLiteral("Read callback for ") + url, [&] { onComplete(body); });
-    }
+    if (onComplete)
+        runGuarded(log, QStringLiteral("Read callback for ") + url, [&] { onComplete(response.body); });
 }
 
 } // namespace server

@@ -36,6 +36,10 @@ public:
     using REGISTRO = store::REGISTRO;
 
     using TextCallback = std::function<void(const QString &)>;
+    using BodyCallback = std::function<void(const QByteArray &)>;
+    // A read not answered within this time has failed: a slow answer ties up a connection, and
+    // the next refresh asks again anyway.
+    static constexpr std::chrono::milliseconds DefaultTimeout{20'000};
 
     // serviceUrl: the base URL for reads, without a trailing "/" (one is removed if given).
     DataManagement(platform::Services &services, QString serviceUrl);
@@ -45,15 +49,22 @@ public:
 
     // url begins with "/" and may carry a query; it is appended as it stands, unescaped.
     void GetData(const QString &url, TextCallback onComplete = {}, TextCallback onError = {});
+    // The same read with the answer handed on as the bytes that came, for lists that may be large:
+    // no text copy of them is made. An answer longer than maxBytes (when given) fails the read.
+    void GetBody(const QString &url, BodyCallback onComplete, TextCallback onError = {}, qint64 maxBytes = 0);
+
+    // Reads sent and not yet ended.
+    int readsInFlight() const { return m_inFlight; }
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
-    void finish(const QString &url, const platform::HttpResponse &response, const TextCallback &onComplete,
-                const TextCallback &onError);
+    void finish(const QString &url, const platform::HttpResponse &response, qint64 maxBytes,
+                const BodyCallback &onComplete, const TextCallback &onError);
 
     platform::Services &m_services;
-    std::chrono::milliseconds m_timeout{90'000};
+    std::chrono::milliseconds m_timeout = DefaultTimeout;
+    int m_inFlight = 0;
     LifeToken m_life;
 };
 

@@ -51,7 +51,7 @@ TEST(ReadRoutine, EachOutcomeCallsOneCallbackOnceAndLogsUrlNotBody)
         const platform::HttpRequest &request = rig.http.pending();
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.url, base + path); // trailing "/" of the setting dropped, path verbatim
-        EXPECT_EQ(request.timeout, std::chrono::seconds(90));
+        EXPECT_EQ(request.timeout, std::chrono::seconds(20)); // a slow read ties up a connection
         EXPECT_TRUE(request.body.isEmpty());
         EXPECT_TRUE(request.headerName.isEmpty());
         EXPECT_TRUE(outcome.completed.isEmpty() && outcome.errors.isEmpty()) << "nothing before the answer";
@@ -137,4 +137,24 @@ TEST(ReadRoutine, APathThatLeadsAwayFromTheBaseIsNeverRequested)
         ASSERT_EQ(errors.size(), 1) << away;
         EXPECT_TRUE(errors[0].startsWith("The request cannot be formed")) << away;
     }
+}
+
+TEST(ReadRoutine, AnAnswerLongerThanItsCapFailsTheReadWhateverTheClientLetThrough)
+{
+    ServerRig rig;
+    DataManagement data(rig.services, base);
+    QList<QByteArray> bodies;
+    QStringList errors;
+    for (const QByteArray &answer : {QByteArray("0123456789"), QByteArray("0123456789A")}) {
+        data.GetBody(path, [&](const QByteArray &body) { bodies << body; }, [&](const QString &e) { errors << e; }, 10);
+        EXPECT_EQ(data.readsInFlight(), 1);
+        ASSERT_EQ(rig.http.pendingCount(), 1);
+        EXPECT_EQ(rig.http.pending().maxAnswerBytes, 10) << "the client cuts it off as it arrives";
+        rig.http.replyStatus(200, answer);
+        EXPECT_EQ(data.readsInFlight(), 0);
+    }
+    EXPECT_EQ(bodies, QList<QByteArray>{"0123456789"});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(u"larger than 10 bytes")) << errors[0].toStdString();
+    EXPECT_EQ(rig.log.count(QStringLiteral("ERROR: The answer from ") + base + path + QStringLiteral(" is larger than 10 bytes")), 1);
 }
