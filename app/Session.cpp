@@ -33,6 +33,7 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     : m_env(env)
     , m_scheduler(std::make_unique<platform::QtScheduler>())
     , m_http(std::make_unique<platform::QtHttpClient>())
+    , m_writeHttp(std::make_unique<platform::QtHttpClient>())
     , m_keys(std::make_unique<platform::FileKeyStore>(settings.dataDir))
     , m_worker(std::make_unique<platform::ThreadWorker>())
     , m_registry(std::make_unique<kit::Registry>())
@@ -48,7 +49,9 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
                                             *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
                                             m_sound.get()});
     m_services->worker = m_worker.get();
+    m_services->writeHttp = m_writeHttp.get();
     m_http->setMaxAnswerBytes(settings.maxAnswerBytes);
+    m_writeHttp->setMaxAnswerBytes(settings.maxAnswerBytes);
     // The screens compile on the QML loader's thread while this one builds and starts the root.
     compileScreens();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);

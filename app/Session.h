@@ -70,6 +70,7 @@ private:
     Environment &m_env;
     std::unique_ptr<platform::QtScheduler> m_scheduler;
     std::unique_ptr<platform::QtHttpClient> m_http;
+    std::unique_ptr<platform::QtHttpClient> m_writeHttp; // the queue's own connections
     std::unique_ptr<platform::FileKeyStore> m_keys;
     std::unique_ptr<platform::ThreadWorker> m_worker;
     std::unique_ptr<LazyCodeReader> m_codeReader;

@@ -31,6 +31,9 @@ struct Services {
     CodeReader *codeReader = nullptr;  // none: no camera reader; the scanner offers typing only
     SoundPlayer *sound = nullptr;      // none: silent
     Worker *worker = nullptr;          // none: work meant for a worker runs at once on this thread
+    // The execution queue's own client, so a write never waits for a connection behind reads;
+    // none: writes go through `http` too.
+    HttpClient *writeHttp = nullptr;
 };
 
 } // namespace platform

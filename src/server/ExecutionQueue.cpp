@@ -180,7 +180,7 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
         answer(silent);
     });
     try {
-        m_services.http.send(request, answer);
+        (m_services.writeHttp ? *m_services.writeHttp : m_services.http).send(request, answer);
     } catch (const std::exception &e) {
         platform::HttpResponse refused;
         refused.error = QString::fromUtf8(e.what());
