@@ -19,6 +19,7 @@ void Connectivity::setReachable(bool reachable)
 void Connectivity::noteProbe(bool answered)
 {
     update(m_reachable, answered);
+    emit probed(answered);
 }
 
 void Connectivity::noteWrite(bool accepted, bool answered)

@@ -22,6 +22,8 @@ public:
 
 signals:
     void onlineChanged(bool online);
+    // After every probe of the service: whether it answered.
+    void probed(bool answered);
 
 private:
     void update(bool reachable, bool answering);

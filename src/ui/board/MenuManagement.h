@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "records/Records.h"
 #include "ui/board/NewTransfers.h"
+#include "ui/board/RefreshPace.h"
 
 #include <QColor>
 #include <QHash>
@@ -210,7 +211,8 @@ private:
 
     void setTitleHome();
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
-    void refreshCycle();
+    // The first cycle of a routine goes out even while earlier reads are still on their way.
+    void refreshCycle(bool first = false);
     void recordEvent(const QString &evento, const QString &observacion);
     void closeSessionPanels();
     void followStatusWrites();
@@ -232,4 +234,5 @@ private:
     } m_dialogOn; // the board's question or notice about a transfer, while it may be up
     // The transfers of the "Activos" cards in list order, each with the kind its card got.
     std::vector<std::pair<records::Ref<records::Traslado>, board::CardKind>> m_cardKinds;
+    board::RefreshPace m_refreshPace;
 };

@@ -3,6 +3,8 @@
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
+#include "server/DataManagement.h"
+#include "server/SessionManagement.h"
 #include "server/UtilsManagement.h"
 #include "ui/kit/Label.h"
 
@@ -21,7 +23,12 @@ void MenuManagement::StartRefresh()
     if (auto *service = data::GenericDataManagement::Instance())
         service->setMensajesRecibidos();
     _refreshTraslados.stop();
-    refreshCycle(); // the first cycle runs at once
+    auto *utils = server::UtilsManagement::Instance();
+    auto *queue = server::SessionManagement::Instance();
+    m_refreshPace.follow(utils ? &utils->connectivity() : nullptr, &m_services.reachability,
+                         queue ? &queue->state() : nullptr);
+    m_refreshPace.reset();
+    refreshCycle(true); // the first cycle runs at once
     _refreshTraslados = m_services.scheduler.repeat(kRefreshInterval, [this] { refreshCycle(); });
 }
 
@@ -30,12 +37,18 @@ void MenuManagement::StopRefresh()
     _refreshTraslados.stop();
 }
 
-void MenuManagement::refreshCycle()
+void MenuManagement::refreshCycle(bool first)
 {
     refrescarDiaYHora();
     followTheClock();
-    // A cycle does not wait for the previous one's requests; the quiet probe only calls back when
-    // the server answers, and asks nothing when the device has no network.
+    // While the last cycle's reads are on their way another cycle would only pile more up behind
+    // them on a slow network; and while the service does not answer, cycles are skipped. The
+    // quiet probe only calls back when the server answers, and asks nothing without a network.
+    auto *reads = server::DataManagement::Instance();
+    if (reads && reads->readsInFlight() > 0 && !first)
+        return;
+    if (!m_refreshPace.probeThisCycle())
+        return;
     if (auto *utils = server::UtilsManagement::Instance()) {
         utils->isInternetAvailableInternal([ticket = data::GenericDataManagement::sessionTicket()] {
             auto *service = data::GenericDataManagement::Instance();
