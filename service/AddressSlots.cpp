@@ -2,6 +2,8 @@
 
 #include "ServiceLog.h"
 
+#include <QString>
+
 namespace service {
 
 namespace {
@@ -21,8 +23,11 @@ bool AddressSlots::take(const std::string &address)
     ++e.refusedUnlogged;
     const auto now = std::chrono::steady_clock::now();
     if (e.lastLogged == std::chrono::steady_clock::time_point() || now - e.lastLogged >= LogEvery) {
-        qCWarning(lcService).noquote() << "connections from" << address.c_str() << "closed at accept:" << m_perAddress
-                                       << "already open from there (" << e.refusedUnlogged << "refused since the last line)";
+        qCWarning(lcService).noquote() << QStringLiteral("connections from %1 closed at accept: %2 already open from there "
+                                                        "(%3 refused since the last line)")
+                                              .arg(QString::fromStdString(address))
+                                              .arg(m_perAddress)
+                                              .arg(e.refusedUnlogged);
         e.refusedUnlogged = 0;
         e.lastLogged = now;
     }
