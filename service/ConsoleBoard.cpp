@@ -2,6 +2,7 @@
 
 #include "Contacts.h"
 #include "Hospital.h"
+#include "Schema.h"
 
 #include "records/Codes.h"
 #include "records/Json.h"
@@ -25,14 +26,6 @@ template <class R>
 Json asJson(const RefList<R> &list)
 {
     return Json::parse(json::writeList(list).toStdString());
-}
-
-std::string closedCodes()
-{
-    using namespace codes;
-    return std::to_string(EstadoFinalizado) + "," + std::to_string(EstadoServidor9) + ","
-           + std::to_string(EstadoCancelado) + "," + std::to_string(EstadoServidor11) + ","
-           + std::to_string(EstadoServidor13);
 }
 
 std::map<qint32, std::string> stateNames(Hospital &h)
@@ -69,11 +62,14 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     const DateTime now = h.clock().now();
     const auto names = stateNames(h);
 
-    // The reason of the last change to busy, when the last change was to busy.
+    // The reason of the last change to busy, when the last change was to busy: each bearer's
+    // last change found from the newest of their events back.
     std::map<qint32, Json> busyReason;
     {
-        Statement s = db.prepare("SELECT idUsuario, evento, observacion FROM UsuariosCamillerosObservaciones "
-                                 "WHERE evento IN ('OCUPADO', 'DISPONIBLE') ORDER BY fechaHora, id");
+        Statement s = db.prepare("SELECT e.idUsuario, e.evento, e.observacion FROM UsuariosCamilleros u "
+                                 "JOIN UsuariosCamillerosObservaciones e ON e.id = (SELECT x.id FROM UsuariosCamillerosObservaciones x "
+                                 "WHERE x.idUsuario = u.idUsuario AND x.evento IN ('OCUPADO', 'DISPONIBLE') "
+                                 "ORDER BY x.fechaHora DESC, x.id DESC LIMIT 1) WHERE u.idTipoUsuario = 2");
         while (s.step())
             busyReason[qint32(s.integer(0))] = s.text(1) == u"OCUPADO" && !s.isNull(2) ? Json(s.text(2).toStdString()) : Json();
     }
@@ -81,7 +77,7 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     std::map<qint32, int> waiting;
     {
         Statement s = db.prepare("SELECT idUsuarioCamillero, idTraslado, idEstado, numeroAdmision FROM Traslados WHERE idEstado NOT IN ("
-                                 + closedCodes() + ") ORDER BY fechaHora, idTraslado");
+                                 + closedStates() + ") ORDER BY fechaHora, idTraslado");
         while (s.step()) {
             const auto bearer = qint32(s.integer(0));
             const auto code = qint32(s.integer(2));
@@ -129,8 +125,10 @@ std::string transfersOfTheDay(Hospital &h)
     const DateTime now = h.clock().now();
     const qint64 dayStart = DateTime::fromParts(now.date().year(), now.date().month(), now.date().day(), 0, 0, 0).ticks();
     const SqlParams day{dayStart, dayStart + DateTime::TicksPerDay};
-    const std::string where = "(r.fechaHora >= ?1 AND r.fechaHora < ?2) OR (r.fechaModificacion >= ?1 AND r.fechaModificacion < ?2)"
-                              " OR r.idEstado NOT IN (" + closedCodes() + ")";
+    // Three index lookups joined, where one condition with ORs would read every transfer made.
+    const std::string where = "r.idTraslado IN (SELECT idTraslado FROM Traslados WHERE fechaHora >= ?1 AND fechaHora < ?2 "
+                              "UNION SELECT idTraslado FROM Traslados WHERE fechaModificacion >= ?1 AND fechaModificacion < ?2 "
+                              "UNION SELECT idTraslado FROM Traslados WHERE idEstado NOT IN (" + closedStates() + "))";
     const auto names = stateNames(h);
 
     std::map<qint32, Json> destinos, accesorios;

@@ -116,6 +116,25 @@ Statement Database::prepare(const std::string &sql)
     return Statement(m_db, sql);
 }
 
+void Database::observeStatements(std::function<void(const std::string &)> observer)
+{
+    auto guard = lock();
+    m_observer = std::move(observer);
+    if (!m_observer) {
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        m_db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *statement, void *) {
+            const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+            if (sql)
+                (*static_cast<std::function<void(const std::string &)> *>(context))(sql);
+            return 0;
+        },
+        &m_observer);
+}
+
 qint64 Database::lastInsertId() const
 {
     return sqlite3_last_insert_rowid(m_db);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,10 @@ public:
     Statement prepare(const std::string &sql);
     qint64 lastInsertId() const;
 
+    // Every statement run from now on is handed to `observer` as its SQL text, on the thread
+    // that runs it; none (an empty function) ends it. For tests that check the query plans.
+    void observeStatements(std::function<void(const std::string &)> observer);
+
     // Runs f inside one transaction; an exception rolls it back and is rethrown.
     template <class F>
     auto transaction(F &&f)
@@ -83,6 +88,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     std::recursive_mutex m_mutex;
+    std::function<void(const std::string &)> m_observer;
 };
 
 } // namespace service

@@ -1,9 +1,9 @@
 #include "Hospital.h"
 
+#include "Schema.h"
 #include "Seed.h"
 
 #include "platform/PasswordHash.h"
-#include "records/Codes.h"
 
 #include "ServiceLog.h"
 
@@ -15,16 +15,21 @@ namespace {
 
 const std::string currentTraslado = Hospital::currentClause("t");
 
+// Rows (of alias `alias`, with idTraslado and fechaModificacion) of the bearer's current
+// transfers where the transfer changed after ?3 or the row itself after ?4.
+std::string ofCurrentTransfers(const std::string &alias)
+{
+    return alias + ".idTraslado IN (SELECT t.idTraslado FROM Traslados t WHERE " + currentTraslado + ") AND (" + alias
+           + ".fechaModificacion >= ?4 OR " + alias + ".idTraslado IN (SELECT t.idTraslado FROM Traslados t WHERE "
+           + currentTraslado + " AND t.fechaModificacion >= ?3))";
+}
+
 } // namespace
 
 // Closed kinds are the completed ones and the server-only 9 and 13.
 std::string Hospital::currentClause(const std::string &alias)
 {
-    using namespace records::codes;
-    static const std::string closed = std::to_string(EstadoFinalizado) + ", " + std::to_string(EstadoServidor9) + ", "
-                                      + std::to_string(EstadoCancelado) + ", " + std::to_string(EstadoServidor11) + ", "
-                                      + std::to_string(EstadoServidor13);
-    return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (" + closed + ") OR " + alias
+    return alias + ".idUsuarioCamillero = ?1 AND (" + alias + ".idEstado NOT IN (" + closedStates() + ") OR " + alias
            + ".fechaHora > ?2)";
 }
 
@@ -35,7 +40,7 @@ qint64 afterOrAll(const std::optional<DateTime> &stamp)
 
 Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now) : m_db(dbPath), m_clock(std::move(now))
 {
-    createSchema();
+    createSchema(m_db);
     if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") == 0) {
         qCInfo(lcService).noquote() << "new database" << dbPath << "- seeding the demo hospital";
         m_db.transaction([&] { seedDemoHospital(*this); });
@@ -71,31 +76,6 @@ void Hospital::hashClearPasswords()
             saveRecord(m_db, *user);
         }
     });
-}
-
-void Hospital::createSchema()
-{
-    auto guard = m_db.lock();
-    createTable<AccesorioCuidado>(m_db);
-    createTable<MedioTransporte>(m_db);
-    createTable<Sitio>(m_db);
-    createTable<Motivo>(m_db);
-    createTable<TipoAccesorioCuidado>(m_db);
-    createTable<TipoSitio>(m_db);
-    createTable<TipoUsuarioCamillero>(m_db);
-    createTable<TrasladoEstado>(m_db);
-    createTable<TrasladoTipo>(m_db);
-    createTable<UsuarioCamillero>(m_db);
-    createTable<Traslado>(m_db);
-    createTable<Paciente>(m_db);
-    createTable<TrasladoDestino>(m_db);
-    createTable<TrasladoAccesorioCuidado>(m_db);
-    createTable<TrasladoObservacion>(m_db);
-    createTable<TrasladoPausa>(m_db);
-    createTable<Mensaje>(m_db);
-    createTable<UsuarioCamilleroObservacion>(m_db);
-    m_db.exec("CREATE INDEX IF NOT EXISTS TrasladosPorCamillero ON Traslados (idUsuarioCamillero)");
-    m_db.exec("CREATE INDEX IF NOT EXISTS MensajesPorFecha ON Mensajes (fechaHora)");
 }
 
 void Hospital::absorbStoredStamps()
@@ -145,33 +125,32 @@ RefList<Traslado> Hospital::traslados(qint32 bearer, const std::optional<DateTim
 
 // The bearer's other lists answer the rows of transfers changed after the transfer stamp, and
 // rows themselves changed after their own stamp; the device merges them by key, so a repeat
-// costs nothing while a missing row would never come back.
+// costs nothing while a missing row would never come back. Each looks its rows up from the
+// bearer's current transfers, never the other way round: the parts tables hold every
+// transfer's parts since the first day.
 RefList<Paciente> Hospital::pacientes(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
                                       const std::optional<DateTime> &stamp)
 {
-    return selectRecords<Paciente>(m_db,
-                                   "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.numeroAdmision = r.numeroAdmision AND "
-                                       + currentTraslado
-                                       + " AND (t.fechaModificacion >= ?3 OR r.modificado >= ?4)) ORDER BY r.numeroAdmision",
-                                   bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+    return selectRecords<Paciente>(
+        m_db,
+        "WHERE r.numeroAdmision IN (SELECT t.numeroAdmision FROM Traslados t WHERE " + currentTraslado
+            + ") AND (r.modificado >= ?4 OR r.numeroAdmision IN (SELECT t.numeroAdmision FROM Traslados t WHERE "
+            + currentTraslado + " AND t.fechaModificacion >= ?3)) ORDER BY r.numeroAdmision",
+        bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
 }
 
 RefList<TrasladoAccesorioCuidado> Hospital::accesorios(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
                                                        const std::optional<DateTime> &stamp)
 {
-    return selectRecords<TrasladoAccesorioCuidado>(
-        m_db,
-        "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND " + currentTraslado
-            + " AND (t.fechaModificacion >= ?3 OR r.fechaModificacion >= ?4)) ORDER BY r.idTrasladoAccesorioCuidado",
-        bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+    return selectRecords<TrasladoAccesorioCuidado>(m_db, "WHERE " + ofCurrentTransfers("r") + " ORDER BY r.idTrasladoAccesorioCuidado",
+                                                   bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
 }
 
 // Destinations carry no stamp of their own: the console's changes to them move the transfer's.
 RefList<TrasladoDestino> Hospital::destinos(qint32 bearer, const std::optional<DateTime> &trasladoStamp)
 {
     return selectRecords<TrasladoDestino>(m_db,
-                                          "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND "
-                                              + currentTraslado
+                                          "WHERE r.idTraslado IN (SELECT t.idTraslado FROM Traslados t WHERE " + currentTraslado
                                               + " AND t.fechaModificacion >= ?3) ORDER BY r.idTraslado, r.orden, r.id",
                                           bearerParams(bearer, afterOrAll(trasladoStamp)));
 }
@@ -179,11 +158,8 @@ RefList<TrasladoDestino> Hospital::destinos(qint32 bearer, const std::optional<D
 RefList<TrasladoObservacion> Hospital::observaciones(qint32 bearer, const std::optional<DateTime> &trasladoStamp,
                                                      const std::optional<DateTime> &stamp)
 {
-    return selectRecords<TrasladoObservacion>(
-        m_db,
-        "WHERE EXISTS (SELECT 1 FROM Traslados t WHERE t.idTraslado = r.idTraslado AND " + currentTraslado
-            + " AND (t.fechaModificacion >= ?3 OR r.fechaModificacion >= ?4)) ORDER BY r.idTrasladoObservacion",
-        bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
+    return selectRecords<TrasladoObservacion>(m_db, "WHERE " + ofCurrentTransfers("r") + " ORDER BY r.idTrasladoObservacion",
+                                              bearerParams(bearer, afterOrAll(trasladoStamp), afterOrAll(stamp)));
 }
 
 RefList<Mensaje> Hospital::mensajes(qint32 user, const std::optional<DateTime> &stamp)

@@ -95,7 +95,6 @@ public:
     SqlParams bearerParams(qint32 bearer, qint64 trasladoAfter, std::optional<qint64> ownAfter = std::nullopt) const;
 
 private:
-    void createSchema();
     void absorbStoredStamps();
     void hashClearPasswords();
 

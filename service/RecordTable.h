@@ -105,8 +105,9 @@ std::string columnList(const std::string &prefix = {})
     return out;
 }
 
+// The table of R, created when missing.
 template <class R>
-void createTable(Database &db)
+std::string tableStatement()
 {
     const std::string key = table_detail::keyName<R>();
     std::string columns;
@@ -119,7 +120,7 @@ void createTable(Database &db)
         else
             columns += table_detail::columnType(static_cast<T *>(nullptr));
     });
-    db.exec(std::string("CREATE TABLE IF NOT EXISTS ") + TableName<R>::value + " (" + columns + ")");
+    return std::string("CREATE TABLE IF NOT EXISTS ") + TableName<R>::value + " (" + columns + ")";
 }
 
 template <class R>
