@@ -214,10 +214,11 @@ void HttpServer::serve(int fd, Clock::time_point opened)
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     SSL *ssl = nullptr;
     if (m_tls) {
-        // The handshake and a TLS record that stalls halfway are bounded by the socket's time-outs.
+        // The handshake counts as part of the first head; a TLS record that stalls halfway later
+        // is bounded by the socket's time-outs.
         setTimeout(fd, SO_RCVTIMEO, m_limits.readTimeout);
         setTimeout(fd, SO_SNDTIMEO, m_limits.writeTimeout);
-        ssl = m_tls->accept(fd);
+        ssl = m_tls->accept(fd, opened + m_limits.headTimeout, m_stopFd);
         if (!ssl) {
             ::close(fd);
             return;

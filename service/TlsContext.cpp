@@ -1,5 +1,10 @@
 #include "TlsContext.h"
 
+#include "ConnectionStream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -50,12 +55,27 @@ TlsContext::~TlsContext()
     SSL_CTX_free(m_ctx);
 }
 
-SSL *TlsContext::accept(int fd) const
+// Without blocking, so that a client trickling its hello in holds the thread no longer than any
+// other request's head.
+SSL *TlsContext::accept(int fd, std::chrono::steady_clock::time_point by, int stopFd) const
 {
     SSL *ssl = SSL_new(m_ctx);
     if (!ssl)
         return nullptr;
-    if (SSL_set_fd(ssl, fd) != 1 || SSL_accept(ssl) != 1) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    bool ok = SSL_set_fd(ssl, fd) == 1;
+    while (ok) {
+        const int rc = SSL_accept(ssl);
+        if (rc == 1)
+            break;
+        const int why = SSL_get_error(ssl, rc);
+        const auto left = by - std::chrono::steady_clock::now();
+        ok = (why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE) && left > left.zero()
+             && waitFor(fd, why == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, stopFd, left);
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    if (!ok) {
         ERR_clear_error();
         SSL_free(ssl);
         return nullptr;

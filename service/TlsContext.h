@@ -2,6 +2,7 @@
 
 // The service's certificate and key for https, loaded once and shared by every connection.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,9 @@ public:
     TlsContext(const TlsContext &) = delete;
     TlsContext &operator=(const TlsContext &) = delete;
 
-    // A session for one accepted socket, its handshake done; null when the handshake failed.
-    SSL *accept(int fd) const;
+    // A session for one accepted socket, its handshake done by `by`; null when the handshake
+    // failed, did not end in time, or the service stopped (`stopFd` readable).
+    SSL *accept(int fd, std::chrono::steady_clock::time_point by, int stopFd) const;
 
 private:
     explicit TlsContext(SSL_CTX *ctx) : m_ctx(ctx) {}

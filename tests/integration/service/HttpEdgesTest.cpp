@@ -3,10 +3,13 @@
 // connections of one address is cut off, and everyone else is still served.
 
 #include "RawConnection.h"
+#include "TestCertificate.h"
 
 #include "service/HttpServer.h"
+#include "service/TlsContext.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,8 @@ HttpServer::Limits patient()
 }
 
 struct Edges {
-    explicit Edges(HttpServer::Limits limits) : server(limits)
+    explicit Edges(HttpServer::Limits limits, std::shared_ptr<service::TlsContext> tls = nullptr)
+        : server(limits, std::move(tls))
     {
         server.routes().Get("/hello", [this](const httplib::Request &, httplib::Response &res) {
             ++handled;
@@ -150,6 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
         LateRequest{"a request larger than a request may be", [](auto &l) { l.requestBytes = 8192; },
                     "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'a'), ""}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
+
+TEST(HttpEdges, ATlsHandshakeCountsAsPartOfTheFirstHead)
+{
+    QTemporaryDir dir;
+    const auto certificate = testsupport::TestCertificate::writeTo(dir.path());
+    std::string why;
+    auto tls = service::TlsContext::load(certificate.certFile, certificate.keyFile, why);
+    ASSERT_TRUE(tls) << why;
+    HttpServer::Limits limits = patient();
+    limits.headTimeout = 300ms;
+    Edges e(limits, tls);
+    RawConnection silent(e.port); // never says hello
+    EXPECT_TRUE(closedWithin(silent, 30s));
+    httplib::SSLClient secure("127.0.0.1", e.port);
+    secure.enable_server_certificate_verification(false);
+    const auto res = secure.Get("/hello");
+    EXPECT_TRUE(res && res->status == 200);
+}
 
 TEST(HttpEdges, AnIdleKeptAliveConnectionCloses)
 {
