@@ -40,16 +40,25 @@ private:
     bool m_on = true;
 };
 
-// The device's clock, which the scenario runner can stop at an instant and let go again.
+// The device's clock, which the scenario runner can stop at an instant and let go again, and
+// step ahead (keys typed at a given pace take no real time).
 class ScenarioClock final : public platform::Clock {
 public:
-    QDateTime now() const override { return m_frozen.isValid() ? m_frozen : m_system.now(); }
+    QDateTime now() const override { return m_frozen.isValid() ? m_frozen : m_system.now().addMSecs(m_ahead); }
     int utcOffsetSeconds() const override { return m_system.utcOffsetSeconds(); }
-    void freeze(bool frozen) { m_frozen = frozen ? m_system.now() : QDateTime(); }
+    void freeze(bool frozen) { m_frozen = frozen ? m_system.now().addMSecs(m_ahead) : QDateTime(); }
+    void stepAhead(qint64 ms)
+    {
+        if (m_frozen.isValid())
+            m_frozen = m_frozen.addMSecs(ms);
+        else
+            m_ahead += ms;
+    }
 
 private:
     platform::SystemClock m_system;
     QDateTime m_frozen;
+    qint64 m_ahead = 0;
 };
 
 struct Environment {

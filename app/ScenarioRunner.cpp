@@ -343,6 +343,16 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         pressKey(session->window(), Qt::Key(*keyNamed(w[0])));
         return std::nullopt;
     }
+    if (cmd == u"keys") {
+        // A key every N ms of the device's clock, then Enter: a hardware scanner's pace, or a person's.
+        const int gap = w[1].toInt();
+        for (QChar c : w[0]) {
+            typeCharacter(session->window(), c);
+            env.clock.stepAhead(gap);
+        }
+        pressKey(session->window(), Qt::Key_Return);
+        return std::nullopt;
+    }
     if (cmd == u"scroll" && (w.size() == 1 || w[1] == u"end" || w[1] == u"start")) {
         QQuickItem *item = findDrawnItem(session->window(), w[0]);
         if (!item)

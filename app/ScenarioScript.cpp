@@ -184,6 +184,11 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
         return plain(0) && keyNamed(w[0]) ? std::nullopt
                                           : std::optional<QString>(QStringLiteral("key needs Return, Enter, Tab or Escape"));
     }
+    if (cmd == u"keys") {
+        if (auto e = count(2)) return e;
+        return text(0) && plain(1) && isNumber(w[1], false) && w[1].toInt() >= 0
+                   ? std::nullopt : std::optional<QString>(QStringLiteral("keys needs \"text\" MS"));
+    }
     if (cmd == u"wait") {
         if (auto e = count(1)) return e;
         return isNumber(w[0], true) && w[0].toDouble() >= 0

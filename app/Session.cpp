@@ -12,6 +12,7 @@
 #include "platform/QtHttpClient.h"
 #include "platform/QtScheduler.h"
 #include "platform/Services.h"
+#include "platform/Vibrator.h"
 #include "platform/WindowFacts.h"
 #include "platform/Worker.h"
 #include "ui/common/InputfieldSlideScreen.h"
@@ -45,11 +46,13 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     };
     m_codeReader = std::make_unique<LazyCodeReader>(makeReader, env.log);
     m_sound = std::make_unique<LazySoundPlayer>(env.log);
+    m_vibrator = std::make_unique<platform::DesktopVibrator>(env.log);
     m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
                                             *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
                                             m_sound.get()});
     m_services->worker = m_worker.get();
     m_services->writeHttp = m_writeHttp.get();
+    m_services->vibrator = m_vibrator.get();
     m_http->setMaxAnswerBytes(settings.maxAnswerBytes);
     m_writeHttp->setMaxAnswerBytes(settings.maxAnswerBytes);
     // The screens compile on the QML loader's thread while this one builds and starts the root.

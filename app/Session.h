@@ -25,6 +25,7 @@ class QtScheduler;
 class QtHttpClient;
 class FileKeyStore;
 class ThreadWorker;
+class DesktopVibrator;
 struct Services;
 }
 namespace kit {
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<platform::ThreadWorker> m_worker;
     std::unique_ptr<LazyCodeReader> m_codeReader;
     std::unique_ptr<LazySoundPlayer> m_sound;
+    std::unique_ptr<platform::DesktopVibrator> m_vibrator;
     std::unique_ptr<platform::Services> m_services;
     std::unique_ptr<kit::Registry> m_registry;
     std::unique_ptr<CompositionRoot> m_root;

@@ -50,6 +50,17 @@ void pressKey(QWindow *window, Qt::Key key)
     QCoreApplication::sendEvent(window, &release);
 }
 
+void typeCharacter(QWindow *window, QChar c)
+{
+    const QChar upper = c.toUpper();
+    const auto key = upper.unicode() >= 0x20 && upper.unicode() < 0x7f ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+    const auto modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
+    QCoreApplication::sendEvent(window, &release);
+}
+
 void waitFor(int ms)
 {
     QEventLoop loop;

@@ -4,6 +4,7 @@
 // window, so the application needs no test library at start-up.
 
 #include <QPointF>
+#include <QChar>
 #include <Qt>
 
 class QWindow;
@@ -15,6 +16,8 @@ namespace app {
 void tapAt(QWindow *window, QPointF pos);
 // A press and release of `key`, delivered to the window's focused item.
 void pressKey(QWindow *window, Qt::Key key);
+// A press and release of the key that types `c`, as a keyboard (or a scanner acting as one) sends it.
+void typeCharacter(QWindow *window, QChar c);
 // Runs the event loop for `ms` milliseconds (timers fire, frames are drawn).
 void waitFor(int ms);
 

@@ -16,6 +16,7 @@ class PushClient;
 class WindowFacts;
 class CodeReader;
 class SoundPlayer;
+class Vibrator;
 class Worker;
 
 struct Services {
@@ -30,6 +31,7 @@ struct Services {
     WindowFacts *window = nullptr;     // none: tests without a screen
     CodeReader *codeReader = nullptr;  // none: no camera reader; the scanner offers typing only
     SoundPlayer *sound = nullptr;      // none: silent
+    Vibrator *vibrator = nullptr;      // none: no vibration motor
     Worker *worker = nullptr;          // none: work meant for a worker runs at once on this thread
     // The execution queue's own client, so a write never waits for a connection behind reads;
     // none: writes go through `http` too.

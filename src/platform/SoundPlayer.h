@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Plays a short clip of the screen layout once, by name ("leido" for a successful reading). A
-// clip that cannot be played is skipped: a missing sound never holds the bearer.
+// Plays a short clip of the screen layout once, by name ("leido" for a code read that matches,
+// "error" for one that does not, "nuevo" for a new transfer). A clip that cannot be played is
+// skipped: a missing sound never holds the bearer.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;

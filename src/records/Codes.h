@@ -53,6 +53,9 @@ constexpr qint32 ObservacionPostergacion = 15;
 constexpr qint32 ObservacionReanudacion = 16;
 constexpr qint32 ObservacionDemora = 17;
 constexpr qint32 ObservacionLecturaManual = 18;
+// Ends the kind-18 text of a wristband typed by hand, so a day's wristband readings can be told
+// apart: typed (this mark), scanned (no observation) and skipped (kinds 3 and 6).
+constexpr QLatin1StringView MarcaPulseraTipeada(" tipeado");
 
 constexpr QLatin1StringView TextoReanudado("TRASLADO REANUDADO");
 

@@ -1,12 +1,13 @@
 #pragma once
 
 // The step screen in a composition root of its own: the data service over a small hospital, the
-// real board, dialogs, scanner (on a fake camera reader and sound player) and step screen.
+// real board, dialogs, scanner (on a fake camera reader, sound player and vibrator) and step screen.
 
 #include "BoardTestSupport.h"
 
 #include "platform/CodeReader.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Vibrator.h"
 #include "ui/kit/Image.h"
 #include "ui/steps/PasosManagement.h"
 #include "ui/steps/StepColors.h"
@@ -120,7 +121,8 @@ struct StepsRoot : datatest::UnitPlatform {
 
     platform::FakeCodeReader reader;
     platform::FakeSoundPlayer sound;
-    bool wired = (services.codeReader = &reader, services.sound = &sound, true);
+    platform::FakeVibrator vibrator;
+    bool wired = (services.codeReader = &reader, services.sound = &sound, services.vibrator = &vibrator, true);
     server::DataManagement dm{services, QStringLiteral("http://hospital.test/api")};
     server::SessionManagement sm{services, storage, QStringLiteral("http://hospital.test/sp")};
     server::UtilsManagement utils{services, storage};

@@ -46,7 +46,14 @@ QString read(const ZXing::ImageView &view, const QRectF &area, Search search)
     ZXing::Result result = ZXing::ReadBarcode(part, localHints());
     if (!result.isValid() && search == Search::Thorough)
         result = ZXing::ReadBarcode(part, globalHints());
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    if (!result.isValid())
+        return {};
+    // A GS1 symbol keeps its symbology identifier ("]d2", "]C1", "]Q3"), as hardware scanners
+    // send it: it is what tells a GS1 element string from a plain text that looks like one.
+    const QString text = QString::fromStdString(result.text());
+    if (result.contentType() == ZXing::ContentType::GS1)
+        return QString::fromStdString(result.symbologyIdentifier()) + text;
+    return text;
 }
 
 // The luminance plane of the YUV layouts cameras give, read in place.

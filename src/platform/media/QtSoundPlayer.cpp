@@ -11,7 +11,7 @@ namespace {
 
 const QStringList &clips()
 {
-    static const QStringList names{QStringLiteral("leido"), QStringLiteral("nuevo")};
+    static const QStringList names{QStringLiteral("leido"), QStringLiteral("error"), QStringLiteral("nuevo")};
     return names;
 }
 

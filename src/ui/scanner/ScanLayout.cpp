@@ -8,6 +8,7 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/VideoView.h"
+#include "ui/scanner/KeyInput.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void ScanManagement::build()
     ScanLineAnimator = pnlScan->add<kit::Animator>(QStringLiteral("ScanLineAnimator"));
     lblCamara = pnlScan->add<kit::Label>(QStringLiteral("lblCamara"));
     lblCamara->hide();
+    scannerKeys = pnlScan->add<KeyInput>(QStringLiteral("scannerKeys"));
+    scannerKeys->setHandler([this](const QString &text, bool enter) { keyPressed(text, enter); });
     // The camera's picture in the window; the part it shows is the part the reader searches.
     imgCamara = pnlScan->add<kit::VideoView>(QStringLiteral("imgCamara"));
     imgCamara->follow(

@@ -13,13 +13,18 @@
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
+#include "ui/scanner/KeyInput.h"
+#include "platform/Vibrator.h"
 
 #include <chrono>
 
 using platform::CameraAvailability;
 
 ScanManagement::ScanManagement(platform::Services &services, kit::Registry &registry)
-    : m_services(services), m_registry(registry), m_root(std::make_unique<kit::Panel>(QStringLiteral("ScanManagement")))
+    : m_services(services)
+    , m_registry(registry)
+    , m_root(std::make_unique<kit::Panel>(QStringLiteral("ScanManagement")))
+    , m_keys(services.clock)
 {
     build();
     e_qrController = services.codeReader;
@@ -63,11 +68,13 @@ void ScanManagement::init(OkCallback onOk, CancelCallback onCancel)
 {
     _onOk = std::move(onOk);
     _onCancel = std::move(onCancel);
+    _pulsera = false;
     setMenu(QStringLiteral("scan"));
     if (auto *slide = pnlSlideScreen())
         slide->hide();
     pnlManual->hide();
     pnlScan->show();
+    listenToKeys(true);
     ScanLineAnimator->play(scanlineState);
     play();
     if (!cameraUsable() && (!e_qrController || e_qrController->availability() != CameraAvailability::Asking))
@@ -126,6 +133,7 @@ void ScanManagement::torchOff()
 
 void ScanManagement::closeScanner()
 {
+    listenToKeys(false);
     ScanLineAnimator->stop();
     _mensaje.clear();
     torchOff();
@@ -134,15 +142,59 @@ void ScanManagement::closeScanner()
         slide->show();
 }
 
+// The read sound waits for the step screen's check: a wrong code must not ring it.
 void ScanManagement::qrScanFinished(const QString &dataText)
 {
-    if (audioSource)
-        audioSource->play(soundLeido);
     stop();
     closeScanner();
+    handOver(dataText, Source::Camera);
+}
+
+void ScanManagement::handOver(const QString &text, Source source)
+{
     const OkCallback onOk = _onOk; // the handler may open the scanner again
+    m_handingOver = source;
     if (onOk)
-        onOk(dataText);
+        onOk(text);
+    m_handingOver = Source::None;
+}
+
+void ScanManagement::readingChecked(bool matched)
+{
+    if (m_handingOver == Source::None)
+        return;
+    if (matched) {
+        if (m_handingOver != Source::Typed && audioSource)
+            audioSource->play(soundLeido);
+        return;
+    }
+    if (audioSource)
+        audioSource->play(soundError);
+    if (m_services.vibrator)
+        m_services.vibrator->vibrate(kMismatchVibration);
+}
+
+void ScanManagement::listenToKeys(bool on)
+{
+    m_keys.clear();
+    scannerKeys->setShown(on);
+}
+
+// A hardware scanner's code is taken as the camera's would be; a person's keys are not a reading.
+void ScanManagement::keyPressed(const QString &text, bool enter)
+{
+    if (!isOpen() || pnlManual->shown())
+        return;
+    const auto code = m_keys.press(text, enter);
+    if (!code) {
+        if (enter)
+            m_services.log.line(QStringLiteral("Scanner: keys typed slower than a hardware scanner sends them are not a reading"));
+        return;
+    }
+    m_services.log.line(QStringLiteral("Scanner: a hardware scanner read a code"));
+    stop();
+    closeScanner();
+    handOver(*code, Source::HardwareScanner);
 }
 
 void ScanManagement::back()
@@ -158,6 +210,7 @@ void ScanManagement::back()
 void ScanManagement::btnManual()
 {
     stop();
+    listenToKeys(false);
     ScanLineAnimator->stop();
     setMenu(menuName() + QStringLiteral("manual"));
     pnlManual->get<kit::Label>(u"pnlElementos/imgTitle/Title")->setText(tituloDestino->text());
@@ -172,6 +225,7 @@ void ScanManagement::backManual()
 {
     setMenu(menuName().remove(QStringLiteral("manual")));
     pnlManual->hide();
+    listenToKeys(isOpen());
     ScanLineAnimator->play(scanlineState);
     play();
     cameraUsable();
@@ -190,8 +244,10 @@ void ScanManagement::seleccionarManual()
         const auto user = login ? login->getLogin() : nullptr;
         records::TrasladoObservacion observacion;
         observacion.idTraslado = traslado->idTraslado;
+        // A typed wristband says so at the end, where the day's counts look for it.
         observacion.observacion = QStringLiteral("SE LEYO EL ") + tituloDestino->text() + u' ' + typed
-                                  + QStringLiteral(" MANUALMENTE");
+                                  + QStringLiteral(" MANUALMENTE")
+                                  + (_pulsera ? QString(records::codes::MarcaPulseraTipeada) : QString());
         observacion.idUsuario = user ? user->idUsuario : 0;
         observacion.fechaHora = observacion.fechaModificacion =
             records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local);
@@ -203,9 +259,7 @@ void ScanManagement::seleccionarManual()
     pnlManual->hide();
     setMenu(menuName().remove(QStringLiteral("manual")));
     closeScanner();
-    const OkCallback onOk = _onOk;
-    if (onOk)
-        onOk(typed);
+    handOver(typed, Source::Typed);
 }
 
 void ScanManagement::toggleTorch()

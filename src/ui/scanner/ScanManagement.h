@@ -4,8 +4,10 @@
 #include "platform/Registered.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "ui/scanner/KeyBurst.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,16 +21,19 @@ class InputField;
 class Animator;
 class VideoView;
 } // namespace kit
+class KeyInput;
 
-// The code scanner: reads one printed code for the step screen through the camera reader, or
-// takes it typed by hand, closes itself and hands the text back. A typed code is recorded on the
-// transfer. Without a usable camera (none, or its permission refused) it says so and opens the
-// typed entry at once. The operations the board's title button calls are virtual, so a test of
-// the board can stand in for the scanner.
+// The code scanner: reads one printed code for the step screen through the camera reader or a
+// hardware scanner that types like a keyboard, or takes it typed by hand, closes itself and hands
+// the text back. A typed code is recorded on the transfer. Without a usable camera (none, or its
+// permission refused) it says so and opens the typed entry at once. The operations the board's
+// title button calls are virtual, so a test of the board can stand in for the scanner.
 class ScanManagement : public platform::Registered<ScanManagement> {
 public:
     using OkCallback = std::function<void(const QString &)>;
     using CancelCallback = std::function<void()>;
+    // How the text being handed over was read.
+    enum class Source { None, Camera, HardwareScanner, Typed };
 
     ScanManagement(platform::Services &services, kit::Registry &registry);
     virtual ~ScanManagement();
@@ -43,6 +48,16 @@ public:
     void toggleTorch();
     void play();
     void stop();
+
+    // The reading asked for is a patient's wristband: a typed one is marked so in its observation.
+    void setWristband(bool wristband) { _pulsera = wristband; }
+    // While the success callback runs: how its text was read; None at any other time.
+    Source readingSource() const { return m_handingOver; }
+    // What the step screen made of that text: a match rings the read sound when the code was
+    // scanned; one that does not match sounds the error and vibrates, however it came.
+    void readingChecked(bool matched);
+    // A key press on the scanner screen, where a hardware scanner's keys arrive.
+    void keyPressed(const QString &text, bool enter);
 
     // The session ends: the scanner closes without calling back.
     virtual void closeAll();
@@ -63,21 +78,27 @@ public:
     kit::Label *lblCamara = nullptr; // why the camera cannot read, when it cannot
     kit::VideoView *imgCamara = nullptr; // the camera's picture, live while the reader runs
     kit::InputField *txtCodigo = nullptr;
+    KeyInput *scannerKeys = nullptr; // a hardware scanner's keys, while the camera looks
     platform::SoundPlayer *audioSource = nullptr;
 
     static inline const QString torchOnSprite = QStringLiteral("linterna");
     static inline const QString torchOffSprite = QStringLiteral("linterna_off");
     static inline const QString soundLeido = QStringLiteral("leido");
+    static inline const QString soundError = QStringLiteral("error");
+    static constexpr std::chrono::milliseconds kMismatchVibration{400};
     static inline const QString scanlineState = QStringLiteral("ScanlineAnimator");
 
     OkCallback _onOk;
     CancelCallback _onCancel;
     bool isTorchOn = false;
     QString _mensaje;
+    bool _pulsera = false;
 
 private:
     void build();
     void closeScanner();
+    void handOver(const QString &text, Source source);
+    void listenToKeys(bool on);
     void torchOff();
     void setMenu(const QString &name);
     QString menuName() const;
@@ -89,4 +110,6 @@ private:
     kit::Registry &m_registry;
     std::unique_ptr<kit::Element> m_root;
     platform::TimerHandle m_startupStop;
+    Source m_handingOver = Source::None;
+    KeyBurst m_keys;
 };

@@ -24,6 +24,7 @@ ElementPanel {
         color: "#102027"
 
         MouseArea { anchors.fill: parent }
+        ScanKeys { element: screen.el("pnlScan/scannerKeys") }
 
         // Upright, what is to be read over the camera's window over the buttons. Sideways the
         // window takes the height on the left, a square, and what is to be read and the buttons go

@@ -5,6 +5,8 @@
 
 #include "data/GenericDataManagement.h"
 #include "platform/Log.h"
+#include "records/DateTime.h"
+#include "server/UtilsManagement.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
 #include "ui/scanner/ScanManagement.h"
@@ -45,6 +47,38 @@ const Check *checkOf(const QString &paso)
     return nullptr;
 }
 
+bool isWristband(const Check &check)
+{
+    return check.ventana == u"PACIENTE";
+}
+
+QString mismatchMessage(steps::Verdict verdict, const Check &check)
+{
+    switch (verdict) {
+    case steps::Verdict::InvalidGs1:
+        return QStringLiteral("Código GS1 inválido");
+    case steps::Verdict::CarerBadge:
+        return QStringLiteral("Es la credencial de un camillero, no la pulsera del paciente");
+    default:
+        return check.mismatch.toString();
+    }
+}
+
+// What the bearer checks against the patient before a typed wristband counts: the second
+// identifiers, beside the name.
+QString patientCard(const records::Paciente &p)
+{
+    QString age = server::UtilsManagement::getElapsedYears(p.fechaNacimiento);
+    if (p.fechaNacimiento)
+        age += QStringLiteral(", nacimiento ") + p.fechaNacimiento->format(u"dd/MM/yyyy");
+    const QString number = p.documentoNumero.value_or(QString()).trimmed();
+    const QString document = number.isEmpty()
+                                 ? QStringLiteral("Sin documento")
+                                 : (p.idDocumentoTipo.value_or(QString()).trimmed().toUpper() + QStringLiteral(": ") + number)
+                                       .trimmed();
+    return steps::nombrePaciente(p) + u'\n' + age + u'\n' + document;
+}
+
 } // namespace
 
 void PasosManagement::btnLeerClick()
@@ -55,6 +89,7 @@ void PasosManagement::btnLeerClick()
         return;
     const auto handler = check->handler;
     scan->init([this, handler](const QString &codigo) { (this->*handler)(codigo); }, [this] { onCancel(); });
+    scan->setWristband(isWristband(*check));
     // The window names what is read: for the origin and the return, the transfer's origin site.
     QString element;
     if (_queEscanear == u"Origen" || _queEscanear == u"Retorno")
@@ -64,25 +99,26 @@ void PasosManagement::btnLeerClick()
     scan->setWindow(QStringLiteral("LECTURA DE CODIGO"), check->ventana.toString(), element);
 }
 
-bool PasosManagement::coincide(const QString &paso, const QString &codigo) const
+steps::Verdict PasosManagement::coincide(const QString &paso, const QString &codigo) const
 {
+    using steps::Verdict;
     auto *gdm = service();
     if (!gdm)
-        return false;
+        return Verdict::Mismatch;
     if (paso == u"MedioTransporte") {
         const auto medio = _traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*_traslado->idMedioTransporte) : nullptr;
-        return medio && steps::codigoCoincide(codigo, medio->codigo);
+        return medio ? steps::checkPrintedCode(codigo, medio->codigo) : Verdict::Mismatch;
     }
     if (paso == u"AccesorioCuidado") {
         const auto accesorio = accesorioActual();
-        return accesorio && steps::codigoCoincide(codigo, accesorio->codigo);
+        return accesorio ? steps::checkPrintedCode(codigo, accesorio->codigo) : Verdict::Mismatch;
     }
     if (paso == u"Origen" || paso == u"Retorno" || paso == u"Destino") {
         const auto sitio = gdm->getSitiosByID(paso == u"Destino" ? _DestinoActual : _traslado->idSitioOrigen);
-        return sitio && steps::codigoCoincide(codigo, sitio->codigo);
+        return sitio ? steps::checkPrintedCode(codigo, sitio->codigo) : Verdict::Mismatch;
     }
     const auto paciente = gdm->getPacienteByCodigo(_traslado->numeroAdmision);
-    return paciente && steps::pulseraCoincide(codigo, *paciente);
+    return paciente ? steps::checkWristband(codigo, *paciente) : Verdict::Mismatch;
 }
 
 // The scanner calls one handler per reading; the step it was opened for is still the one on screen,
@@ -94,20 +130,64 @@ void PasosManagement::leer(const QString &paso, const QString &codigo)
         m_services.log.line(QStringLiteral("A reading for %1 came while the step is %2; ignored").arg(paso, _queEscanear));
         return;
     }
-    if (!coincide(paso, codigo)) {
+    const steps::Verdict verdict = coincide(paso, codigo);
+    auto *scan = ScanManagement::Instance();
+    if (scan)
+        scan->readingChecked(verdict == steps::Verdict::Match); // the sound, before any dialog
+    if (verdict != steps::Verdict::Match) {
+        m_services.log.line(QStringLiteral("The code read for %1 does not match").arg(paso));
         btnProximo->setInteractable(false);
         if (auto *dialogs = DialogManagement::Instance())
             dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::CANCEL, QStringLiteral("Código"),
-                                      check->mismatch.toString());
+                                      mismatchMessage(verdict, *check));
         Continuar(false);
         return;
     }
+    const bool typed = scan && scan->readingSource() == ScanManagement::Source::Typed;
+    if (typed && isWristband(*check)) {
+        preguntarPaciente(paso);
+        return;
+    }
+    confirmarLectura();
+}
+
+void PasosManagement::confirmarLectura()
+{
     if (!data::GenericDataManagement::canStoreChange()) {
         Continuar(false); // the step stays unconfirmed
         return;
     }
     if (const auto confirmation = confirmar())
         showConfirmation(pnlLecturaCorrecta, *confirmation);
+}
+
+// A typed number may be a slip of the finger that lands on another number of the same patient
+// list: the bearer confirms the patient by the identifiers a typed code does not carry.
+void PasosManagement::preguntarPaciente(const QString &paso)
+{
+    auto *dialogs = DialogManagement::Instance();
+    auto *gdm = service();
+    const auto paciente = gdm ? gdm->getPacienteByCodigo(_traslado->numeroAdmision) : nullptr;
+    if (!dialogs || !paciente) {
+        confirmarLectura();
+        return;
+    }
+    const auto traslado = _traslado;
+    auto stillAsked = [this, paso, traslado] { return _traslado == traslado && _queEscanear == paso; };
+    dialogs->ShowYesNoDialog(
+        DialogManagement::DialogIcon::QUESTION, QStringLiteral("¿Es este el paciente?"), patientCard(*paciente),
+        QStringLiteral("SI"), QStringLiteral("NO"),
+        [this, stillAsked] {
+            if (stillAsked())
+                confirmarLectura();
+        },
+        [this, stillAsked, paso] {
+            m_services.log.line(QStringLiteral("The bearer said the patient of the typed wristband for %1 is not the one").arg(paso));
+            if (!stillAsked())
+                return;
+            btnProximo->setInteractable(false);
+            Continuar(false);
+        });
 }
 
 void PasosManagement::onMedioTransporteOk(const QString &codigo) { leer(QStringLiteral("MedioTransporte"), codigo); }

@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "records/Records.h"
+#include "ui/steps/CodeMatch.h"
 
 #include <QString>
 #include <QStringList>
@@ -174,7 +175,9 @@ private:
 
     // Code check helpers.
     void leer(const QString &paso, const QString &codigo);
-    bool coincide(const QString &paso, const QString &codigo) const;
+    steps::Verdict coincide(const QString &paso, const QString &codigo) const;
+    void confirmarLectura();
+    void preguntarPaciente(const QString &paso);
 
     // Start helpers.
     QString missingData() const;

@@ -61,6 +61,7 @@ TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
         "expect MenuManagement/pnlContent/0/Image tint \"#ffe0b2\"",
         "expect MenuManagement/pnlContent/0/imgSexo picture \"femenino\"",
         "clock run",
+        "keys \"ADM-1\" 8",
     };
     for (const char *line : lines) {
         ScenarioError error;
@@ -106,6 +107,9 @@ TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
         {"admin POST /admin/mensajes {}", "admin needs"},
         {"clock stop", "freeze|run"},
         {"scroll MenuManagement/pnlContent last", "scroll needs"},
+        {"keys ADM-1 8", "keys needs"},
+        {"keys \"ADM-1\" fast", "keys needs"},
+        {"keys \"ADM-1\"", "takes 2"},
     };
     for (const auto &c : cases) {
         ScenarioError error;

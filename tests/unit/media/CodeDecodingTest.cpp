@@ -24,6 +24,9 @@ const Code codes[] = {
     {"code39", "SITIO-12"},
     {"ean13", "8412345678905"}, // the encoder adds the check digit
     {"itf", "12345678"},
+    // GS1 symbols keep their symbology identifier and their group separators.
+    {"gs1-datamatrix", "]d28018950123450000000018\x1d" "91ADM-240101"},
+    {"gs1-128", "]C18018950123450000000018\x1d" "801942"},
 };
 
 struct Spoil {

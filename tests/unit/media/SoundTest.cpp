@@ -9,7 +9,7 @@
 
 TEST(QtSoundPlayer, EveryClipIsAPcmWaveInTheResourcesAndAnUnknownOneIsSkipped)
 {
-    for (const QString &clip : {QStringLiteral("leido"), QStringLiteral("nuevo")}) {
+    for (const QString &clip : {QStringLiteral("leido"), QStringLiteral("error"), QStringLiteral("nuevo")}) {
         QFile file(QUrl(platform::media::QtSoundPlayer::source(clip)).path().prepend(u':'));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(clip);
         const QByteArray head = file.read(22);

@@ -52,7 +52,7 @@ TEST_F(Scanner, AReadCodeClosesTheScannerThenCallsBack)
     root.reader.deliver(QStringLiteral("RX-01"));
     EXPECT_EQ(got, QStringList{"RX-01"}) << "only the last pair of callbacks is called";
     EXPECT_TRUE(closedFirst);
-    EXPECT_EQ(root.sound.played, QStringList{"leido"});
+    EXPECT_TRUE(root.sound.played.isEmpty()) << "the read sound waits for the step screen's check";
     EXPECT_FALSE(root.reader.running());
     EXPECT_EQ(scan.ScanLineAnimator->state(), u"");
     EXPECT_EQ(root.menu.getMenuActual(), u"scan") << "a reading leaves the menu name to the step screen";
