@@ -168,8 +168,10 @@ void PasosManagement::preguntarPaciente(const QString &paso)
     auto *dialogs = DialogManagement::Instance();
     auto *gdm = service();
     const auto paciente = gdm ? gdm->getPacienteByCodigo(_traslado->numeroAdmision) : nullptr;
-    if (!dialogs || !paciente) {
-        confirmarLectura();
+    if (!dialogs || !paciente) { // nobody to ask: the typed wristband does not count
+        m_services.log.line(QStringLiteral("A typed wristband for %1 could not be confirmed by the bearer").arg(paso));
+        btnProximo->setInteractable(false);
+        Continuar(false);
         return;
     }
     const auto traslado = _traslado;
