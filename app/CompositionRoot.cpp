@@ -12,6 +12,7 @@
 #include "ui/board/MenuManagement.h"
 #include "ui/common/InputfieldSlideScreen.h"
 #include "ui/common/ConnectionStrip.h"
+#include "ui/common/UnreadChangesNotice.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/PressGuard.h"
 #include "ui/kit/Registry.h"
@@ -27,8 +28,10 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_pressGuard = std::make_unique<kit::PressGuard>(services.scheduler);
     m_storage = std::make_unique<store::Storage>(settings.dataDir, services.keys, services.log);
     // Before anything loads: files sealed under a key this run no longer has are kept aside.
-    m_storage->setAsideIfKeyChanged(store::sealedFiles()
-                                    << server::SERIALIZATION::fileName << server::SERIALIZATION::refusedFileName);
+    std::vector<store::SealedFile> sealed = store::sealedFiles();
+    for (store::SealedFile &file : server::SERIALIZATION::sealedFiles())
+        sealed.push_back(std::move(file));
+    m_storage->setAsideIfKeyChanged(sealed);
     m_dataManagement = std::make_unique<server::DataManagement>(services, settings.readUrl);
     m_sessionManagement = std::make_unique<server::SessionManagement>(services, *m_storage, settings.writeUrl);
     m_utilsManagement = std::make_unique<server::UtilsManagement>(services, *m_storage);
@@ -48,11 +51,14 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
                      &m_utilsManagement->connectivity(), &server::Connectivity::noteWrite);
     m_connectionStrip = std::make_unique<ConnectionStrip>(registry, m_sessionManagement->state(),
                                                           m_utilsManagement->connectivity(), services.clock);
+    m_unreadChangesNotice = std::make_unique<UnreadChangesNotice>(
+        m_sessionManagement->state(), *m_menuManagement->root(), [queue = m_sessionManagement.get()] { queue->acknowledgeUnread(); });
 }
 
 CompositionRoot::~CompositionRoot()
 {
     // Reverse order of creation: the screens go before the services they call.
+    m_unreadChangesNotice.reset();
     m_connectionStrip.reset();
     m_inputfieldSlideScreen.reset();
     m_pushNotificationManagement.reset();

@@ -37,6 +37,7 @@ class ScanManagement;
 class PushNotificationManagement;
 class InputfieldSlideScreen;
 class ConnectionStrip;
+class UnreadChangesNotice;
 
 namespace app {
 
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<PushNotificationManagement> m_pushNotificationManagement;
     std::unique_ptr<InputfieldSlideScreen> m_inputfieldSlideScreen;
     std::unique_ptr<ConnectionStrip> m_connectionStrip;
+    std::unique_ptr<UnreadChangesNotice> m_unreadChangesNotice;
 };
 
 } // namespace app

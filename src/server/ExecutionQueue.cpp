@@ -5,6 +5,7 @@
 #include "WriteOutcome.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Reachability.h"
 #include "store/Storage.h"
 
 #include <QUrl>
@@ -14,9 +15,6 @@
 namespace server {
 
 namespace {
-constexpr platform::Duration pumpInterval{200};
-// How long the file may still hold a write the service has accepted.
-constexpr platform::Duration removalSaveDelay{10};
 // A client that never answers must not hold the queue for ever; past its own time-out and this
 // margin the attempt counts as failed and the head is retried.
 constexpr std::chrono::milliseconds watchdogMargin{10'000};
@@ -29,16 +27,18 @@ constexpr qint64 changeBytes = qint64(64) << 10;
 
 SessionManagement::SessionManagement(platform::Services &services, store::Storage &storage, QString serviceUrl)
     : ServiceUrlSP(withoutTrailingSlash(std::move(serviceUrl))), m_services(services), m_storage(storage),
-      _serialization(storage), m_refused(storage, SERIALIZATION::refusedFileName)
+      _serialization(storage), m_refused(storage, SERIALIZATION::refusedFileName),
+      m_backoff(QRandomGenerator::global()->generate())
 {
+    QObject::connect(&services.reachability, &platform::Reachability::changed, &m_state, [this] { networkChanged(); });
 }
 
 SessionManagement::~SessionManagement()
 {
     _checkExecutionQueue.stop();
     m_watchdog.stop();
-    m_removalSave.stop();
-    saveRemoval();
+    m_turnEnd.stop();
+    storeTurn();
 }
 
 void SessionManagement::loadPending()
@@ -46,19 +46,24 @@ void SessionManagement::loadPending()
     if (m_loaded)
         return;
     m_loaded = true;
-    SERIALIZATION loaded(m_storage);
-    loaded.Load();
-    _serialization.data.clear();
+    loadNotices();
+    _serialization.Load();
     _executionQueue.clear();
-    for (const UpdateComponentRef &uc : loaded.data) {
+    for (const UpdateComponentRef &uc : _serialization.data) {
         // An item found in flight may never have reached the server: it is sent again, in its
         // place. The service accepts a repeated write.
         uc->executing = false;
         _executionQueue.push_back(uc);
-        _serialization.data.push_back(uc);
     }
     m_refused.Load();
-    m_state.setRefused(int(m_refused.data.size()));
+    // What could not be read back is counted first, durably; only then are the files rewritten
+    // clean, so a crash in between cannot lose the count.
+    noteUnreadable(_serialization.lostAtLoad(), m_refused.lostAtLoad());
+    if (_serialization.damagedAtLoad())
+        m_stored = _serialization.Save();
+    if (m_refused.damagedAtLoad())
+        m_refused.Save();
+    m_state.setRefused(int(m_refused.data.size()) + m_refusedUnreadable);
     notePending();
 }
 
@@ -85,20 +90,18 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     loadPending();
     uc->executing = false;
     _serialization.data.push_back(uc);
-    const bool saved = _serialization.Save();
+    const bool saved = _serialization.append(uc);
     m_stored = saved;
-    if (saved)
-        m_removalToSave = false;
-    else
+    if (!saved)
         m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
     _executionQueue.push_back(uc);
     m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
     notePending();
     if (!saved)
         emit m_state.notSaved(uc->call);
-    // The pump sleeps while nothing waits: a new write starts it at once.
-    if (m_started)
-        sendNextAtOnce();
+    // The bearer acted: a service that failed a moment ago is tried again soon.
+    bearerActed();
+    endTurnSoon();
     return saved;
 }
 
@@ -107,7 +110,6 @@ bool SessionManagement::canStoreWrites()
     loadPending();
     if (!m_stored && _serialization.Save()) {
         m_stored = true;
-        m_removalToSave = false;
         m_services.log.line(QStringLiteral("EQ the writes kept in memory only are on disk again"));
     }
     const qint64 room = m_storage.headroom(_serialization.file());
@@ -133,6 +135,9 @@ void SessionManagement::CheckExecutionQueue()
         const UpdateComponentRef head = _executionQueue.front();
         if (head->executing)
             return;
+        // A write is on disk before it can be sent.
+        if (_serialization.syncDue())
+            storeTurn();
         _checkExecutionQueue.stop(); // a retry still due is this send
         head->executing = true;
         m_services.log.line(QStringLiteral("EQ Process ") + head->call);
@@ -218,44 +223,54 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
     if (uc->onOk)
         runGuarded(log, QStringLiteral("EQ callback for ") + uc->call, [&] { uc->onOk(QString::fromUtf8(response.body)); });
     removeHead(uc);
+    m_backoff.reset();
     log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
     m_state.setLastAccepted(m_services.clock.now());
     emit m_state.sendEnded(true, true);
     sendNextAtOnce();
-    // The rewrite runs a moment later, while the next write travels (the HTTP client needs this
-    // thread to start it), and during a burst one rewrite covers the writes accepted meanwhile.
-    m_removalToSave = true;
-    if (!m_removalSave.active()) {
-        auto watch = m_life.watch();
-        m_removalSave = m_services.scheduler.once(removalSaveDelay, [this, watch] {
-            if (LifeToken::alive(watch))
-                saveRemoval();
-        });
-    }
 }
 
 void SessionManagement::removeHead(const UpdateComponentRef &uc)
 {
     std::erase(_serialization.data, uc);
+    _serialization.appendRemoval(uc.get());
     if (!_executionQueue.empty() && _executionQueue.front() == uc)
         _executionQueue.pop_front();
     m_refusalsInARow = 0;
     notePending();
+    endTurnSoon();
 }
 
-void SessionManagement::saveRemoval()
+void SessionManagement::endTurnSoon()
 {
-    if (!std::exchange(m_removalToSave, false))
-        return; // an add has saved the list since
-    // Not flushed: should a crash bring accepted writes back, they are sent again and the service
-    // takes them as repeats. Nothing the bearer did can be lost this way.
-    _serialization.Save(store::Durability::AtomicOnly);
+    if (m_turnEnd.active())
+        return;
+    auto watch = m_life.watch();
+    m_turnEnd = m_services.scheduler.soon([this, watch] {
+        if (!LifeToken::alive(watch))
+            return;
+        storeTurn();
+        if (m_started)
+            CheckExecutionQueue();
+    });
+}
+
+void SessionManagement::storeTurn()
+{
+    m_turnEnd.stop();
+    // The writes of one turn of the event loop reach the disk in one wait, or in one rewrite when
+    // the file has grown far beyond what it still needs.
+    if (_serialization.compactionDue() || !_serialization.whole()) {
+        m_stored = _serialization.Save();
+    } else if (_serialization.syncDue() && !_serialization.sync()) {
+        m_services.log.line(QStringLiteral("EQ the writes of this change may not be on disk yet; they are sent all the same"));
+    }
 }
 
 void SessionManagement::retryLater()
 {
     auto watch = m_life.watch();
-    _checkExecutionQueue = m_services.scheduler.once(pumpInterval, [this, watch] {
+    _checkExecutionQueue = m_services.scheduler.once(m_backoff.afterFailure(m_services.clock.now()), [this, watch] {
         if (LifeToken::alive(watch))
             CheckExecutionQueue();
     });

@@ -33,18 +33,17 @@ bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, c
         return false;
     }
     removeHead(uc);
-    if (_serialization.Save())
-        m_removalToSave = false;
+    _serialization.sync();
     log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 refused %3 times in a row (%4); moved to %5")
                  .arg(uc->method, uc->call).arg(refusalsForGood).arg(why, path));
-    m_state.setRefused(int(m_refused.data.size()));
+    m_state.setRefused(int(m_refused.data.size()) + m_refusedUnreadable);
     return true;
 }
 
 void SessionManagement::setAsideUnwritable(const UpdateComponentRef &uc, const QString &why)
 {
     platform::Log &log = m_services.log;
-    const QByteArray line = queuefile::encodeItem(*uc, m_storage.cipher()).chopped(1);
+    const QByteArray line = queuefile::encodeItem(*uc, 0, m_storage.cipher()).chopped(1);
     if (!m_storage.keepAside(_serialization.file(), line)) {
         uc->executing = false;
         log.line(QStringLiteral("EQ write %1 %2 cannot be sent (%3) and cannot be kept aside; it stays").arg(uc->method, uc->call, why));
@@ -52,10 +51,9 @@ void SessionManagement::setAsideUnwritable(const UpdateComponentRef &uc, const Q
         return;
     }
     removeHead(uc);
-    if (_serialization.Save())
-        m_removalToSave = false;
     log.line(QStringLiteral("EQ write %1 %2 set aside, never sent (%3); kept in %4.corrupt")
                  .arg(uc->method, uc->call, why, m_storage.path(_serialization.file())));
+    noteUnreadable(1, 0);
     sendNextAtOnce();
 }
 
@@ -78,12 +76,16 @@ void SessionManagement::dropSuperseded(const UpdateComponentRef &uc, qint32 idTr
     };
     std::erase_if(_serialization.data, isDropped);
     std::erase_if(_executionQueue, isDropped);
+    // Not synced: a mark lost to a crash sends a write again, and it meets 409 again.
+    for (const UpdateComponentRef &item : dropped)
+        _serialization.appendRemoval(item.get());
+    // The walk the service no longer lets go on has no place to resume at.
+    if (_serialization.positions.count(idTraslado))
+        _serialization.appendPosition(idTraslado, {});
     m_refusalsInARow = 0;
+    m_backoff.reset();
     notePending();
-    if (_serialization.Save())
-        m_removalToSave = false;
-    else
-        m_removalToSave = true; // the file catches up at the next save; a write sent again meets 409 again
+    endTurnSoon();
     for (const UpdateComponentRef &item : dropped)
         log.line(QStringLiteral("EQ EXECUTION SUPERSEDED : %1 %2 dropped, never %3: the service holds a newer state of transfer %4")
                      .arg(item->method, item->call, item == uc ? QStringLiteral("accepted (HTTP status 409)") : QStringLiteral("sent"))

@@ -19,11 +19,15 @@ class ExecutionQueueState : public QObject {
     // The service no longer takes the device's credentials (a 401): nothing is sent until a login
     // brings new ones, and nothing leaves the queue meanwhile.
     Q_PROPERTY(bool held READ held NOTIFY heldChanged)
+    // Writes and walk positions of the bearer's found damaged or missing in the queue's file and
+    // set aside, not yet seen by the bearer.
+    Q_PROPERTY(int unread READ unread NOTIFY unreadChanged)
 public:
     int pending() const { return m_pending; }
     int refused() const { return m_refused; }
     QDateTime lastAccepted() const { return m_lastAccepted; }
     bool held() const { return m_held; }
+    int unread() const { return m_unread; }
 
     void setPending(int pending)
     {
@@ -44,6 +48,13 @@ public:
         m_lastAccepted = when;
         emit lastAcceptedChanged(when);
     }
+    void setUnread(int unread)
+    {
+        if (unread == m_unread)
+            return;
+        m_unread = unread;
+        emit unreadChanged(unread);
+    }
     void setHeld(bool held)
     {
         if (held == m_held)
@@ -57,6 +68,7 @@ signals:
     void refusedChanged(int refused);
     void lastAcceptedChanged(const QDateTime &when);
     void heldChanged(bool held);
+    void unreadChanged(int unread);
     // After every send: accepted, or refused with an HTTP answer (answered), or no answer at all.
     void sendEnded(bool accepted, bool answered);
     // A write could not be made durable (the disk is full even with the queue's reserve given up):
@@ -72,6 +84,7 @@ private:
     int m_refused = 0;
     QDateTime m_lastAccepted;
     bool m_held = false;
+    int m_unread = 0;
 };
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include "ExecutionQueueState.h"
 #include "LifeToken.h"
+#include "RetryBackoff.h"
 #include "Serialization.h"
 #include "UpdateComponent.h"
 #include "platform/Http.h"
@@ -90,6 +91,16 @@ public:
     // After a 401 the queue holds its writes (state().held()); a login that brings new
     // credentials lets it send again, from the same head.
     void resumeAfterLogin();
+    // The device's network came or went: a head that waits on a long retry is tried soon.
+    void networkChanged();
+    // The bearer has been told of the writes that could not be read back (state().unread()).
+    void acknowledgeUnread();
+    // Where the walk of a transfer stands, sealed in the queue's file: written with the writes of
+    // the same turn of the event loop, in the same wait for the disk. An empty record: none.
+    void setWalkPosition(qint32 idTraslado, const QByteArray &record);
+    QByteArray walkPosition(qint32 idTraslado);
+    // The jitter of the retry wait, seeded: a test repeats a run exactly.
+    void seedRetryJitter(quint32 seed) { m_backoff = RetryBackoff(seed); }
 
 private:
     template <class C>
@@ -105,8 +116,15 @@ private:
     // failure; nothing wakes it while the queue is empty or a send is in flight.
     void sendNextAtOnce();
     void retryLater();
-    void saveRemoval();
     void removeHead(const UpdateComponentRef &uc);
+    // What this turn of the event loop wrote reaches the disk at its end, in one wait.
+    void endTurnSoon();
+    void storeTurn();
+    void bearerActed();
+    // Lines that could not be read back: the queue's own count towards what the bearer is told,
+    // the refused-writes file's towards its count. Kept on disk until the bearer has seen them.
+    void loadNotices();
+    void noteUnreadable(int queued, int refused);
     // After a refusal: true when the write has been moved to the refused-writes file.
     bool setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why);
     // A 409 to a write of a transfer's state: it and the later writes of that transfer's state
@@ -136,10 +154,11 @@ private:
     bool m_loaded = false;
     bool m_started = false;
     bool m_dispatching = false;
-    bool m_removalToSave = false; // accepted writes are gone from the list, not yet from the file
     bool m_stored = true;         // every pending write is on disk
     int m_refusalsInARow = 0;     // of the head, since it last failed otherwise
-    platform::TimerHandle m_removalSave;
+    platform::TimerHandle m_turnEnd; // the store at the end of this turn of the event loop
+    RetryBackoff m_backoff;
+    int m_refusedUnreadable = 0; // refused writes whose lines were damaged: still refused
     mutable QSet<QString> m_futureStampsReported; // logged once per list and time
     LifeToken m_life;
 };

@@ -189,6 +189,8 @@ bool getOptional(Reader &r, std::optional<T> &v)
 bool get(Reader &r, records::OptInt &v) { return getOptional(r, v); }
 bool get(Reader &r, records::OptDateTime &v) { return getOptional(r, v); }
 
+const QString sealedUnderAnotherKey = QStringLiteral("a sealed field does not open with this device's key");
+
 bool getSealed(Reader &r, records::Text &v)
 {
     bool present = false, null = false;
@@ -201,7 +203,7 @@ bool getSealed(Reader &r, records::Text &v)
     // The file's bytes stay where they are; the cipher only reads them.
     const auto plain = r.cipher.open(QByteArray::fromRawData(block.data(), block.size()));
     if (!plain)
-        return failed(r, QStringLiteral("a sealed field does not open with this device's key"));
+        return failed(r, sealedUnderAnotherKey);
     v = QString::fromUtf8(*plain);
     return true;
 }

@@ -52,6 +52,8 @@ bool get(Reader &r, records::OptInt &v);
 bool get(Reader &r, records::DateTime &v);
 bool get(Reader &r, records::OptDateTime &v);
 bool getSealed(Reader &r, records::Text &v);
+// The reason a read gives when a sealed field does not open under the reader's key.
+extern const QString sealedUnderAnotherKey;
 bool getPresence(Reader &r, bool &present);
 
 // Fields kept sealed on disk.

@@ -121,9 +121,35 @@ void READ_BUFFER::Save()
 
 const char *const REGISTRO::fileName = "/registrodispositivo.dat";
 
-QStringList sealedFiles()
+namespace {
+
+// Whether a cache file's sealed fields open under the key: a read that fails for anything else
+// (damage) tells nothing about the key.
+template <class Decoded>
+std::optional<bool> keyOpens(const std::optional<Decoded> &decoded, const QString &why, bool holdsSealed)
 {
-    return {QLatin1String(USUARIOS_CAMILLEROS(nullptr).fileName()), QLatin1String(REGISTRO::fileName)};
+    if (decoded)
+        return holdsSealed ? std::optional<bool>(true) : std::nullopt;
+    return why == cache::sealedUnderAnotherKey ? std::optional<bool>(false) : std::nullopt;
+}
+
+} // namespace
+
+std::vector<SealedFile> sealedFiles()
+{
+    using records::RegistroDispositivo;
+    using records::UsuarioCamillero;
+    const auto users = [](const QByteArray &bytes, const platform::Cipher &cipher) {
+        QString why;
+        const auto list = cache::decodeList<UsuarioCamillero>(bytes, cipher, &why);
+        return keyOpens(list, why, list && !list->empty());
+    };
+    const auto registro = [](const QByteArray &bytes, const platform::Cipher &cipher) {
+        QString why;
+        const auto record = cache::decodeRecord<RegistroDispositivo>(bytes, cipher, &why);
+        return keyOpens(record, why, record && record->Usuario);
+    };
+    return {{QLatin1String(USUARIOS_CAMILLEROS(nullptr).fileName()), users}, {QLatin1String(REGISTRO::fileName), registro}};
 }
 
 void REGISTRO::Save()

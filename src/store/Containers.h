@@ -3,10 +3,12 @@
 // The list containers, the read buffer and the device registration. A container made without
 // a Storage (the envelope a download is handed to a merge in) saves and loads nothing.
 
+#include "Storage.h"
 #include "records/Records.h"
 
 #include <QByteArray>
 #include <QStringList>
+#include <vector>
 
 namespace store {
 
@@ -99,6 +101,6 @@ private:
 };
 
 // The files of this folder that hold sealed fields (the users' passwords and push tokens).
-QStringList sealedFiles();
+std::vector<SealedFile> sealedFiles();
 
 } // namespace store

@@ -54,9 +54,102 @@ bool Storage::replace(const QString &fileName, const QByteArray &bytes, Durabili
         m_log.error(QStringLiteral("%1 could not be written (%2); the previous file is kept").arg(target, why));
         return false;
     }
-    if (reserved > 0 && !QFile::exists(reserve) && makeReserve(fileName, reserved, 2 * reserved + bytes.size()))
-        m_log.line(QStringLiteral("%1: the disk has room again; %2 bytes are kept for it").arg(target).arg(reserved));
+    restoreReserve(fileName, bytes.size());
     return true;
+}
+
+void Storage::restoreReserve(const QString &fileName, qint64 alsoFree)
+{
+    const qint64 reserved = reservedFor(fileName);
+    const QString target = path(fileName);
+    if (reserved > 0 && !QFile::exists(target + QStringLiteral(".reserve")) && makeReserve(fileName, reserved, 2 * reserved + alsoFree))
+        m_log.line(QStringLiteral("%1: the disk has room again; %2 bytes are kept for it").arg(target).arg(reserved));
+}
+
+bool Storage::append(const QString &fileName, const QByteArray &bytes)
+{
+    if (!writable(fileName))
+        return false;
+    const QString target = path(fileName);
+    QString why;
+    int error = 0;
+    bool saved = appendOnce(target, bytes, why, error);
+    const qint64 reserved = reservedFor(fileName);
+    if (!saved && reserved > 0 && (error == ENOSPC || error == EDQUOT) && QFile::remove(target + QStringLiteral(".reserve"))) {
+        m_log.error(QStringLiteral("%1 could not be added to (%2): the %3 bytes kept for it are given up")
+                        .arg(target, why).arg(reserved));
+        saved = appendOnce(target, bytes, why, error);
+    }
+    if (!saved) {
+        m_log.error(QStringLiteral("%1 could not be added to (%2); the file stays as it was").arg(target, why));
+        return false;
+    }
+    restoreReserve(fileName, bytes.size());
+    return true;
+}
+
+bool Storage::appendOnce(const QString &target, const QByteArray &bytes, QString &why, int &error)
+{
+    if (m_fullDisk) {
+        error = ENOSPC;
+        why = QString::fromLocal8Bit(strerror(error));
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(target);
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            std::lock_guard lock(m_reservesMutex);
+            m_newFiles.insert(target);
+        }
+    }
+    if (fd < 0) {
+        error = errno;
+        why = QString::fromLocal8Bit(strerror(error));
+        return false;
+    }
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    qsizetype done = 0;
+    error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (error != 0) {
+        why = QString::fromLocal8Bit(strerror(error));
+        // A half line would run into the next one: the file goes back to its last whole line.
+        if (sized && ::ftruncate(fd, before.st_size) != 0)
+            m_log.error(QStringLiteral("%1 could not be cut back after a failed write (%2)")
+                            .arg(target, QString::fromLocal8Bit(strerror(errno))));
+    }
+    ::close(fd);
+    return error == 0;
+}
+
+bool Storage::sync(const QString &fileName)
+{
+    if (!writable(fileName))
+        return false;
+    const QString target = path(fileName);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        m_log.error(QStringLiteral("%1 could not be synced (%2)").arg(target, QString::fromLocal8Bit(strerror(error))));
+    // A file made by its first append is durable only once the folder's entry is.
+    else if (std::lock_guard lock(m_reservesMutex); m_newFiles.erase(target) > 0)
+        syncFolder();
+    return synced;
 }
 
 bool Storage::writeWhole(const QString &target, const QByteArray &bytes, Durability durability, QString &why, int &error)
@@ -187,26 +280,38 @@ const QString keyCheckFile = QStringLiteral("/keycheck.dat");
 const QByteArray keyCheckText = QByteArrayLiteral("camillero device key");
 } // namespace
 
-bool Storage::setAsideIfKeyChanged(const QStringList &sealedFiles)
+bool Storage::setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles)
 {
     const std::optional<QByteArray> check = read(keyCheckFile);
-    const bool sameKey = check && m_cipher.open(*check, keyCheckText) == keyCheckText;
-    if (sameKey)
+    if (check && m_cipher.open(*check, keyCheckText) == keyCheckText)
         return false;
-    bool setAsideAny = false;
-    if (check) {
-        for (const QString &file : sealedFiles) {
-            if (!QFile::exists(path(file)))
-                continue;
-            setAside(file, QStringLiteral("sealed under a device key that was lost or replaced"), QStringLiteral("oldkey"));
-            setAsideAny = true;
-        }
-        m_log.error(QStringLiteral("The device key is not the one that sealed the files of earlier runs: it was lost or "
-                                   "replaced. The sealed files are kept aside as NAME.oldkey and the application starts "
-                                   "as a new device."));
+    // The check file only stands for the sealed files: what they say outweighs it. A damaged byte
+    // in it must not cost the bearer's pending writes.
+    QStringList opened, refused;
+    for (const SealedFile &file : sealedFiles) {
+        const std::optional<QByteArray> bytes = read(file.name);
+        const std::optional<bool> opens = bytes && file.opens ? file.opens(*bytes, m_cipher) : std::nullopt;
+        if (opens)
+            (*opens ? opened : refused) << file.name;
     }
+    const bool lost = opened.isEmpty() && !refused.isEmpty();
+    if (!lost) {
+        if (check)
+            m_log.error(QStringLiteral("%1 does not open (damaged, or written by another device); the device key opens %2, "
+                                       "so it is still the key of earlier runs: the check file is written again")
+                            .arg(path(keyCheckFile), opened.isEmpty() ? QStringLiteral("what there is") : opened.join(u", ")));
+        replace(keyCheckFile, m_cipher.seal(keyCheckText, keyCheckText));
+        return false;
+    }
+    for (const SealedFile &file : sealedFiles)
+        if (QFile::exists(path(file.name)))
+            setAside(file.name, QStringLiteral("sealed under a device key that was lost or replaced"), QStringLiteral("oldkey"));
+    m_log.error(QStringLiteral("The device key is not the one that sealed the files of earlier runs: it was lost or "
+                               "replaced (it opens none of %1). The sealed files are kept aside as NAME.oldkey and the "
+                               "application starts as a new device.")
+                    .arg(refused.join(u", ")));
     replace(keyCheckFile, m_cipher.seal(keyCheckText, keyCheckText));
-    return setAsideAny;
+    return true;
 }
 
 void Storage::syncFolder() const

@@ -7,11 +7,22 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace store {
+
+// A file that holds sealed parts, and how to tell whether a key opens them: true when it opens
+// what the file holds sealed, false when it opens none of it, nothing when the file holds nothing
+// sealed to judge by (no sealed part, or too damaged to tell).
+struct SealedFile {
+    QString name;
+    std::function<std::optional<bool>(const QByteArray &bytes, const platform::Cipher &cipher)> opens;
+};
 
 // Flush: the new content is on disk before replace() returns. AtomicOnly: the new content is
 // flushed and replaces the old one whole, but a crash soon after may bring back the old file; for
@@ -29,6 +40,13 @@ public:
     // Writes temp, flushes, renames, then fsyncs the folder (not for AtomicOnly). On failure the
     // previous file stays and the failure is logged; returns false.
     bool replace(const QString &fileName, const QByteArray &bytes, Durability durability = Durability::Flush);
+    // Adds the bytes at the end of the file in one write (made when missing), without waiting
+    // for the disk: they survive the application's end at once, a power cut only after sync().
+    // On failure the file is cut back to where it was (no half line stays), the failure is
+    // logged, and false comes back; a full disk gives up the file's reserve as replace() does.
+    bool append(const QString &fileName, const QByteArray &bytes);
+    // Waits until what was appended to the file is on disk; false (logged) when it could not be.
+    bool sync(const QString &fileName);
     // Nothing when the file does not exist (not an error); an unreadable file also gives nothing
     // and is logged.
     std::optional<QByteArray> read(const QString &fileName) const;
@@ -46,10 +64,13 @@ public:
     // not be written.
     bool keepAside(const QString &fileName, const QByteArray &part);
     // Files sealed in earlier runs open only under the key they were sealed with. A check file
-    // sealed under the key tells whether the key store's key is still that one; when the key was
-    // lost or replaced, the files listed are set aside whole as NAME.oldkey (kept, never
-    // deleted), the log says why, and the application starts as a new device. True when it was.
-    bool setAsideIfKeyChanged(const QStringList &sealedFiles);
+    // sealed under the key tells at once that the key store's key is still that one. When it does
+    // not (missing, damaged, or sealed under another key) the files themselves decide: a key that
+    // opens any of them is the device's, and the check file is written again; a key that opens
+    // none of them was lost or replaced, and the files listed are set aside whole as NAME.oldkey
+    // (kept, never deleted), the log says why, and the application starts as a new device. True
+    // when it was.
+    bool setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles);
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
     // write is logged), so what the next start finds is what was on disk at this moment.
     void cutOff() { m_cutOff = true; }
@@ -64,6 +85,9 @@ private:
     void syncFolder() const;
     // One attempt; on failure `why` names the system's error and `error` is its errno.
     bool writeWhole(const QString &target, const QByteArray &bytes, Durability durability, QString &why, int &error);
+    bool appendOnce(const QString &target, const QByteArray &bytes, QString &why, int &error);
+    // After a save that landed: the reserve made again, if it had been given up and there is room.
+    void restoreReserve(const QString &fileName, qint64 alsoFree);
     qint64 reservedFor(const QString &fileName) const;
     bool makeReserve(const QString &fileName, qint64 bytes, qint64 alsoFree);
 
@@ -74,6 +98,7 @@ private:
     std::atomic<bool> m_fullDisk = false;
     mutable std::mutex m_reservesMutex;
     std::map<QString, qint64> m_reserves; // file name -> bytes kept for it
+    std::set<QString> m_newFiles;         // made by an append, their folder entry not synced yet
     platform::Cipher m_cipher;
     platform::Log &m_log;
 };

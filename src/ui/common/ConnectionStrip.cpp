@@ -20,7 +20,8 @@ Look lookOf(ConnectionStrip::State state)
 {
     switch (state) {
     case ConnectionStrip::State::Offline: return {"nube_off", QColor(0x37, 0x47, 0x4F), Qt::white};
-    case ConnectionStrip::State::Held: return {"error", QColor(0xB3, 0x26, 0x1E), Qt::white};
+    case ConnectionStrip::State::Held:
+    case ConnectionStrip::State::Unread: return {"error", QColor(0xB3, 0x26, 0x1E), Qt::white};
     case ConnectionStrip::State::Pending: return {"sincronizar", QColor(0x8A, 0x4B, 0x00), Qt::white};
     case ConnectionStrip::State::Refused: return {"error", QColor(0xB3, 0x26, 0x1E), Qt::white};
     case ConnectionStrip::State::Sent: break;
@@ -47,6 +48,7 @@ ConnectionStrip::ConnectionStrip(kit::Registry &registry, const server::Executio
     connect(&queue, &Queue::refusedChanged, this, &ConnectionStrip::update);
     connect(&queue, &Queue::lastAcceptedChanged, this, &ConnectionStrip::update);
     connect(&queue, &Queue::heldChanged, this, &ConnectionStrip::update);
+    connect(&queue, &Queue::unreadChanged, this, &ConnectionStrip::update);
     connect(&connectivity, &server::Connectivity::onlineChanged, this, &ConnectionStrip::update);
     update();
     m_registry.registerRoot(*this);
@@ -60,6 +62,7 @@ QString ConnectionStrip::state() const
     switch (m_state) {
     case State::Offline: return QStringLiteral("offline");
     case State::Held: return QStringLiteral("held");
+    case State::Unread: return QStringLiteral("unread");
     case State::Pending: return QStringLiteral("pending");
     case State::Refused: return QStringLiteral("refused");
     case State::Sent: break;
@@ -80,12 +83,15 @@ void ConnectionStrip::update()
 {
     const int pending = m_queue.pending();
     const int refused = m_queue.refused();
+    const int unread = m_queue.unread();
     QStringList parts;
     if (!m_connectivity.online())
         parts << QStringLiteral("Sin conexión");
     // The one state only the bearer can end: first after the network's.
     if (m_queue.held())
         parts << QStringLiteral("Vuelva a ingresar");
+    if (unread > 0)
+        parts << (unread == 1 ? QStringLiteral("1 cambio no se pudo leer") : QStringLiteral("%1 cambios no se pudieron leer").arg(unread));
     if (pending > 0)
         parts << counted(pending, QStringLiteral("cambio sin enviar"), QStringLiteral("cambios sin enviar"));
     if (refused > 0)
@@ -95,6 +101,7 @@ void ConnectionStrip::update()
 
     const State state = !m_connectivity.online() ? State::Offline
                       : m_queue.held()           ? State::Held
+                      : unread > 0               ? State::Unread
                       : pending > 0              ? State::Pending
                       : refused > 0              ? State::Refused
                                                  : State::Sent;

@@ -20,6 +20,7 @@ class Connectivity;
 // The connection and sync strip that every screen of a logged-in bearer shows, "ConnectionStrip":
 // offline ("Sin conexión"), writes waiting in the execution queue ("3 cambios sin enviar"), writes
 // the service refused for good, writes held until the bearer logs in again ("Vuelva a ingresar"),
+// changes found damaged on the phone and not yet seen by the bearer ("2 cambios no se pudieron leer"),
 // or, with nothing waiting, when the last write was accepted
 // ("Todo enviado 16:40"). It follows the queue's and the connectivity's own signals.
 class ConnectionStrip : public kit::Element {
@@ -27,8 +28,8 @@ class ConnectionStrip : public kit::Element {
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
 
 public:
-    // "offline", "held", "pending", "refused" or "sent", most urgent first.
-    enum class State { Offline, Held, Pending, Refused, Sent };
+    // "offline", "held", "unread", "pending", "refused" or "sent", most urgent first.
+    enum class State { Offline, Held, Unread, Pending, Refused, Sent };
 
     ConnectionStrip(kit::Registry &registry, const server::ExecutionQueueState &queue,
                     const server::Connectivity &connectivity, const platform::Clock &clock);

@@ -35,10 +35,12 @@ struct RetryRun {
         uc->method = QStringLiteral("PUT");
         queue.AddToExecutionQueue(uc);
     }
+    // Each retry whenever the queue makes it (its wait grows while the service keeps failing).
     void attempts(int n)
     {
         for (int i = 0; i < n; ++i) {
-            scheduler.advance(200ms);
+            while (http.pendingCount() == 0)
+                scheduler.advance(200ms);
             http.replyStatus(503);
         }
     }
@@ -65,7 +67,7 @@ TEST_F(EnvironmentLog, ALongRetryRunKeepsTheLogFlat)
 {
     app::Environment env(false, false);
     RetryRun run(env.log, env.network);
-    run.attempts(1'000); // over three minutes of a service refusing writes
+    run.attempts(1'000); // hours of a service refusing writes
     const qsizetype held = env.log.lines().size();
     run.attempts(5'000);
     EXPECT_EQ(env.log.lines().size(), held);

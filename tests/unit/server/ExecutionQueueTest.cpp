@@ -30,12 +30,12 @@ TEST(ExecutionQueue, WritesGoOutOneAtATimeOldestFirst)
 
     q.add("/TrasladosObservaciones", "{\"idTraslado\":7}", "POST");
     q.add("/Mensajes", "{\"id\":0}", "POST");
-    EXPECT_EQ(q.stored(), (QStringList{"/Traslados/7 (in flight)", "/TrasladosObservaciones", "/Mensajes"}));
+    EXPECT_EQ(q.stored(), (QStringList{"/Traslados/7", "/TrasladosObservaciones", "/Mensajes"}));
     EXPECT_EQ(q.session->getSerialization().data.size(), 3u) << "the write in flight counts as pending";
     q.scheduler.advance(5s);
     EXPECT_EQ(q.http.pendingCount(), 1) << "nothing else while the head is in flight";
 
-    const QStringList expectedFiles[] = {{"/TrasladosObservaciones (in flight)", "/Mensajes"}, {"/Mensajes (in flight)"}, {}};
+    const QStringList expectedFiles[] = {{"/TrasladosObservaciones", "/Mensajes"}, {"/Mensajes"}, {}};
     for (const QStringList &expected : expectedFiles) {
         const qsizetype before = q.log.lines().size();
         q.http.reply(server::testing::ok(R"({"id":1})"));
@@ -244,7 +244,7 @@ TEST(ExecutionQueue, RestartSendsWhatWasLeftInItsOrderInFlightIncluded)
         q.add("/Traslados/1");
         q.add("/Traslados/2");
         q.session.reset(); // the process ends without an answer
-        EXPECT_EQ(q.stored(), (QStringList{inFlight ? "/Traslados/1 (in flight)" : "/Traslados/1", "/Traslados/2"}));
+        EXPECT_EQ(q.stored(), (QStringList{"/Traslados/1", "/Traslados/2"}));
 
         q.session = q.fresh();
         q.session->StartExecutionQueue();
@@ -270,7 +270,7 @@ TEST(ExecutionQueue, QuittingRightAfterASuccessDoesNotSendTheAcceptedWriteAgain)
     q.tick();
     q.http.reply(server::testing::ok());
     q.session.reset(); // before the file has caught up
-    EXPECT_EQ(q.stored(), QStringList{"/Traslados/2 (in flight)"});
+    EXPECT_EQ(q.stored(), QStringList{"/Traslados/2"});
 
     q.session = q.fresh();
     q.session->StartExecutionQueue();
@@ -350,7 +350,7 @@ TEST(ExecutionQueue, CallbacksHearTheOutcomeAndAThrowingOneDoesNotStopTheQueue)
     q.settle();
     ASSERT_EQ(q.http.pendingCount(), 1);
     EXPECT_EQ(q.http.pending().body, "{\"id\":2}");
-    EXPECT_EQ(q.stored(), QStringList{"/Mensajes (in flight)"});
+    EXPECT_EQ(q.stored(), QStringList{"/Mensajes"});
 }
 
 TEST(ExecutionQueue, RequestThatCannotBeFormedFailsAndIsRetried)

@@ -58,6 +58,20 @@ std::function<void(QByteArray &)> damageLine(int item, int offset, char to)
     };
 }
 
+// The byte `offset` into field `field` (0-based, fields split by spaces) of write `item`'s line.
+std::function<void(QByteArray &)> damageField(int item, int field, int offset, char to)
+{
+    return [=](QByteArray &file) {
+        qsizetype at = file.indexOf('\n') + 1;
+        for (int i = 0; i < item; ++i)
+            at = file.indexOf('\n', at) + 1;
+        for (int f = 0; f < field; ++f)
+            at = file.indexOf(' ', at) + 1;
+        at += offset;
+        file[at] = file[at] == to ? char(to + 1) : to;
+    };
+}
+
 TEST(QueueFile, ADamagedByteLosesOnlyTheWriteThatHoldsIt)
 {
     const struct {
@@ -67,9 +81,11 @@ TEST(QueueFile, ADamagedByteLosesOnlyTheWriteThatHoldsIt)
     } cases[] = {
         {"inside the sealed payload", damageLine(4, -10, 'A'), 4},
         {"the payload's last character", damageLine(7, -2, 'B'), 7},
-        {"the call", damageLine(2, 10, '9'), 2},
-        {"the method", damageLine(0, 4, 'O'), 0},
-        {"the flags", damageLine(11, 2, '1'), 11},
+        {"the call", damageField(2, 5, 4, '9'), 2},
+        {"the method", damageField(0, 4, 1, 'O'), 0},
+        {"the flags", damageField(11, 3, 0, '1'), 11},
+        {"the number", damageField(6, 1, 0, '9'), 6},
+        {"the predecessor's number", damageField(9, 2, 0, '3'), 9},
         {"the newline between two writes", damageLine(5, -1, 'Q'), -1}, // both still read
         {"the first line", [](QByteArray &file) { file[3] = '#'; }, -1},
     };

@@ -36,8 +36,12 @@ struct Queue : ServerRig {
         uc->method = method;
         uc->payload = payload;
         session->AddToExecutionQueue(uc);
+        endTurn();
         return uc;
     }
+    // The turn of the event loop that made a change ends: its writes reach the disk, then the
+    // head goes out.
+    void endTurn() { scheduler.runPending(); }
     // What a fresh start would find in the queue file.
     QStringList stored()
     {

@@ -53,9 +53,9 @@ TEST(KeyChange, ALostOrReplacedKeyStartsANewDeviceWithTheOldFilesKept)
         Storage storage(dataDir, *keys, log);
         EXPECT_TRUE(storage.setAsideIfKeyChanged(sealedFiles()));
         EXPECT_TRUE(log.contains("The device key is not the one that sealed the files of earlier runs"));
-        for (const QString &file : sealedFiles()) {
-            EXPECT_FALSE(QFile::exists(storage.path(file)));
-            EXPECT_TRUE(QFile::exists(storage.path(file) + ".oldkey")) << file.toStdString();
+        for (const SealedFile &file : sealedFiles()) {
+            EXPECT_FALSE(QFile::exists(storage.path(file.name)));
+            EXPECT_TRUE(QFile::exists(storage.path(file.name) + ".oldkey")) << file.name.toStdString();
         }
         REGISTRO registro(&storage);
         registro.Load();
