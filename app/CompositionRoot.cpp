@@ -31,9 +31,13 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     std::vector<store::SealedFile> sealed = store::sealedFiles();
     for (store::SealedFile &file : server::SERIALIZATION::sealedFiles())
         sealed.push_back(std::move(file));
-    m_storage->setAsideIfKeyChanged(sealed);
+    std::map<QString, QByteArray> setAside;
+    m_storage->setAsideIfKeyChanged(sealed, &setAside);
     m_dataManagement = std::make_unique<server::DataManagement>(services, settings.readUrl);
     m_sessionManagement = std::make_unique<server::SessionManagement>(services, *m_storage, settings.writeUrl);
+    // The bearer hears of the writes of theirs that the lost key took with it.
+    m_sessionManagement->noteSetAsideWhole(setAside[server::SERIALIZATION::fileName],
+                                           setAside[server::SERIALIZATION::refusedFileName]);
     m_utilsManagement = std::make_unique<server::UtilsManagement>(services, *m_storage);
     m_ubicacionManagement = std::make_unique<server::UbicacionManagement>();
     m_genericDataManagement = std::make_unique<data::GenericDataManagement>(services, *m_storage);

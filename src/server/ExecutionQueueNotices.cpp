@@ -52,6 +52,20 @@ void SessionManagement::noteUnreadable(int queued, int refused)
     m_state.setRefused(int(m_refused.data.size()) + m_refusedUnreadable);
 }
 
+void SessionManagement::noteSetAsideWhole(const QByteArray &queueFile, const QByteArray &refusedFile)
+{
+    // The key no longer opens them: their lines are counted, not read. A write marked gone
+    // ("D <n>") had been sent.
+    const auto writes = [](const QByteArray &bytes) {
+        int n = 0;
+        for (const QByteArray &line : bytes.split('\n'))
+            n += line.startsWith("Q ") ? 1 : line.startsWith("D ") ? -1 : 0;
+        return std::max(n, 0);
+    };
+    loadNotices();
+    noteUnreadable(writes(queueFile), writes(refusedFile));
+}
+
 void SessionManagement::acknowledgeUnread()
 {
     if (m_state.unread() == 0)

@@ -95,6 +95,9 @@ public:
     void networkChanged();
     // The bearer has been told of the writes that could not be read back (state().unread()).
     void acknowledgeUnread();
+    // The queue's files as they were when set aside whole (the device key that sealed them was
+    // lost): their writes count among those the bearer must hear of.
+    void noteSetAsideWhole(const QByteArray &queueFile, const QByteArray &refusedFile);
     // Where the walk of a transfer stands, sealed in the queue's file: written with the writes of
     // the same turn of the event loop, in the same wait for the disk. An empty record: none.
     void setWalkPosition(qint32 idTraslado, const QByteArray &record);

@@ -280,7 +280,7 @@ const QString keyCheckFile = QStringLiteral("/keycheck.dat");
 const QByteArray keyCheckText = QByteArrayLiteral("camillero device key");
 } // namespace
 
-bool Storage::setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles)
+bool Storage::setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles, std::map<QString, QByteArray> *setAsideBytes)
 {
     const std::optional<QByteArray> check = read(keyCheckFile);
     if (check && m_cipher.open(*check, keyCheckText) == keyCheckText)
@@ -303,9 +303,13 @@ bool Storage::setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles)
         replace(keyCheckFile, m_cipher.seal(keyCheckText, keyCheckText));
         return false;
     }
-    for (const SealedFile &file : sealedFiles)
-        if (QFile::exists(path(file.name)))
-            setAside(file.name, QStringLiteral("sealed under a device key that was lost or replaced"), QStringLiteral("oldkey"));
+    for (const SealedFile &file : sealedFiles) {
+        if (!QFile::exists(path(file.name)))
+            continue;
+        if (setAsideBytes)
+            (*setAsideBytes)[file.name] = read(file.name).value_or(QByteArray());
+        setAside(file.name, QStringLiteral("sealed under a device key that was lost or replaced"), QStringLiteral("oldkey"));
+    }
     m_log.error(QStringLiteral("The device key is not the one that sealed the files of earlier runs: it was lost or "
                                "replaced (it opens none of %1). The sealed files are kept aside as NAME.oldkey and the "
                                "application starts as a new device.")

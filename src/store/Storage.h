@@ -69,8 +69,9 @@ public:
     // opens any of them is the device's, and the check file is written again; a key that opens
     // none of them was lost or replaced, and the files listed are set aside whole as NAME.oldkey
     // (kept, never deleted), the log says why, and the application starts as a new device. True
-    // when it was.
-    bool setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles);
+    // when it was; `setAsideBytes`, when given, gets what each file set aside held.
+    bool setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles,
+                              std::map<QString, QByteArray> *setAsideBytes = nullptr);
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
     // write is logged), so what the next start finds is what was on disk at this moment.
     void cutOff() { m_cutOff = true; }
