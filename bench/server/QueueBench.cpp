@@ -1,18 +1,20 @@
-// Adding a write behind 1,000 pending ones rewrites the whole queue file; compared with one
-// durable replacement of the same bytes, the floor any whole-file save has to pay.
+// A bearer's change behind 10, 1,000 and 10,000 pending writes: the add itself (on the UI thread,
+// in the handler) and the add with the end of its turn (the one wait for the disk), beside the
+// floor any durable add pays, one line appended and synced. The load average is printed with them.
 
 #include "BenchRig.h"
+#include "server/QueueFile.h"
 #include "server/SessionManagement.h"
 
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 using namespace server;
 
 namespace {
 
-constexpr int pending = 1'000;
-constexpr int adds = 100; // the queue grows from 1,000 to 1,100 during the run
+constexpr int adds = 200;
 
 UpdateComponentRef transferWrite(int id)
 {
@@ -28,44 +30,63 @@ UpdateComponentRef transferWrite(int id)
     return uc;
 }
 
-void BM_AddToExecutionQueue_1000Pending(benchmark::State &state)
+void addBehind(benchmark::State &state, bool endTurn)
 {
+    const int pending = int(state.range(0));
     bench::BenchRig rig;
-    SessionManagement session(rig.services, rig.storage, QStringLiteral("http://hospital.test/write"));
+    auto session = std::make_unique<SessionManagement>(rig.services, rig.storage, QStringLiteral("http://hospital.test/write"));
     for (int i = 0; i < pending; ++i)
-        session.getSerialization().data.push_back(transferWrite(i));
-    session.getSerialization().Save();
+        session->getSerialization().data.push_back(transferWrite(i));
+    session->getSerialization().Save();
+    session = std::make_unique<SessionManagement>(rig.services, rig.storage, QStringLiteral("http://hospital.test/write"));
     int next = pending;
-    for (auto _ : state)
-        session.AddToExecutionQueue(transferWrite(next++));
+    session->AddToExecutionQueue(transferWrite(next++)); // the file loaded before the clock runs
+    rig.scheduler.runPending();
+    for (auto _ : state) {
+        session->AddToExecutionQueue(transferWrite(next++));
+        if (endTurn)
+            rig.scheduler.runPending();
+    }
+    rig.scheduler.runPending();
     state.counters["fileKiB"] = double(QFileInfo(rig.storage.path(SERIALIZATION::fileName)).size()) / 1024.0;
 }
 
-void replaceTheSameBytes(benchmark::State &state, store::Durability durability)
+void BM_QueueAdd(benchmark::State &state)
+{
+    addBehind(state, false);
+}
+
+void BM_QueueAddAndItsDurableStep(benchmark::State &state)
+{
+    addBehind(state, true);
+}
+
+// The floor: one write's line appended to a file and synced.
+void BM_DurableAppendOfOneLine(benchmark::State &state)
 {
     bench::BenchRig rig;
-    SERIALIZATION list(rig.storage);
-    for (int i = 0; i < pending + adds / 2; ++i)
-        list.data.push_back(transferWrite(i));
-    const QByteArray bytes = list.encode();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rig.storage.replace(SERIALIZATION::fileName, bytes, durability));
-    state.counters["fileKiB"] = double(bytes.size()) / 1024.0;
-}
-
-void BM_DurableReplaceOfTheSameBytes(benchmark::State &state)
-{
-    replaceTheSameBytes(state, store::Durability::Flush);
-}
-
-// What the rewrite after an accepted write costs: the folder is not synced.
-void BM_AtomicOnlyReplaceOfTheSameBytes(benchmark::State &state)
-{
-    replaceTheSameBytes(state, store::Durability::AtomicOnly);
+    const QByteArray line = queuefile::encodeItem(*transferWrite(1), 1, rig.storage.cipher());
+    rig.storage.replace(SERIALIZATION::fileName, queuefile::header());
+    for (auto _ : state) {
+        rig.storage.append(SERIALIZATION::fileName, line);
+        benchmark::DoNotOptimize(rig.storage.sync(SERIALIZATION::fileName));
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_AddToExecutionQueue_1000Pending)->Iterations(adds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DurableReplaceOfTheSameBytes)->Iterations(adds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtomicOnlyReplaceOfTheSameBytes)->Iterations(adds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueAdd)->Arg(10)->Arg(1'000)->Arg(10'000)->Iterations(adds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueueAddAndItsDurableStep)->Arg(10)->Arg(1'000)->Arg(10'000)->Iterations(adds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableAppendOfOneLine)->Iterations(adds)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    // The library prints the load average before the run; this one is after it.
+    double load[3] = {0, 0, 0};
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average after: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    benchmark::Shutdown();
+    return 0;
+}
