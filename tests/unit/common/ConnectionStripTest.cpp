@@ -96,3 +96,20 @@ TEST(ConnectionStrip, FollowsTheQueueAsItDrainsWithColoursThatRead)
         EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << s.strip.state().toStdString();
     }
 }
+
+TEST(ConnectionStrip, KeepsWhatCouldNotBeReadUntilTheBearerHasSeenIt)
+{
+    Strip s;
+    s.queue.setLastAccepted(now);
+    s.queue.setUnread(1);
+    EXPECT_EQ(s.text(), "1 cambio no se pudo leer");
+    EXPECT_EQ(s.strip.state(), "unread");
+    s.queue.setUnread(3);
+    s.queue.setPending(2);
+    s.queue.setRefused(1);
+    EXPECT_EQ(s.text(), "3 cambios no se pudieron leer · 2 cambios sin enviar · 1 cambio rechazado");
+    s.queue.setPending(0);
+    s.queue.setRefused(0);
+    s.queue.setUnread(0);
+    EXPECT_EQ(s.text(), "Todo enviado 16:45");
+}
