@@ -7,7 +7,6 @@
 #include "records/Codes.h"
 #include "records/Json.h"
 
-#include <limits>
 #include <map>
 
 namespace service::console {
@@ -28,20 +27,6 @@ Json asJson(const RefList<R> &list)
     return Json::parse(json::writeList(list).toStdString());
 }
 
-std::map<qint32, std::string> stateNames(Hospital &h)
-{
-    std::map<qint32, std::string> names;
-    for (const auto &e : selectRecords<TrasladoEstado>(h.database()))
-        names[e->idEstado] = e->nombre.value_or(QString()).toStdString();
-    return names;
-}
-
-std::string nameOf(const std::map<qint32, std::string> &names, qint32 code)
-{
-    const auto found = names.find(code);
-    return found == names.end() ? "ESTADO " + std::to_string(code) : found->second;
-}
-
 // Started and not finished, cancelled or paused: the transfer the bearer is walking.
 bool isWalking(qint32 code)
 {
@@ -54,6 +39,20 @@ qint64 ticksOf(const DateTime &t)
 }
 
 } // namespace
+
+StateNames stateNames(Hospital &h)
+{
+    StateNames names;
+    for (const auto &e : selectRecords<TrasladoEstado>(h.database()))
+        names[e->idEstado] = e->nombre.value_or(QString()).toStdString();
+    return names;
+}
+
+std::string stateName(const StateNames &names, qint32 code)
+{
+    const auto found = names.find(code);
+    return found == names.end() ? "ESTADO " + std::to_string(code) : found->second;
+}
 
 Json bearersBoard(Hospital &h, const Contacts &contacts)
 {
@@ -82,7 +81,7 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
             const auto bearer = qint32(s.integer(0));
             const auto code = qint32(s.integer(2));
             if (isWalking(code) && !walking.count(bearer))
-                walking[bearer] = Json{{"idTraslado", s.integer(1)}, {"idEstado", code}, {"estado", nameOf(names, code)}};
+                walking[bearer] = Json{{"idTraslado", s.integer(1)}, {"idEstado", code}, {"estado", stateName(names, code)}};
             else if (codes::isNotStartedState(code))
                 ++waiting[bearer];
         }
@@ -115,58 +114,20 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     return board;
 }
 
-// Scheduled today, changed today (a transfer closed today stays in view whatever day it was
-// due), or still open from another day. Each transfer's JSON form gets the state's
-// name and its destinations and accessories added before its closing brace.
-std::string transfersOfTheDay(Hospital &h)
-{
-    Database &db = h.database();
-    auto guard = db.lock();
-    const DateTime now = h.clock().now();
-    const qint64 dayStart = DateTime::fromParts(now.date().year(), now.date().month(), now.date().day(), 0, 0, 0).ticks();
-    const SqlParams day{dayStart, dayStart + DateTime::TicksPerDay};
-    // Three index lookups joined, where one condition with ORs would read every transfer made.
-    const std::string where = "r.idTraslado IN (SELECT idTraslado FROM Traslados WHERE fechaHora >= ?1 AND fechaHora < ?2 "
-                              "UNION SELECT idTraslado FROM Traslados WHERE fechaModificacion >= ?1 AND fechaModificacion < ?2 "
-                              "UNION SELECT idTraslado FROM Traslados WHERE idEstado NOT IN (" + closedStates() + "))";
-    const auto names = stateNames(h);
-
-    std::map<qint32, Json> destinos, accesorios;
-    {
-        Statement s = db.prepare("SELECT d.idTraslado, d.idDestino FROM TrasladosDestinos d JOIN Traslados r ON r.idTraslado = d.idTraslado WHERE "
-                                 + where + " ORDER BY d.idTraslado, d.orden, d.id");
-        s.bindAll(day);
-        while (s.step())
-            destinos[qint32(s.integer(0))].push_back(s.integer(1));
-    }
-    {
-        Statement s = db.prepare("SELECT a.idTraslado, a.idAccesorioCuidado FROM TrasladosAccesoriosCuidados a JOIN Traslados r ON r.idTraslado = a.idTraslado WHERE "
-                                 + where + " ORDER BY a.idTrasladoAccesorioCuidado");
-        s.bindAll(day);
-        while (s.step())
-            accesorios[qint32(s.integer(0))].push_back(s.integer(1));
-    }
-    std::string list = "[";
-    for (const auto &t : selectRecords<Traslado>(db, "WHERE " + where + " ORDER BY r.fechaHora, r.idTraslado", day)) {
-        std::string row = json::write(*t).toStdString();
-        row.pop_back();
-        row += ",\"estado\":" + Json(nameOf(names, t->idEstado)).dump();
-        row += ",\"destinos\":" + (destinos.count(t->idTraslado) ? destinos[t->idTraslado].dump() : "[]");
-        row += ",\"accesorios\":" + (accesorios.count(t->idTraslado) ? accesorios[t->idTraslado].dump() : "[]") + "}";
-        list += (list.size() > 1 ? "," : "") + row;
-    }
-    return list + "]";
-}
-
 // The last 2 days of the console's chat with every bearer.
-std::string consoleMessages(Hospital &h)
+std::string consoleMessages(Hospital &h, const std::vector<qint32> *only)
 {
-    const qint64 since = h.clock().now().ticks() - 2 * DateTime::TicksPerDay;
-    return json::writeList(selectRecords<Mensaje>(h.database(),
-                                                  "WHERE (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora > ?2 "
-                                                  "ORDER BY r.fechaHora, r.id",
-                                                  {qint64(ConsoleUser), since}))
-        .toStdString();
+    SqlParams p{qint64(ConsoleUser), h.clock().now().ticks() - 2 * DateTime::TicksPerDay};
+    std::string where = "WHERE (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora > ?2";
+    if (only) {
+        std::string marks;
+        for (qint32 id : *only) {
+            p.push_back(qint64(id));
+            marks += (marks.empty() ? "?" : ", ?") + std::to_string(p.size());
+        }
+        where = "WHERE r.id IN (" + (marks.empty() ? std::string("NULL") : marks) + ") AND (r.idUsuarioOrigen = ?1 OR r.idUsuarioDestino = ?1) AND r.fechaHora > ?2";
+    }
+    return json::writeList(selectRecords<Mensaje>(h.database(), where + " ORDER BY r.fechaHora, r.id", p)).toStdString();
 }
 
 Json catalogue(Hospital &h)
@@ -193,30 +154,6 @@ Json catalogue(Hospital &h)
                 {"motivosCancelacion", asJson(selectRecords<Motivo>(db, "WHERE r.clase = 'C' ORDER BY r.nombre"))},
                 {"camilleros", bearers},
                 {"pacientes", patients}};
-}
-
-// The transfer's notes, and the bearer's transfer events from its creation until it closed. The
-// events carry the device's time, which may run a little ahead of the service's.
-std::optional<Json> transferHistory(Hospital &h, qint32 id)
-{
-    Database &db = h.database();
-    auto guard = db.lock();
-    const auto t = h.traslado(id);
-    if (!t)
-        return std::nullopt;
-    const qint64 slack = 60 * DateTime::TicksPerSecond;
-    const qint64 until = codes::isActiveState(t->idEstado) ? std::numeric_limits<qint64>::max()
-                                                           : t->fechaModificacion.ticks() + slack;
-    const SqlParams p{qint64(id)};
-    return Json{
-        {"traslado", asJson(*t)},
-        {"observaciones", asJson(selectRecords<TrasladoObservacion>(db, "WHERE r.idTraslado = ?1 ORDER BY r.fechaHora, r.idTrasladoObservacion", p))},
-        {"eventos", asJson(selectRecords<UsuarioCamilleroObservacion>(
-                        db,
-                        "WHERE r.idUsuario = ?1 AND r.fechaHora >= ?2 AND r.fechaHora <= ?3 AND r.evento IN "
-                        "('COMENZADO', 'POSTERGADO', 'REANUDADO', 'CANCELADO', 'DEMORADO', 'FINALIZADO') ORDER BY r.fechaHora, r.id",
-                        {qint64(t->idUsuarioCamillero), t->fechaCreacion.ticks(), until}))},
-    };
 }
 
 } // namespace service::console

@@ -8,8 +8,10 @@
 
 #include <QtGlobal>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace service {
 
@@ -23,10 +25,19 @@ using Json = nlohmann::ordered_json;
 // The console's own user: sender of its messages, receiver of the bearers'.
 constexpr qint32 ConsoleUser = 16;
 
+using StateNames = std::map<qint32, std::string>;
+StateNames stateNames(Hospital &hospital);
+std::string stateName(const StateNames &names, qint32 code);
+
 Json bearersBoard(Hospital &hospital, const Contacts &contacts);
-// The two long lists, as JSON arrays written straight from the records.
-std::string transfersOfTheDay(Hospital &hospital);
-std::string consoleMessages(Hospital &hospital);
+// The day's transfers (open, or due or changed within the last 24 hours), as a JSON array
+// written straight from the records; with `only`, just those of them, and `gone` gets the ones
+// of `only` that are no longer the day's. The condition on alias r takes the oldest time as ?1.
+std::string transfersOfTheDay(Hospital &hospital, const std::vector<qint32> *only = nullptr,
+                              std::vector<qint32> *gone = nullptr);
+std::string dayClause();
+// The console's chat of the last 2 days; with `only`, just those messages.
+std::string consoleMessages(Hospital &hospital, const std::vector<qint32> *only = nullptr);
 Json catalogue(Hospital &hospital);
 std::optional<Json> transferHistory(Hospital &hospital, qint32 idTraslado);
 

@@ -3,6 +3,7 @@
 
 #include "AdminAccess.h"
 #include "ConsoleBoard.h"
+#include "ConsoleDesk.h"
 #include "ConsoleRoutes.h"
 #include "Hospital.h"
 #include "RouteSupport.h"
@@ -35,6 +36,13 @@ bool parse(const httplib::Request &req, httplib::Response &res, Json &body)
         return true;
     refuse(res, 400, "Solicitud mal formada.");
     return false;
+}
+
+std::optional<qint64> changeNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
 }
 
 std::optional<qint32> intField(const Json &body, const char *key)
@@ -190,18 +198,33 @@ std::optional<Traslado> openTransfer(Hospital &h, const httplib::Request &req, h
 
 void addReads(Routes &server, ConsoleState state)
 {
-    // The board always (its contact times move); the rest only when something changed since
-    // the stamp the page holds.
+    // The board and what needs attention always (their times move); of the day's transfers and
+    // the chat, the rows changed after the change number the page holds, or all of them when it
+    // holds none (or one the service no longer keeps).
     server.Get("/console/api/estado", [state](const httplib::Request &req, httplib::Response &res) {
-        const quint64 stamp = state.changes.load();
-        std::string body = Json{{"cambio", std::to_string(stamp)},
-                                {"ahora", state.hospital.clock().now().toIso().toStdString()},
-                                {"camilleros", console::bearersBoard(state.hospital, state.contacts)}}
+        Hospital &h = state.hospital;
+        auto guard = h.database().lock();
+        const qint64 last = h.lastChange();
+        std::string body = Json{{"cambio", std::to_string(last)},
+                                {"ahora", h.clock().now().toIso().toStdString()},
+                                {"camilleros", console::bearersBoard(h, state.contacts)},
+                                {"atencion", console::attention(h, state.contacts)}}
                                .dump();
-        if (req.get_param_value("cambio") != std::to_string(stamp)) {
-            body.pop_back();
-            body += ",\"traslados\":" + console::transfersOfTheDay(state.hospital)
-                    + ",\"mensajes\":" + console::consoleMessages(state.hospital) + "}";
+        body.pop_back();
+        const auto held = changeNumber(req.get_param_value("cambio"));
+        if (!held || *held > last || *held < h.oldestChange() - 1) {
+            body += ",\"completo\":true,\"traslados\":" + console::transfersOfTheDay(h)
+                    + ",\"mensajes\":" + console::consoleMessages(h) + "}";
+        } else if (*held < last) {
+            std::vector<qint32> transfers, messages, gone;
+            Statement s = h.database().prepare("SELECT DISTINCT idTraslado, idMensaje FROM CambiosConsola WHERE numero > ?1");
+            s.bind(1, *held);
+            while (s.step())
+                (s.isNull(0) ? messages : transfers).push_back(qint32(s.integer(s.isNull(0) ? 1 : 0)));
+            body += ",\"traslados\":" + console::transfersOfTheDay(h, &transfers, &gone) + ",\"quitados\":" + Json(gone).dump()
+                    + ",\"mensajes\":" + console::consoleMessages(h, &messages) + "}";
+        } else {
+            body += "}";
         }
         replyJson(res, QByteArray::fromStdString(body));
     });
@@ -297,8 +320,18 @@ void addMessageWrites(Routes &server, ConsoleState state)
         const auto from = intField(body, "idUsuario");
         if (!from)
             return refuse(res, 400, "Elija un camillero.");
-        state.hospital.database().exec("UPDATE Mensajes SET leido = 1 WHERE idUsuarioOrigen = ?1 AND idUsuarioDestino = ?2",
-                                       {qint64(*from), qint64(console::ConsoleUser)});
+        Hospital &h = state.hospital;
+        h.database().transaction([&] {
+            std::vector<qint32> unread;
+            Statement s = h.database().prepare("SELECT id FROM Mensajes WHERE idUsuarioOrigen = ?1 AND idUsuarioDestino = ?2 AND leido = 0");
+            s.bindAll({qint64(*from), qint64(console::ConsoleUser)});
+            while (s.step())
+                unread.push_back(qint32(s.integer(0)));
+            for (qint32 id : unread) {
+                h.database().exec("UPDATE Mensajes SET leido = 1 WHERE id = ?1", {qint64(id)});
+                h.noteChange(std::nullopt, id);
+            }
+        });
         reply(res, Json::object());
     });
 }

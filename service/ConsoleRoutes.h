@@ -7,8 +7,6 @@
 
 #include <QtGlobal>
 
-#include <atomic>
-
 namespace service {
 
 class Hospital;
@@ -21,8 +19,6 @@ struct ConsoleState {
     AdminAccess &access;
     Contacts &contacts;
     LoginThrottle &logins;
-    // Moves after every write the service handles; the page polls it.
-    std::atomic<quint64> &changes;
     // Served over https: the session cookie is only ever sent back over https.
     bool https = false;
 };
@@ -30,5 +26,7 @@ struct ConsoleState {
 void addConsolePage(Routes &server);
 void addConsoleSessionRoutes(Routes &server, ConsoleState state);
 void addConsoleDataRoutes(Routes &server, ConsoleState state);
+// Suggested bearers, the acknowledgement of what needs attention, and its allowances.
+void addConsoleDeskRoutes(Routes &server, ConsoleState state);
 
 } // namespace service

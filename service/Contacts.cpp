@@ -70,6 +70,7 @@ void Contacts::seen(qint32 bearer, const records::DateTime &at, bool write)
     Entry &e = m_entries[bearer];
     e.last = std::max(e.last, at);
     if (write) {
+        e.lastWrite = std::max(e.lastWrite.value_or(at), at);
         e.writes.push_back(at);
         const qint64 oldest = at.ticks() - qint64(RecentSeconds) * records::DateTime::TicksPerSecond;
         while (!e.writes.empty() && e.writes.front().ticks() < oldest)
@@ -84,7 +85,7 @@ Contacts::Contact Contacts::of(qint32 bearer, const records::DateTime &now) cons
     if (found == m_entries.end())
         return {};
     const qint64 oldest = now.ticks() - qint64(RecentSeconds) * records::DateTime::TicksPerSecond;
-    Contact c{found->second.last, 0};
+    Contact c{found->second.last, 0, found->second.lastWrite};
     for (const auto &w : found->second.writes)
         c.recentWrites += w.ticks() >= oldest ? 1 : 0;
     return c;

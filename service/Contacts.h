@@ -24,6 +24,7 @@ public:
     struct Contact {
         std::optional<records::DateTime> last;
         int recentWrites = 0;
+        std::optional<records::DateTime> lastWrite;
     };
 
     void seen(const httplib::Request &req, Hospital &hospital);
@@ -37,6 +38,7 @@ private:
     struct Entry {
         records::DateTime last;
         std::deque<records::DateTime> writes;
+        std::optional<records::DateTime> lastWrite;
     };
     mutable std::mutex m_mutex;
     std::map<qint32, Entry> m_entries;

@@ -119,8 +119,10 @@ RefList<Traslado> Hospital::traslados(qint32 bearer, const std::optional<DateTim
                                      params);
     if (!changed)
         return {};
-    return selectRecords<Traslado>(m_db, "WHERE " + currentClause("r") + " ORDER BY r.fechaHora, r.idTraslado",
-                                   {params[0], params[1]});
+    auto list = selectRecords<Traslado>(m_db, "WHERE " + currentClause("r") + " ORDER BY r.fechaHora, r.idTraslado",
+                                        {params[0], params[1]});
+    noteSeen(bearer, list);
+    return list;
 }
 
 // The bearer's other lists answer the rows of transfers changed after the transfer stamp, and

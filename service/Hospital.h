@@ -85,6 +85,21 @@ public:
     }
     records::RefList<records::UsuarioCamilleroObservacion> eventos(qint32 user);
 
+    // What the console follows (ConsoleJournal.cpp). Every change of a transfer (or of its parts)
+    // and of a message takes the next change number; the console's poll asks for what changed
+    // after the number it holds. A transfer's history keeps its changes of state or bearer, and
+    // the bearer events matched to it by the transfer that bearer was acting on at the time.
+    void noteChange(std::optional<qint32> idTraslado, std::optional<qint32> idMensaje = std::nullopt);
+    qint64 lastChange();
+    // The oldest change number still kept; a page holding an older one gets everything again.
+    qint64 oldestChange();
+    void noteTransferWrite(const records::Traslado *before, const records::Traslado &after, bool byConsole);
+    // The transfer the event belongs to, none when the bearer has written no state yet.
+    std::optional<qint32> noteEvento(const records::UsuarioCamilleroObservacion &evento);
+    // The first load of each transfer by its bearer's phone after its assignment.
+    void noteSeen(qint32 bearer, const records::RefList<records::Traslado> &loaded);
+    static constexpr qint64 KeptChanges = 100000;
+
     // SQL condition for a current transfer of table alias `alias`: ?1 the bearer, ?2 the oldest
     // schedule a closed transfer may have to still count.
     static std::string currentClause(const std::string &alias);

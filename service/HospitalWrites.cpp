@@ -20,10 +20,12 @@ Ref<Traslado> Hospital::writeEstado(qint32 id, const Traslado &received)
     auto stored = traslado(id);
     if (!stored)
         return nullptr;
+    const Traslado before = *stored;
     stored->idEstado = received.idEstado;
     stored->idSitioActual = received.idSitioActual;
     stored->fechaModificacion = m_clock.next(received.fechaModificacion);
     saveRecord(m_db, *stored);
+    noteTransferWrite(&before, *stored, false);
     return stored;
 }
 
@@ -36,6 +38,7 @@ Ref<Traslado> Hospital::writeDestinoActual(qint32 id, const Traslado &received)
     stored->idSitioActual = received.idSitioActual;
     stored->fechaModificacion = m_clock.next();
     saveRecord(m_db, *stored);
+    noteChange(id);
     return stored;
 }
 
@@ -66,6 +69,7 @@ Ref<Mensaje> Hospital::markMensaje(const Mensaje &received)
         return nullptr;
     stored->leido = received.leido;
     saveRecord(m_db, *stored);
+    noteChange(std::nullopt, stored->id);
     return stored;
 }
 
@@ -85,6 +89,7 @@ TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
     if (observacion.fechaCreacion == DateTime())
         observacion.fechaCreacion = observacion.fechaModificacion;
     saveRecord(m_db, observacion);
+    noteChange(observacion.idTraslado);
     return observacion;
 }
 
@@ -95,6 +100,7 @@ TrasladoPausa Hospital::addPausa(TrasladoPausa pausa)
     m_db.exec("DELETE FROM TrasladosPausados WHERE idTraslado = ?1", {qint64(pausa.idTraslado)});
     pausa.id = 0;
     saveRecord(m_db, pausa);
+    noteChange(pausa.idTraslado);
     return pausa;
 }
 
@@ -109,6 +115,7 @@ UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion even
         return *same;
     evento.id = 0;
     saveRecord(m_db, evento);
+    noteEvento(evento);
     return evento;
 }
 
@@ -130,6 +137,7 @@ Mensaje Hospital::addMensaje(Mensaje mensaje)
     }
     mensaje.id = 0;
     saveRecord(m_db, mensaje);
+    noteChange(std::nullopt, mensaje.id);
     return mensaje;
 }
 
@@ -137,7 +145,8 @@ Traslado Hospital::saveTraslado(Traslado traslado)
 {
     auto guard = m_db.lock();
     traslado.fechaModificacion = m_clock.next();
-    if (auto before = traslado.idTraslado ? this->traslado(traslado.idTraslado) : nullptr) {
+    const auto before = traslado.idTraslado ? this->traslado(traslado.idTraslado) : nullptr;
+    if (before) {
         traslado.fechaCreacion = before->fechaCreacion;
         // The previous bearer's device only drops the transfer when its list comes again, and
         // it only comes when one of its transfers changed: move the ones left.
@@ -149,6 +158,7 @@ Traslado Hospital::saveTraslado(Traslado traslado)
         traslado.fechaCreacion = traslado.fechaModificacion;
     }
     saveRecord(m_db, traslado);
+    noteTransferWrite(before.get(), traslado, true);
     return traslado;
 }
 
@@ -201,8 +211,10 @@ void Hospital::setAccesorios(qint32 idTraslado, const std::vector<qint32> &acces
 
 void Hospital::touchTraslado(qint32 idTraslado)
 {
+    auto guard = m_db.lock();
     m_db.exec("UPDATE Traslados SET fechaModificacion = ?1 WHERE idTraslado = ?2",
               {m_clock.next().ticks(), qint64(idTraslado)});
+    noteChange(idTraslado);
 }
 
 UsuarioCamillero Hospital::saveUsuario(UsuarioCamillero usuario)

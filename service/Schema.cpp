@@ -53,6 +53,17 @@ const std::vector<std::string> &schemaStatements()
         "CREATE INDEX IF NOT EXISTS TrasladosPorFecha ON Traslados (fechaHora)",
         "CREATE INDEX IF NOT EXISTS TrasladosPorCambio ON Traslados (fechaModificacion)",
         "CREATE INDEX IF NOT EXISTS TrasladosAbiertos ON Traslados (fechaHora) WHERE idEstado NOT IN (" + closedStates() + ")",
+        // What the console follows (ConsoleJournal.cpp) and keeps of its own.
+        "CREATE TABLE IF NOT EXISTS CambiosConsola (numero INTEGER PRIMARY KEY, idTraslado INTEGER, idMensaje INTEGER)",
+        "CREATE TABLE IF NOT EXISTS TrasladosHistorial (id INTEGER PRIMARY KEY, idTraslado INTEGER NOT NULL, fechaHora INTEGER NOT NULL, "
+        "idUsuario INTEGER NOT NULL, porConsola INTEGER NOT NULL, idEstado INTEGER, idUsuarioCamillero INTEGER, idSitioActual INTEGER, "
+        "idEvento INTEGER, idObservacion INTEGER)",
+        "CREATE INDEX IF NOT EXISTS HistorialPorTraslado ON TrasladosHistorial (idTraslado, id)",
+        "CREATE INDEX IF NOT EXISTS HistorialPorUsuario ON TrasladosHistorial (idUsuario, porConsola, id)",
+        "CREATE TABLE IF NOT EXISTS TrasladosEntregas (idTraslado INTEGER PRIMARY KEY, idUsuarioCamillero INTEGER NOT NULL, "
+        "asignado INTEGER NOT NULL, visto INTEGER)",
+        "CREATE TABLE IF NOT EXISTS AtencionesReconocidas (clave TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS Ajustes (clave TEXT PRIMARY KEY, valor INTEGER NOT NULL)",
     };
     return statements;
 }

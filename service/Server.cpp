@@ -30,7 +30,6 @@ struct Server::Impl {
     AdminAccess access;
     Contacts contacts;
     LoginThrottle logins;
-    std::atomic<quint64> changes{0};
     size_t connectionsPerAddress = HttpServer::Limits{}.connectionsPerAddress;
     std::unique_ptr<HttpServer> http;
     std::vector<Routes::Route> routes;
@@ -155,20 +154,16 @@ int Server::start(const QString &host, int port)
     addBearerRoutes(routes, hospital, guard);
     addWriteRoutes(routes, hospital, guard);
     addAdminRoutes(routes, hospital, d->log, d->faults);
-    const ConsoleState console{hospital, d->access, d->contacts, d->logins, d->changes, !d->certFile.isEmpty()};
+    const ConsoleState console{hospital, d->access, d->contacts, d->logins, !d->certFile.isEmpty()};
     addConsolePage(routes);
     addConsoleSessionRoutes(routes, console);
     addConsoleDataRoutes(routes, console);
+    addConsoleDeskRoutes(routes, console);
     // Only the head is in at this point: a body that could not be taken in is refused first.
     http->setPreRoutingHandler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         if (refuseUnboundedBody(req, res) == httplib::Server::HandlerResponse::Handled)
             return httplib::Server::HandlerResponse::Handled;
         return impl->admit(req, res);
-    });
-    // The console polls this to learn that something changed.
-    http->setPostRoutingHandler([impl = d.get()](const httplib::Request &req, httplib::Response &) {
-        if (req.method != "GET" && req.method != "HEAD")
-            ++impl->changes;
     });
     // Requests nobody answers are logged too: a wrong path is worth seeing in a test.
     http->setErrorHandler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {

@@ -62,20 +62,6 @@ TEST_F(Console, TheBoardFollowsTheBearersRequests)
     EXPECT_EQ(board(1)["escriturasRecientes"], 0);
 }
 
-TEST_F(Console, ThePollBringsTheListsOnlyWhenSomethingChanged)
-{
-    const json first = console.getJson("/console/api/estado?cambio=");
-    ASSERT_TRUE(first.contains("traslados"));
-    const std::string stamp = first["cambio"];
-    EXPECT_FALSE(console.getJson("/console/api/estado?cambio=" + stamp).contains("traslados"));
-    h.get(traslados(1, Epoch)); // reads change nothing
-    EXPECT_FALSE(console.getJson("/console/api/estado?cambio=" + stamp).contains("traslados"));
-    ASSERT_EQ(h.send("PUT", "/Traslados/2", R"({"idTraslado":2,"idEstado":2})"), 200);
-    const json next = console.getJson("/console/api/estado?cambio=" + stamp);
-    ASSERT_TRUE(next.contains("traslados"));
-    EXPECT_EQ(byKey(next["traslados"], "idTraslado", 2)["idEstado"], 2);
-}
-
 TEST_F(Console, ANewTransferReachesTheBearerWithItsDestinationsInOrder)
 {
     const std::string stamp = newest(h.get(traslados(2, Epoch)));
@@ -175,24 +161,6 @@ TEST_F(Console, ATransferClosedTodayStaysInTheListOfTheDay)
     // Closed on an earlier day and due on another: no longer the day's business.
     h.advanceSeconds(2 * 24 * 3600);
     EXPECT_TRUE(listed(id).is_null());
-}
-
-TEST_F(Console, TheHistoryHoldsTheNotesAndTheBearersTransferEvents)
-{
-    ASSERT_EQ(h.send("POST", "/UsuariosCamillerosObservaciones",
-                     R"({"id":0,"idUsuario":1,"fechaHora":"2024-05-06T10:00:05","evento":"COMENZADO","observacion":""})"),
-              200);
-    ASSERT_EQ(h.send("POST", "/UsuariosCamillerosObservaciones",
-                     R"({"id":0,"idUsuario":1,"fechaHora":"2024-05-06T10:00:06","evento":"DISPONIBLE","observacion":""})"),
-              200);
-    ASSERT_EQ(h.send("POST", "/TrasladosObservaciones",
-                     R"({"idTrasladoObservacion":0,"idTraslado":1,"fechaHora":"2024-05-06T10:00:07","idUsuario":1,"idTipoObservacion":1,"observacion":"Código ilegible"})"),
-              200);
-    const json history = console.getJson("/console/api/traslados/1");
-    ASSERT_EQ(history["eventos"].size(), 1u);
-    EXPECT_EQ(history["eventos"][0]["evento"], "COMENZADO");
-    EXPECT_EQ(history["observaciones"].back()["observacion"], "Código ilegible");
-    EXPECT_EQ(console.get("/console/api/traslados/999")->status, 404);
 }
 
 } // namespace

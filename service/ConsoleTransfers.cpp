@@ -1,0 +1,210 @@
+// The console's transfers: the day's list (whole or only the rows that changed) and one
+// transfer's history, each from the transfer's own records.
+#include "ConsoleBoard.h"
+#include "Hospital.h"
+#include "Schema.h"
+#include "TypedCodes.h"
+
+#include "records/Codes.h"
+#include "records/Json.h"
+
+#include <map>
+#include <set>
+
+namespace service::console {
+
+using namespace records;
+
+namespace {
+
+template <class R>
+Json asJson(const R &record)
+{
+    return Json::parse(json::write(record).toStdString());
+}
+
+Json isoOrNull(const Statement &s, int column)
+{
+    return s.isNull(column) ? Json() : Json(DateTime(s.integer(column), DateTime::Kind::Unspecified).toIso().toStdString());
+}
+
+// A paused transfer is postponed from the board or delayed on the step screen: the last pause
+// note tells which.
+std::string label(const StateNames &names, qint32 code, qint32 pauseKind)
+{
+    if (code == codes::EstadoPausado && pauseKind == codes::ObservacionDemora)
+        return "DEMORADO";
+    if (code == codes::EstadoPausado && pauseKind == codes::ObservacionPostergacion)
+        return "POSTERGADO";
+    return stateName(names, code);
+}
+
+struct Extras {
+    std::map<qint32, Json> destinos, accesorios;
+    std::map<qint32, qint32> pauseKind;
+    std::map<qint32, std::pair<Json, Json>> entrega; // assigned, seen
+};
+
+// What a row adds to the record, for the transfers `where` selects (alias r, parameters `p`).
+Extras extrasOf(Database &db, const std::string &where, const SqlParams &p)
+{
+    Extras x;
+    Statement d = db.prepare("SELECT d.idTraslado, d.idDestino FROM TrasladosDestinos d JOIN Traslados r ON r.idTraslado = d.idTraslado WHERE "
+                             + where + " ORDER BY d.idTraslado, d.orden, d.id");
+    d.bindAll(p);
+    while (d.step())
+        x.destinos[qint32(d.integer(0))].push_back(d.integer(1));
+    Statement a = db.prepare("SELECT a.idTraslado, a.idAccesorioCuidado FROM TrasladosAccesoriosCuidados a JOIN Traslados r ON "
+                             "r.idTraslado = a.idTraslado WHERE " + where + " ORDER BY a.idTrasladoAccesorioCuidado");
+    a.bindAll(p);
+    while (a.step())
+        x.accesorios[qint32(a.integer(0))].push_back(a.integer(1));
+    Statement o = db.prepare("SELECT o.idTraslado, o.idTipoObservacion FROM TrasladosObservaciones o JOIN Traslados r ON "
+                             "r.idTraslado = o.idTraslado WHERE r.idEstado = " + std::to_string(codes::EstadoPausado)
+                             + " AND o.idTipoObservacion IN (15, 17) AND (" + where + ") ORDER BY o.idTrasladoObservacion");
+    o.bindAll(p);
+    while (o.step())
+        x.pauseKind[qint32(o.integer(0))] = qint32(o.integer(1));
+    Statement e = db.prepare("SELECT e.idTraslado, e.asignado, e.visto FROM TrasladosEntregas e JOIN Traslados r ON "
+                             "r.idTraslado = e.idTraslado AND r.idUsuarioCamillero = e.idUsuarioCamillero WHERE " + where);
+    e.bindAll(p);
+    while (e.step())
+        x.entrega[qint32(e.integer(0))] = {isoOrNull(e, 1), isoOrNull(e, 2)};
+    return x;
+}
+
+std::string rowOf(const Traslado &t, Extras &x, const StateNames &names)
+{
+    const auto found = x.pauseKind.find(t.idTraslado);
+    const qint32 kind = found == x.pauseKind.end() ? 0 : found->second;
+    const auto entrega = x.entrega.find(t.idTraslado);
+    std::string row = json::write(t).toStdString();
+    row.pop_back();
+    row += ",\"estado\":" + Json(label(names, t.idEstado, kind)).dump();
+    row += ",\"destinos\":" + (x.destinos.count(t.idTraslado) ? x.destinos[t.idTraslado].dump() : "[]");
+    row += ",\"accesorios\":" + (x.accesorios.count(t.idTraslado) ? x.accesorios[t.idTraslado].dump() : "[]");
+    row += ",\"asignado\":" + (entrega != x.entrega.end() ? entrega->second.first : Json(t.fechaCreacion.toIso().toStdString())).dump();
+    row += ",\"visto\":" + (entrega != x.entrega.end() ? entrega->second.second : Json()).dump() + "}";
+    return row;
+}
+
+} // namespace
+
+// As three index lookups joined: one condition with ORs would read every transfer ever made.
+std::string dayClause()
+{
+    return "r.idTraslado IN (SELECT idTraslado FROM Traslados WHERE fechaHora >= ?1 UNION SELECT idTraslado FROM Traslados "
+           "WHERE fechaModificacion >= ?1 UNION SELECT idTraslado FROM Traslados WHERE idEstado NOT IN (" + closedStates() + "))";
+}
+
+// Open, or due or changed (closed) within the last 24 hours: a list that does not empty itself
+// at midnight.
+std::string transfersOfTheDay(Hospital &h, const std::vector<qint32> *only, std::vector<qint32> *gone)
+{
+    Database &db = h.database();
+    auto guard = db.lock();
+    SqlParams p{h.clock().now().ticks() - DateTime::TicksPerDay};
+    std::string where = dayClause();
+    if (only) {
+        // A few rows by their keys, each then held to the day's condition.
+        std::string marks;
+        for (qint32 id : *only) {
+            p.push_back(qint64(id));
+            marks += (marks.empty() ? "?" : ", ?") + std::to_string(p.size());
+        }
+        where = "r.idTraslado IN (" + (marks.empty() ? std::string("NULL") : marks) + ") AND (r.idEstado NOT IN (" + closedStates()
+                + ") OR r.fechaHora >= ?1 OR r.fechaModificacion >= ?1)";
+    }
+    const auto names = stateNames(h);
+    Extras x = extrasOf(db, where, p);
+    std::set<qint32> listed;
+    std::string list = "[";
+    for (const auto &t : selectRecords<Traslado>(db, "WHERE " + where + " ORDER BY r.fechaHora, r.idTraslado", p)) {
+        list += (list.size() > 1 ? "," : "") + rowOf(*t, x, names);
+        listed.insert(t->idTraslado);
+    }
+    if (only && gone)
+        for (qint32 id : *only)
+            if (!listed.count(id))
+                gone->push_back(id);
+    return list + "]";
+}
+
+namespace {
+
+typed::Expected expectedOf(Hospital &h, const Traslado &t, const Json &destinos, const Json &accesorios)
+{
+    Database &db = h.database();
+    const auto code = [&](const std::string &sql, qint64 id) {
+        Statement s = db.prepare(sql);
+        s.bind(1, id);
+        return s.step() && !s.isNull(0) ? s.text(0) : QString();
+    };
+    typed::Expected e;
+    if (t.idMedioTransporte)
+        e.medio = code("SELECT codigo FROM MediosTransportes WHERE idMedioTransporte = ?1", *t.idMedioTransporte);
+    e.origen = code("SELECT codigo FROM Sitios WHERE idSitio = ?1", t.idSitioOrigen);
+    for (const auto &d : destinos)
+        e.destinos << code("SELECT codigo FROM Sitios WHERE idSitio = ?1", d.get<qint64>());
+    for (const auto &a : accesorios)
+        e.accesorios << code("SELECT codigo FROM AccesoriosCuidados WHERE idAccesorioCuidado = ?1", a.get<qint64>());
+    if (const auto p = selectOne<Paciente>(db, "WHERE r.numeroAdmision = ?1", {table_detail::toSql(t.numeroAdmision)}))
+        e.paciente = {p->numeroAdmision.value_or(QString()), p->documentoNumero.value_or(QString())};
+    return e;
+}
+
+} // namespace
+
+// The transfer's own records: its notes, its changes of state or bearer, and the bearer events
+// matched to it when they came.
+std::optional<Json> transferHistory(Hospital &h, qint32 id)
+{
+    Database &db = h.database();
+    auto guard = db.lock();
+    const auto t = h.traslado(id);
+    if (!t)
+        return std::nullopt;
+    const SqlParams p{h.clock().now().ticks() - DateTime::TicksPerDay, qint64(id)};
+    Extras x = extrasOf(db, "r.idTraslado = ?2", p);
+    const auto names = stateNames(h);
+    Json row = Json::parse(rowOf(*t, x, names));
+    const typed::Expected expected = expectedOf(h, *t, row["destinos"], row["accesorios"]);
+
+    Json notes = Json::array();
+    for (const auto &o : selectRecords<TrasladoObservacion>(db, "WHERE r.idTraslado = ?1 ORDER BY r.fechaHora, r.idTrasladoObservacion",
+                                                            {qint64(id)})) {
+        Json note = asJson(*o);
+        if (o->idTipoObservacion == codes::ObservacionLecturaManual)
+            if (const auto ok = typed::accepted(o->observacion.value_or(QString()), expected))
+                note["rechazado"] = !*ok;
+        notes.push_back(std::move(note));
+    }
+    Json states = Json::array();
+    Json events = Json::array();
+    Statement s = db.prepare("SELECT h.fechaHora, h.idUsuario, h.porConsola, h.idEstado, h.idUsuarioCamillero, e.fechaHora, e.evento, "
+                             "e.observacion, h.idEvento FROM TrasladosHistorial h LEFT JOIN UsuariosCamillerosObservaciones e ON "
+                             "e.id = h.idEvento WHERE h.idTraslado = ?1 ORDER BY h.id");
+    s.bind(1, qint64(id));
+    qint32 pauseKind = 0;
+    while (s.step()) {
+        if (!s.isNull(8)) {
+            if (!s.isNull(6))
+                events.push_back({{"fechaHora", isoOrNull(s, 5)}, {"evento", s.text(6).toStdString()},
+                                  {"observacion", s.isNull(7) ? Json() : Json(s.text(7).toStdString())}});
+            continue;
+        }
+        const auto code = qint32(s.integer(3));
+        states.push_back({{"fechaHora", isoOrNull(s, 0)}, {"idUsuario", s.integer(1)}, {"porConsola", s.integer(2) != 0},
+                          {"idEstado", code}, {"estado", stateName(names, code)}, {"idUsuarioCamillero", s.integer(4)}});
+    }
+    // A pause shown by what it was, as the list shows it.
+    for (const auto &n : notes)
+        if (n["idTipoObservacion"] == codes::ObservacionPostergacion || n["idTipoObservacion"] == codes::ObservacionDemora)
+            pauseKind = n["idTipoObservacion"].get<qint32>();
+    for (auto &st : states)
+        if (st["idEstado"] == codes::EstadoPausado)
+            st["estado"] = label(names, codes::EstadoPausado, pauseKind);
+    return Json{{"traslado", asJson(*t)}, {"fila", row}, {"estados", states}, {"observaciones", notes}, {"eventos", events}};
+}
+
+} // namespace service::console
