@@ -84,7 +84,7 @@ Json suggestions(Hospital &h, qint32 origin)
             b.enCurso = b.enCurso || isWalking(qint32(open.integer(0)));
         }
         Statement last = db.prepare("SELECT h.idSitioActual, t.idSitioOrigen, h.fechaHora FROM TrasladosHistorial h JOIN Traslados t ON "
-                                    "t.idTraslado = h.idTraslado WHERE h.idUsuario = ?1 AND h.porConsola = 0 AND h.idEvento IS NULL "
+                                    "t.idTraslado = h.idTraslado WHERE h.idUsuario = ?1 AND h.porConsola = 0 AND h.idEstado IS NOT NULL "
                                     "ORDER BY h.id DESC LIMIT 1");
         last.bindAll(me);
         if (last.step()) {

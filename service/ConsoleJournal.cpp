@@ -69,7 +69,7 @@ std::optional<qint32> Hospital::noteEvento(const UsuarioCamilleroObservacion &ev
         return std::nullopt;
     auto guard = m_db.lock();
     const qint64 transfer = m_db.scalar("SELECT idTraslado FROM TrasladosHistorial WHERE idUsuario = ?1 AND porConsola = 0 "
-                                        "AND idEvento IS NULL ORDER BY id DESC LIMIT 1",
+                                        "AND idEstado IS NOT NULL ORDER BY id DESC LIMIT 1",
                                         {qint64(evento.idUsuario)}, -1);
     if (transfer < 0)
         return std::nullopt;
@@ -77,6 +77,14 @@ std::optional<qint32> Hospital::noteEvento(const UsuarioCamilleroObservacion &ev
               {transfer, m_clock.now().ticks(), qint64(evento.idUsuario), qint64(evento.id)});
     noteChange(qint32(transfer));
     return qint32(transfer);
+}
+
+void Hospital::noteObservacion(const TrasladoObservacion &o)
+{
+    auto guard = m_db.lock();
+    m_db.exec("INSERT INTO TrasladosHistorial (idTraslado, fechaHora, idUsuario, porConsola, idObservacion) VALUES (?1, ?2, ?3, 0, ?4)",
+              {qint64(o.idTraslado), m_clock.now().ticks(), qint64(o.idUsuario), qint64(o.idTrasladoObservacion)});
+    noteChange(o.idTraslado);
 }
 
 // A transfer assigned before the service kept assignments counts as assigned when created.

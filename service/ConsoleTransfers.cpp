@@ -170,41 +170,61 @@ std::optional<Json> transferHistory(Hospital &h, qint32 id)
     Json row = Json::parse(rowOf(*t, x, names));
     const typed::Expected expected = expectedOf(h, *t, row["destinos"], row["accesorios"]);
 
-    Json notes = Json::array();
+    std::map<qint32, Json> notes;
+    qint32 pauseKind = 0;
     for (const auto &o : selectRecords<TrasladoObservacion>(db, "WHERE r.idTraslado = ?1 ORDER BY r.fechaHora, r.idTrasladoObservacion",
                                                             {qint64(id)})) {
         Json note = asJson(*o);
+        note["tipo"] = "observacion";
         if (o->idTipoObservacion == codes::ObservacionLecturaManual)
             if (const auto ok = typed::accepted(o->observacion.value_or(QString()), expected))
                 note["rechazado"] = !*ok;
-        notes.push_back(std::move(note));
+        if (o->idTipoObservacion == codes::ObservacionPostergacion || o->idTipoObservacion == codes::ObservacionDemora)
+            pauseKind = o->idTipoObservacion;
+        notes[o->idTrasladoObservacion] = std::move(note);
     }
-    Json states = Json::array();
-    Json events = Json::array();
+    // In the order the service received them: the device's clock and ours need not agree.
+    Json states = Json::array(), events = Json::array(), ordered = Json::array();
     Statement s = db.prepare("SELECT h.fechaHora, h.idUsuario, h.porConsola, h.idEstado, h.idUsuarioCamillero, e.fechaHora, e.evento, "
-                             "e.observacion, h.idEvento FROM TrasladosHistorial h LEFT JOIN UsuariosCamillerosObservaciones e ON "
-                             "e.id = h.idEvento WHERE h.idTraslado = ?1 ORDER BY h.id");
+                             "e.observacion, h.idEvento, h.idObservacion FROM TrasladosHistorial h LEFT JOIN "
+                             "UsuariosCamillerosObservaciones e ON e.id = h.idEvento WHERE h.idTraslado = ?1 ORDER BY h.id");
     s.bind(1, qint64(id));
-    qint32 pauseKind = 0;
+    std::vector<Json> rows;
     while (s.step()) {
-        if (!s.isNull(8)) {
-            if (!s.isNull(6))
-                events.push_back({{"fechaHora", isoOrNull(s, 5)}, {"evento", s.text(6).toStdString()},
-                                  {"observacion", s.isNull(7) ? Json() : Json(s.text(7).toStdString())}});
-            continue;
+        if (!s.isNull(9)) {
+            const auto found = notes.find(qint32(s.integer(9)));
+            if (found != notes.end()) {
+                rows.push_back(found->second);
+                notes.erase(found);
+            }
+        } else if (!s.isNull(8)) {
+            if (s.isNull(6))
+                continue;
+            Json e = {{"tipo", "evento"}, {"fechaHora", isoOrNull(s, 5)}, {"evento", s.text(6).toStdString()},
+                      {"observacion", s.isNull(7) ? Json() : Json(s.text(7).toStdString())}};
+            events.push_back(e);
+            rows.push_back(std::move(e));
+        } else {
+            const auto code = qint32(s.integer(3));
+            Json st = {{"tipo", "estado"}, {"fechaHora", isoOrNull(s, 0)}, {"idUsuario", s.integer(1)}, {"porConsola", s.integer(2) != 0},
+                       {"idEstado", code}, {"estado", label(names, code, code == codes::EstadoPausado ? pauseKind : 0)},
+                       {"idUsuarioCamillero", s.integer(4)}};
+            states.push_back(st);
+            rows.push_back(std::move(st));
         }
-        const auto code = qint32(s.integer(3));
-        states.push_back({{"fechaHora", isoOrNull(s, 0)}, {"idUsuario", s.integer(1)}, {"porConsola", s.integer(2) != 0},
-                          {"idEstado", code}, {"estado", stateName(names, code)}, {"idUsuarioCamillero", s.integer(4)}});
     }
-    // A pause shown by what it was, as the list shows it.
-    for (const auto &n : notes)
-        if (n["idTipoObservacion"] == codes::ObservacionPostergacion || n["idTipoObservacion"] == codes::ObservacionDemora)
-            pauseKind = n["idTipoObservacion"].get<qint32>();
-    for (auto &st : states)
-        if (st["idEstado"] == codes::EstadoPausado)
-            st["estado"] = label(names, codes::EstadoPausado, pauseKind);
-    return Json{{"traslado", asJson(*t)}, {"fila", row}, {"estados", states}, {"observaciones", notes}, {"eventos", events}};
+    // Notes the service kept before it kept their order come first, by their own time.
+    for (auto &[key, note] : notes)
+        ordered.push_back(note);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Json &a, const Json &b) { return a["fechaHora"] < b["fechaHora"]; });
+    for (auto &r : rows)
+        ordered.push_back(std::move(r));
+    Json observaciones = Json::array();
+    for (const auto &item : ordered)
+        if (item["tipo"] == "observacion")
+            observaciones.push_back(item);
+    return Json{{"traslado", asJson(*t)}, {"fila", row},         {"historial", ordered},
+                {"estados", states},     {"eventos", events}, {"observaciones", observaciones}};
 }
 
 } // namespace service::console

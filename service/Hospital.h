@@ -96,6 +96,8 @@ public:
     void noteTransferWrite(const records::Traslado *before, const records::Traslado &after, bool byConsole);
     // The transfer the event belongs to, none when the bearer has written no state yet.
     std::optional<qint32> noteEvento(const records::UsuarioCamilleroObservacion &evento);
+    // A note on the transfer, in the order the service received it.
+    void noteObservacion(const records::TrasladoObservacion &observacion);
     // The first load of each transfer by its bearer's phone after its assignment.
     void noteSeen(qint32 bearer, const records::RefList<records::Traslado> &loaded);
     static constexpr qint64 KeptChanges = 100000;

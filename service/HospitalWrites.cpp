@@ -89,7 +89,7 @@ TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
     if (observacion.fechaCreacion == DateTime())
         observacion.fechaCreacion = observacion.fechaModificacion;
     saveRecord(m_db, observacion);
-    noteChange(observacion.idTraslado);
+    noteObservacion(observacion);
     return observacion;
 }
 

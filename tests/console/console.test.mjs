@@ -109,7 +109,7 @@ describe('dispatching', () => {
     await page.fill('#nFechaHora', localIso(10).slice(0, 16));
     await page.fill('#nObservacion', 'Con monitor');
     await page.check('#nUrgente');
-    await page.selectOption('#nCamillero', { label: 'Lucas Ruiz' });
+    await page.selectOption('#nCamillero', '3');
     if (shots) await page.screenshot({ path: join(shots, 'console-new.png') });
     await page.click('#btnCrear');
     await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Lucas Ruiz'));
@@ -126,6 +126,7 @@ describe('dispatching', () => {
     await row(page, 'tablaTraslados', 'traslado', id).waitFor();
     assert.match(await row(page, 'tablaTraslados', 'traslado', id).textContent(), /Resonancia Magnética → Radiología ↺/);
     assert.equal(await row(page, 'tablaTraslados', 'traslado', id).getAttribute('class'), 'urgente');
+    assert.equal(await row(page, 'tablaTraslados', 'traslado', id).locator('.marca.urgente').textContent(), 'URGENTE');
   });
 
   test("a bearer's writes show on the board: busy with the reason, the transfer's new state", async () => {
@@ -161,11 +162,11 @@ describe('dispatching', () => {
       .filter((m) => m.idUsuarioOrigen === 16);
     const sent = toBearer.at(-1);
     assert.equal(sent.mensaje, 'María, pasá por Guardia');
-    // The bearer reads it and answers.
+    // With the conversation closed, the bearer reads it and answers.
+    await page.click('#btnCerrarChat');
     await service.device('PUT', '/Mensajes', { ...sent, leido: true });
     await service.device('POST', '/Mensajes',
       { id: 0, fechaHora: localIso(), mensaje: 'Voy en camino', idUsuarioOrigen: 2, idUsuarioDestino: 16, leido: false, tipo: 'U' });
-    await page.click('#btnCerrarChat');
     await shownAfter(page, () => document.querySelector('[data-chat="2"] .insignia')?.textContent === '1');
     await page.click('[data-chat="2"]');
     await page.waitForFunction(() => document.querySelector('#conversacion').textContent.includes('Voy en camino'));
@@ -185,20 +186,27 @@ describe('dispatching', () => {
   test('a reassignment and a cancellation with its reason', async () => {
     await row(page, 'tablaTraslados', 'traslado', 12).click();
     await page.waitForFunction(() => document.querySelector('#detalleTitulo').textContent.startsWith('Traslado #12'));
-    // A refresh that redraws the transfer keeps the bearer the dispatcher has picked.
-    await page.selectOption('#reasignarA', { label: 'Juan Pérez' });
+    // Updates of the transfer leave the bearer the dispatcher has picked, and the picker itself.
+    await page.waitForFunction(() => document.querySelector('#reasignarA').options.length === 2);
+    await page.selectOption('#reasignarA', '1');
     await page.evaluate(() => { document.querySelector('#reasignarA').options[0].viejo = true; });
-    await service.device('PUT', '/UsuariosCamilleros/1', { idUsuario: 1, activo: true, turnoActivo: true });
-    await shownAfter(page, () => !document.querySelector('#reasignarA').options[0].viejo);
-    assert.equal(await page.$eval('#reasignarA', (s) => s.selectedOptions[0].textContent), 'Juan Pérez');
-    await page.selectOption('#reasignarA', { label: 'María Gómez' });
+    await service.device('POST', '/TrasladosObservaciones', {
+      idTrasladoObservacion: 0, idTraslado: 12, fechaHora: localIso(), idUsuario: 3, idTipoObservacion: 0, observacion: 'Nota del camillero' });
+    await page.waitForFunction(() => document.querySelector('#historial').textContent.includes('Nota del camillero'));
+    assert.equal(await page.$eval('#reasignarA', (s) => s.options[0].viejo && s.value), '1');
+    await page.selectOption('#reasignarA', '2');
     await page.click('#btnReasignar');
+    await page.waitForSelector('#dlgConfirmar[open]');
+    assert.match(await textOf(page, '#confirmarTexto'), /#12 .*ACOSTA.*Lucas Ruiz.*María Gómez/);
+    await page.click('#btnConfirmarSi');
     await shownAfter(page, () => document.querySelector('#tablaTraslados tr[data-traslado="12"]')?.textContent.includes('María Gómez'));
     assert.equal((await service.admin('GET', '/admin/traslados/12')).traslado.idUsuarioCamillero, 2);
 
     await page.selectOption('#motivoCancelar', { index: 0 });
     await page.fill('#textoCancelar', 'Estudio suspendido');
     await page.click('#btnCancelar');
+    await page.waitForSelector('#dlgConfirmar[open]');
+    await page.click('#btnConfirmarSi');
     await shownAfter(page, () => document.querySelector('#tablaTraslados tr[data-traslado="12"] .estadoTraslado')?.textContent === 'CANCELADO POR CONSOLA');
     await page.waitForFunction(() => document.querySelector('#historial').textContent.includes('Cancelación Estudio suspendido'));
     assert.equal(await page.isHidden('#detalleAcciones'), true); // nothing more to do on a closed transfer
@@ -209,12 +217,12 @@ describe('dispatching', () => {
 
   test('the filters narrow the list by state and by bearer', async () => {
     await page.selectOption('#filtroCamillero', { label: 'Lucas Ruiz' });
-    const bearers = await page.$$eval('#tablaTraslados tbody tr td:nth-child(7)', (tds) => tds.map((td) => td.textContent));
+    const bearers = await page.$$eval('#tablaTraslados tbody tr:not([hidden]) td:nth-child(7)', (tds) => tds.map((td) => td.textContent));
     assert.ok(bearers.length > 0);
     assert.ok(bearers.every((b) => b === 'Lucas Ruiz'), bearers.join());
     await page.selectOption('#filtroCamillero', '');
     await page.selectOption('#filtroEstado', { label: 'CANCELADO' });
-    const states = await page.$$eval('#tablaTraslados tbody .estadoTraslado', (tds) => tds.map((td) => td.textContent));
+    const states = await page.$$eval('#tablaTraslados tbody tr:not([hidden]) .estadoTraslado', (tds) => tds.map((td) => td.textContent));
     assert.ok(states.length >= 1 && states.every((s) => s === 'CANCELADO'), states.join());
     await page.selectOption('#filtroEstado', '');
   });
@@ -289,7 +297,7 @@ describe('end to end', () => {
     await page.click('#btnAgregarDestino');
     await page.selectOption('#nMedio', { label: 'Camilla 02' });
     await page.fill('#nFechaHora', localIso(2).slice(0, 16));
-    await page.selectOption('#nCamillero', { label: 'Elena Prueba' });
+    await page.selectOption('#nCamillero', String(bearer));
     await page.click('#btnCrear');
     await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Elena Prueba'));
     const id = Number((await textOf(page, '#aviso')).match(/#(\d+)/)[1]);

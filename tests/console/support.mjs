@@ -4,10 +4,11 @@
 
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { createRequire } from 'node:module';
 
 export function findOnPath(name) {
   for (const dir of (process.env.PATH || '').split(delimiter)) {
@@ -17,20 +18,38 @@ export function findOnPath(name) {
   return null;
 }
 
+export const hasFaketime = () => existsSync(FAKETIME);
+
 export function chromiumPath() {
   return process.env.CAMILLERO_CHROMIUM || findOnPath('chromium') || findOnPath('chromium-browser');
 }
 
+const FAKETIME = '/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1';
+
+// The service's clock under libfaketime (Debian's faketime): it starts at the time written in
+// the file and runs on from there; writing another time moves it there at once.
+function fakeClock(dir, start) {
+  const file = join(dir, 'faketime');
+  const set = (local) => writeFileSync(file, '@' + local.replace('T', ' ') + '\n');
+  set(start);
+  return {
+    set,
+    env: { LD_PRELOAD: FAKETIME, FAKETIME_TIMESTAMP_FILE: file, FAKETIME_NO_CACHE: '1', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
+  };
+}
+
 // Starts camillero-service, on a fresh demo hospital unless given a database; resolves once it
-// prints its address.
-export async function startService({ db } = {}) {
+// prints its address. With `fakeTime` ("2024-05-06T23:50:00") its clock starts there and
+// `setTime` moves it.
+export async function startService({ db, fakeTime } = {}) {
   const binary = process.env.CAMILLERO_SERVICE;
   if (!binary) throw new Error('CAMILLERO_SERVICE names no service binary');
   const dir = mkdtempSync(join(tmpdir(), 'consola-'));
   const token = randomBytes(24).toString('hex');
+  const clock = fakeTime ? fakeClock(dir, fakeTime) : null;
   // The token goes in the environment, where the process list does not show it.
   const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0'],
-    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, CAMILLERO_ADMIN_TOKEN: token } });
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, CAMILLERO_ADMIN_TOKEN: token, ...(clock ? clock.env : {}) } });
   let log = '';
   child.stderr.on('data', (d) => { log += d; });
   const url = await new Promise((resolve, reject) => {
@@ -67,7 +86,7 @@ export async function startService({ db } = {}) {
     }
     rmSync(dir, { recursive: true, force: true });
   };
-  return { url, token, admin, device, stop, log: () => log };
+  return { url, token, admin, device, stop, log: () => log, setTime: clock ? clock.set : null };
 }
 
 export async function launchBrowser() {
@@ -103,4 +122,13 @@ export function localIso(minutes = 0) {
   const d = new Date(Date.now() + minutes * 60000);
   const p = (n) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}T${p(d.getHours())}:${p(d.getMinutes())}:${p(d.getSeconds())}`;
+}
+
+// axe-core's findings on the page as it stands (its source evaluated in the page, which the
+// page's own script policy does not stop).
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.evaluate(axeSource);
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.length} × ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
 }
