@@ -131,7 +131,20 @@ Json attention(Hospital &h, const Contacts &contacts)
             out.push_back(std::move(item));
     };
     std::map<qint32, bool> silentChecked;
-    for (const auto &t : selectRecords<Traslado>(db, "WHERE r.idEstado NOT IN (8, 9, 10, 11, 13) ORDER BY r.fechaHora, r.idTraslado")) {
+    std::map<QString, qint64> allowance;
+    // Only the columns needed: on a long day most open transfers are read on every poll.
+    Statement open = db.prepare("SELECT idTraslado, idUsuarioCamillero, idEstado, idTipoTraslado, fechaHora, fechaCreacion, "
+                                "fechaModificacion FROM Traslados WHERE idEstado NOT IN (8, 9, 10, 11, 13) ORDER BY fechaHora, idTraslado");
+    while (open.step()) {
+        struct {
+            qint32 idTraslado, idUsuarioCamillero, idEstado;
+            std::optional<qint32> idTipoTraslado;
+            DateTime fechaHora, fechaCreacion, fechaModificacion;
+        } row{qint32(open.integer(0)), qint32(open.integer(1)), qint32(open.integer(2)),
+              open.isNull(3) ? std::nullopt : std::optional<qint32>(qint32(open.integer(3))),
+              DateTime(open.integer(4), DateTime::Kind::Unspecified), DateTime(open.integer(5), DateTime::Kind::Unspecified),
+              DateTime(open.integer(6), DateTime::Kind::Unspecified)};
+        const auto *t = &row;
         const std::string id = std::to_string(t->idTraslado);
         if (!bearers.count(t->idUsuarioCamillero)) {
             add({{"clave", "asignar-" + id}, {"tipo", "sinAsignar"}, {"idTraslado", t->idTraslado},
@@ -141,7 +154,9 @@ Json attention(Hospital &h, const Contacts &contacts)
         if (codes::isNotStartedState(t->idEstado)) {
             const QString type = t->idTipoTraslado && typeNames.count(*t->idTipoTraslado) ? typeNames[*t->idTipoTraslado]
                                                                                          : QStringLiteral("NORMAL");
-            const qint64 limit = t->fechaHora.ticks() + startAllowance(h, type) * DateTime::TicksPerSecond;
+            if (!allowance.count(type))
+                allowance[type] = startAllowance(h, type) * DateTime::TicksPerSecond;
+            const qint64 limit = t->fechaHora.ticks() + allowance[type];
             if (now.ticks() > limit)
                 add({{"clave", "inicio-" + id + "-" + std::to_string(t->idUsuarioCamillero) + "-" + std::to_string(t->fechaHora.ticks())},
                      {"tipo", "sinComenzar"}, {"idTraslado", t->idTraslado}, {"idUsuario", t->idUsuarioCamillero},

@@ -19,7 +19,7 @@ void emptyDay(service::Hospital &h)
     });
 }
 
-void fillBusyDay(service::Hospital &h)
+void fillBusyDay(service::Hospital &h, int transfers)
 {
     emptyDay(h);
     service::Database &db = h.database();
@@ -40,7 +40,7 @@ void fillBusyDay(service::Hospital &h)
             u.fechaModificacion = h.clock().next();
             service::saveRecord(db, u);
         }
-        for (int i = 0; i < Transfers; ++i) {
+        for (int i = 0; i < transfers; ++i) {
             Paciente p;
             p.numeroAdmision = QStringLiteral("BENCH-%1").arg(i, 4, 10, QLatin1Char('0'));
             p.nombre = QStringLiteral("Paciente %1").arg(i);
@@ -58,7 +58,7 @@ void fillBusyDay(service::Hospital &h)
             t.idMedioTransporte = 1 + i % 6;
             t.idaYVuelta = i % 7 == 0;
             t.observacion = i % 9 == 0 ? QStringLiteral("(*) Urgente %1").arg(i) : QStringLiteral("Observación %1").arg(i);
-            t.fechaHora = dayStart.addSeconds(60.0 * (i * 1440 / Transfers));
+            t.fechaHora = dayStart.addSeconds(60.0 * (qint64(i) * 1440 / transfers));
             // A day's mix: most done, some walking, some waiting, a few paused or cancelled.
             static const qint32 states[] = {8, 8, 8, 0, 0, 2, 5, 6, 17, 10};
             t.idEstado = states[i % 10];

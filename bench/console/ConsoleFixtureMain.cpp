@@ -1,4 +1,4 @@
-// console_fixture --db PATH (--busy | --empty): writes a hospital for the console's page-load
+// console_fixture --db PATH (--busy [--transfers N] | --empty): writes a hospital for the console's page-load
 // benchmark, which then starts camillero-service on it.
 #include "ConsoleFixture.h"
 
@@ -20,6 +20,8 @@ int main(int argc, char **argv)
         return 2;
     }
     service::Hospital hospital(args[db + 1]);
-    busy ? consolebench::fillBusyDay(hospital) : consolebench::emptyDay(hospital);
+    const qsizetype count = args.indexOf(QStringLiteral("--transfers"));
+    const int transfers = count > 0 && count + 1 < args.size() ? args[count + 1].toInt() : consolebench::Transfers;
+    busy ? consolebench::fillBusyDay(hospital, transfers > 0 ? transfers : consolebench::Transfers) : consolebench::emptyDay(hospital);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The console's update poll against the service on loopback, over a busy day (50 bearers who
-// all reached the service, 500 transfers): the usual answer (the board only, nothing changed)
-// and the answer after a change (the board with the transfers and messages of the day).
+// all reached the service, 500 or 5,000 transfers): the usual answer (nothing changed: the board
+// and the band), the answer after one change (the board with that one row), and the whole day
+// that a page gets when it opens. Google Benchmark prints the load average in its header.
 
 #include "ConsoleFixture.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,13 +28,14 @@ struct BusyService {
     std::unique_ptr<httplib::Client> client;
     httplib::Headers session;
     std::string stamp;
+    int transfers = 0;
 
-    BusyService()
+    explicit BusyService(int count) : transfers(count)
     {
         const QString path = dir.filePath(QStringLiteral("hospital.db"));
         {
             service::Hospital hospital(path);
-            consolebench::fillBusyDay(hospital);
+            consolebench::fillBusyDay(hospital, count);
         }
         server = std::make_unique<service::Server>(path);
         const int port = server->start();
@@ -48,28 +51,50 @@ struct BusyService {
         // Every bearer's device has been in touch.
         for (int b = 1; b <= consolebench::Bearers; ++b)
             client->Get(("/Traslados?idUsuario=" + std::to_string(100 + b) + "&fechaModificacion=2999-01-01T00:00:00.000").c_str());
-        if (auto first = client->Get("/console/api/estado", session))
-            stamp = nlohmann::json::parse(first->body)["cambio"].get<std::string>();
+        refresh();
+    }
+    void refresh()
+    {
+        if (auto res = client->Get("/console/api/estado?cambio=" + stamp, session))
+            stamp = nlohmann::json::parse(res->body)["cambio"].get<std::string>();
     }
 };
 
-BusyService &busy()
+BusyService &busy(int transfers)
 {
-    static BusyService s;
-    return s;
+    static std::map<int, std::unique_ptr<BusyService>> services;
+    auto &s = services[transfers];
+    if (!s)
+        s = std::make_unique<BusyService>(transfers);
+    return *s;
 }
 
-void poll(benchmark::State &state, bool changed)
+enum class Kind { NothingChanged, OneChange, WholeDay };
+
+void poll(benchmark::State &state, Kind kind)
 {
-    BusyService &s = busy();
+    BusyService &s = busy(int(state.range(0)));
     if (s.session.empty()) {
         state.SkipWithError("the console login failed");
         return;
     }
-    const std::string path = "/console/api/estado?cambio=" + (changed ? std::string() : s.stamp);
     std::vector<double> ms;
     size_t bytes = 0;
+    int round = 0;
     for (auto _ : state) {
+        std::string path = "/console/api/estado?cambio=";
+        if (kind == Kind::OneChange) {
+            // A bearer's state write, outside the time measured.
+            state.PauseTiming();
+            const int id = 1 + round % s.transfers;
+            const std::string body = R"({"idTraslado":)" + std::to_string(id) + R"(,"idEstado":)" + std::to_string(2 + round % 2) + "}";
+            httplib::Client device("127.0.0.1", s.server->port());
+            device.Put(("/Traslados/" + std::to_string(id)).c_str(), body, "application/json");
+            ++round;
+            state.ResumeTiming();
+        }
+        if (kind != Kind::WholeDay)
+            path += s.stamp;
         const auto start = std::chrono::steady_clock::now();
         auto res = s.client->Get(path.c_str(), s.session);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -78,6 +103,8 @@ void poll(benchmark::State &state, bool changed)
             return;
         }
         bytes = res->body.size();
+        if (kind == Kind::OneChange)
+            s.stamp = nlohmann::json::parse(res->body)["cambio"].get<std::string>();
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -85,17 +112,13 @@ void poll(benchmark::State &state, bool changed)
     state.counters["bytes"] = double(bytes);
 }
 
-void BM_ConsolePollNothingChanged(benchmark::State &state)
-{
-    poll(state, false);
-}
-void BM_ConsolePollAfterAChange(benchmark::State &state)
-{
-    poll(state, true);
-}
+void BM_ConsolePollNothingChanged(benchmark::State &state) { poll(state, Kind::NothingChanged); }
+void BM_ConsolePollAfterAChange(benchmark::State &state) { poll(state, Kind::OneChange); }
+void BM_ConsolePollWholeDay(benchmark::State &state) { poll(state, Kind::WholeDay); }
 
-BENCHMARK(BM_ConsolePollNothingChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ConsolePollAfterAChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConsolePollNothingChanged)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConsolePollAfterAChange)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConsolePollWholeDay)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -172,7 +172,7 @@ describe('dispatching', () => {
     await page.waitForFunction(() => document.querySelector('#conversacion').textContent.includes('Voy en camino'));
     assert.match(await textOf(page, '#conversacion'), /María, pasá por Guardia.*leído/s);
     // Opening the conversation marked the answer read at the service.
-    await shownAfter(page, () => !document.querySelector('[data-chat="2"] .insignia'));
+    await shownAfter(page, () => !document.querySelector('[data-chat="2"] .insignia:not([hidden])'));
     const fromBearer = await service.admin('GET', '/admin/mensajes?idUsuario=2');
     assert.equal(fromBearer.find((m) => m.mensaje === 'Voy en camino').leido, true);
     if (shots) {
@@ -302,11 +302,21 @@ describe('end to end', () => {
     await page.waitForFunction(() => document.querySelector('#aviso').textContent.includes('creado y asignado a Elena Prueba'));
     const id = Number((await textOf(page, '#aviso')).match(/#(\d+)/)[1]);
 
+    // Not on her phone yet.
+    await page.waitForFunction(([t, b]) => document.querySelector(`#tablaCamilleros tr[data-camillero="${b}"] .visto`)
+      ?.textContent.startsWith(` · #${t} No visto (asignado hace`), [id, bearer]);
     const app = runApplication(own, join(dirname(fileURLToPath(import.meta.url)), 'bearer_walk.scenario'));
     // The bearer writes first; the console answers.
     await page.click(`[data-chat="${bearer}"]`);
     await whileRunning(app, page.waitForFunction(
       () => document.querySelector('#conversacion').textContent.includes('Voy para la Habitación 101'), null, { timeout: 60000 }));
+    // Her phone has loaded it: the board says when.
+    await page.waitForFunction(([t, b]) => /^ · #\d+ Visto \d\d:\d\d$/.test(document.querySelector(
+      `#tablaCamilleros tr[data-camillero="${b}"] .visto`)?.textContent || '') || document.querySelector(
+      `#tablaTraslados tr[data-traslado="${t}"] .estadoTraslado`)?.textContent !== 'ASIGNADO', [id, bearer]);
+    await row(page, 'tablaTraslados', 'traslado', id).click();
+    await page.waitForFunction(() => /^Visto \d\d:\d\d$/.test(document.querySelector('#detalleDatos [data-campo="Visto"]').textContent));
+    await page.click('#textoMensaje');
     await page.fill('#textoMensaje', 'Recibido, Elena. Es urgente.');
     await page.click('#btnEnviar');
 
