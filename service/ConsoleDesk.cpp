@@ -2,6 +2,7 @@
 
 #include "Contacts.h"
 #include "Hospital.h"
+#include "Schema.h"
 #include "Suggestion.h"
 
 #include "records/Codes.h"
@@ -77,7 +78,7 @@ Json suggestions(Hospital &h, qint32 origin)
         b.activo = u->activo;
         b.turnoActivo = u->turnoActivo;
         const SqlParams me{qint64(u->idUsuario)};
-        Statement open = db.prepare("SELECT idEstado FROM Traslados WHERE idUsuarioCamillero = ?1 AND idEstado NOT IN (8, 9, 10, 11, 13)");
+        Statement open = db.prepare("SELECT idEstado FROM Traslados WHERE idUsuarioCamillero = ?1 AND idEstado NOT IN (" + closedStates() + ")");
         open.bindAll(me);
         while (open.step()) {
             ++b.abiertos;
@@ -118,23 +119,17 @@ Json attention(Hospital &h, const Contacts &contacts)
     std::map<qint32, bool> bearers;
     for (const auto &u : selectRecords<UsuarioCamillero>(db, "WHERE r.idTipoUsuario = 2"))
         bearers[u->idUsuario] = true;
-    std::set<std::string> acknowledged;
-    {
-        Statement s = db.prepare("SELECT clave FROM AtencionesReconocidas");
-        while (s.step())
-            acknowledged.insert(s.text(0).toStdString());
-    }
     const qint64 silence = setting(h, SilenceKey, Allowances().silencio) * DateTime::TicksPerSecond;
     Json out = Json::array();
     const auto add = [&](Json item) {
-        if (!acknowledged.count(item["clave"].get<std::string>()))
+        if (!db.scalar("SELECT COUNT(*) FROM AtencionesReconocidas WHERE clave = ?1", {QString::fromStdString(item["clave"].get<std::string>())}))
             out.push_back(std::move(item));
     };
     std::map<qint32, bool> silentChecked;
     std::map<QString, qint64> allowance;
     // Only the columns needed: on a long day most open transfers are read on every poll.
     Statement open = db.prepare("SELECT idTraslado, idUsuarioCamillero, idEstado, idTipoTraslado, fechaHora, fechaCreacion, "
-                                "fechaModificacion FROM Traslados WHERE idEstado NOT IN (8, 9, 10, 11, 13) ORDER BY fechaHora, idTraslado");
+                                "fechaModificacion FROM Traslados WHERE idEstado NOT IN (" + closedStates() + ") ORDER BY fechaHora, idTraslado");
     while (open.step()) {
         struct {
             qint32 idTraslado, idUsuarioCamillero, idEstado;

@@ -30,7 +30,7 @@ std::optional<Json> objectBody(const httplib::Request &req, httplib::Response &r
 
 } // namespace
 
-void addConsoleDeskRoutes(httplib::Server &server, ConsoleState state)
+void addConsoleDeskRoutes(Routes &server, ConsoleState state)
 {
     server.Get("/console/api/sugerencias", [state](const httplib::Request &req, httplib::Response &res) {
         qint32 origin = 0;

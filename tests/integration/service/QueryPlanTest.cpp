@@ -51,6 +51,15 @@ const HotRequest hotRequests[] = {
     // The console's poll, every second: after a change, and when nothing changed.
     {"GET", "/console/api/estado?cambio=0", ""},
     {"GET", "/console/api/estado?cambio=LAST", ""},
+    // A page opening (the whole day), then one change, then nothing; a transfer's history, the
+    // bearers suggested for it, and an acknowledgement.
+    {"GET", "/console/api/estado?cambio=", ""},
+    {"PUT", "/Traslados/2", R"({"idTraslado":2,"idEstado":2})"},
+    {"GET", "/console/api/estado?cambio=LAST", ""},
+    {"GET", "/console/api/estado?cambio=LAST", ""},
+    {"GET", "/console/api/traslados/1", ""},
+    {"GET", "/console/api/sugerencias?idSitioOrigen=1", ""},
+    {"POST", "/console/api/atencion", R"({"clave":"inicio-1-1-0"})"},
 };
 
 // Reference lists: a large hospital's are a few thousand rows, read whole on purpose.
