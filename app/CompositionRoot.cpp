@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "push/PushNotificationManagement.h"
 #include "server/DataManagement.h"
+#include "server/DeviceSession.h"
 #include "server/SessionManagement.h"
 #include "server/UbicacionManagement.h"
 #include "server/UtilsManagement.h"
@@ -38,6 +39,8 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     // The bearer hears of the writes of theirs that the lost key took with it.
     m_sessionManagement->noteSetAsideWhole(setAside[server::SERIALIZATION::fileName],
                                            setAside[server::SERIALIZATION::refusedFileName]);
+    m_deviceSession = std::make_unique<server::DeviceSession>(services, *m_storage, m_sessionManagement->state(),
+                                                              settings.readUrl);
     m_utilsManagement = std::make_unique<server::UtilsManagement>(services, *m_storage);
     m_ubicacionManagement = std::make_unique<server::UbicacionManagement>();
     m_genericDataManagement = std::make_unique<data::GenericDataManagement>(services, *m_storage);
@@ -75,6 +78,7 @@ CompositionRoot::~CompositionRoot()
     m_genericDataManagement.reset();
     m_ubicacionManagement.reset();
     m_utilsManagement.reset();
+    m_deviceSession.reset();
     m_sessionManagement.reset();
     m_dataManagement.reset();
     m_storage.reset();

@@ -22,6 +22,7 @@ class Panel;
 namespace server {
 class DataManagement;
 class SessionManagement;
+class DeviceSession;
 class UtilsManagement;
 class UbicacionManagement;
 }
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<store::Storage> m_storage;
     std::unique_ptr<server::DataManagement> m_dataManagement;
     std::unique_ptr<server::SessionManagement> m_sessionManagement;
+    std::unique_ptr<server::DeviceSession> m_deviceSession;
     std::unique_ptr<server::UtilsManagement> m_utilsManagement;
     std::unique_ptr<server::UbicacionManagement> m_ubicacionManagement;
     std::unique_ptr<data::GenericDataManagement> m_genericDataManagement;

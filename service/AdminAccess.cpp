@@ -88,6 +88,12 @@ AdminAccess::Verdict AdminAccess::check(const httplib::Request &req)
                                                                                          : Verdict::CrossSite;
 }
 
+bool AdminAccess::isAdminToken(const std::string &token)
+{
+    std::lock_guard lock(m_mutex);
+    return sameSecret(m_token, token);
+}
+
 bool AdminAccess::fromAnotherSite(const httplib::Request &req)
 {
     const std::string site = req.get_header_value("Sec-Fetch-Site");

@@ -42,6 +42,8 @@ public:
     // A bearer token equal to the configured one, or a live session whose writes carry its
     // token and come from the page's own origin.
     Verdict check(const httplib::Request &req);
+    // The token given for tests and tools (none configured: nothing is).
+    bool isAdminToken(const std::string &token);
 
     // The request claims to come from another site (Origin or Sec-Fetch-Site).
     static bool fromAnotherSite(const httplib::Request &req);

@@ -38,7 +38,8 @@ qint64 afterOrAll(const std::optional<DateTime> &stamp)
     return stamp ? StampClock::afterStamp(*stamp) : 0;
 }
 
-Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now) : m_db(dbPath), m_clock(std::move(now))
+Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now)
+    : m_db(dbPath), m_clock(std::move(now)), m_tokens(m_db, m_clock)
 {
     createSchema(m_db);
     if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") == 0) {

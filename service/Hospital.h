@@ -4,6 +4,7 @@
 // the bearer's own lists, and the writes. Thread-safe: every operation holds the database lock.
 
 #include "Database.h"
+#include "DeviceTokens.h"
 #include "RecordTable.h"
 #include "StampClock.h"
 
@@ -19,6 +20,7 @@ public:
 
     Database &database() { return m_db; }
     StampClock &clock() { return m_clock; }
+    DeviceTokens &deviceTokens() { return m_tokens; }
 
     // Catalogue lists: rows whose stamp field is after `stamp` (all when none).
     template <class R>
@@ -48,9 +50,22 @@ public:
     records::Ref<records::Traslado> traslado(qint32 id);
     records::Ref<records::TrasladoPausa> pausa(qint32 idTraslado);
 
-    // Writes from the bearer's device; nothing (null) when the record they name is unknown.
-    records::Ref<records::Traslado> writeEstado(qint32 id, const records::Traslado &received);
-    records::Ref<records::Traslado> writeDestinoActual(qint32 id, const records::Traslado &received);
+    // A device's write to a transfer's progress, made by `writer` (none: a peer of the bare
+    // contract that does not say). A transfer that is closed, or held by another bearer than the
+    // writer, keeps what it holds: the write is a conflict, answered with the transfer as it
+    // stands. A write that repeats what the transfer already holds is a retry after a lost answer:
+    // taken, changing nothing.
+    struct StateWrite {
+        enum class Outcome { Unknown, Stored, Conflict };
+        Outcome outcome = Outcome::Unknown;
+        records::Ref<records::Traslado> record; // as it stands after the write
+        bool otherBearer = false;               // the conflict is that another bearer holds it
+        records::Ref<records::TrasladoPausa> pausa; // the pause kept, for a pause
+    };
+    StateWrite writeEstado(qint32 id, const records::Traslado &received, std::optional<qint32> writer);
+    StateWrite writeDestinoActual(qint32 id, const records::Traslado &received, std::optional<qint32> writer);
+    StateWrite writePausa(const records::TrasladoPausa &pausa, std::optional<qint32> writer);
+    // Other writes from the bearer's device; nothing (null) when the record they name is unknown.
     records::Ref<records::UsuarioCamillero> writeUsuario(qint32 id, const records::UsuarioCamillero &received);
     records::Ref<records::Mensaje> markMensaje(const records::Mensaje &received);
     // New records: a repeat of one already stored gives the stored one back.
@@ -117,6 +132,7 @@ private:
 
     Database m_db;
     StampClock m_clock;
+    DeviceTokens m_tokens;
 };
 
 // The first tick after a stamp, or 0 (everything) when no stamp was given.

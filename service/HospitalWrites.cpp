@@ -10,38 +10,6 @@ namespace service {
 
 using namespace records;
 
-// A transfer's console fields (bearer, schedule, patient, sites, type, note) stay the console's:
-// the device's full record only moves the progress it owns, the state and the current site.
-// The stamp moves past the device's own stamp too (when plausible), so its next read brings the
-// list back (with any console change that was made meanwhile) instead of skipping over it.
-Ref<Traslado> Hospital::writeEstado(qint32 id, const Traslado &received)
-{
-    auto guard = m_db.lock();
-    auto stored = traslado(id);
-    if (!stored)
-        return nullptr;
-    const Traslado before = *stored;
-    stored->idEstado = received.idEstado;
-    stored->idSitioActual = received.idSitioActual;
-    stored->fechaModificacion = m_clock.next(received.fechaModificacion);
-    saveRecord(m_db, *stored);
-    noteTransferWrite(&before, *stored, false);
-    return stored;
-}
-
-Ref<Traslado> Hospital::writeDestinoActual(qint32 id, const Traslado &received)
-{
-    auto guard = m_db.lock();
-    auto stored = traslado(id);
-    if (!stored)
-        return nullptr;
-    stored->idSitioActual = received.idSitioActual;
-    stored->fechaModificacion = m_clock.next();
-    saveRecord(m_db, *stored);
-    noteChange(id);
-    return stored;
-}
-
 // Only the status the device owns; the login data and the password stay as the console set them.
 Ref<UsuarioCamillero> Hospital::writeUsuario(qint32 id, const UsuarioCamillero &received)
 {
@@ -91,17 +59,6 @@ TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
     saveRecord(m_db, observacion);
     noteObservacion(observacion);
     return observacion;
-}
-
-// Only the last pause of a transfer matters: it holds the state to restore.
-TrasladoPausa Hospital::addPausa(TrasladoPausa pausa)
-{
-    auto guard = m_db.lock();
-    m_db.exec("DELETE FROM TrasladosPausados WHERE idTraslado = ?1", {qint64(pausa.idTraslado)});
-    pausa.id = 0;
-    saveRecord(m_db, pausa);
-    noteChange(pausa.idTraslado);
-    return pausa;
 }
 
 UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion evento)
@@ -225,6 +182,9 @@ UsuarioCamillero Hospital::saveUsuario(UsuarioCamillero usuario)
     if (!usuario.fechaCreacion)
         usuario.fechaCreacion = usuario.fechaModificacion;
     saveRecord(m_db, usuario);
+    // Taken off duty at the console, or no longer a bearer: the devices' sessions end with it.
+    if ((!usuario.activo && !usuario.turnoActivo) || usuario.idTipoUsuario != 2)
+        m_tokens.endAllOf(usuario.idUsuario);
     return usuario;
 }
 

@@ -72,8 +72,12 @@ inline records::Ref<records::UsuarioCamillero> withoutPassword(records::Ref<reco
 }
 
 class Hospital;
-void addCatalogueRoutes(Routes &server, Hospital &hospital, const Guard &guard);
-void addBearerRoutes(Routes &server, Hospital &hospital, const Guard &guard);
-void addWriteRoutes(Routes &server, Hospital &hospital, const Guard &guard);
+class DeviceAccess;
+class LoginThrottle;
+void addCatalogueRoutes(Routes &server, Hospital &hospital, const Guard &guard, const DeviceAccess &access);
+void addBearerRoutes(Routes &server, Hospital &hospital, const Guard &guard, const DeviceAccess &access);
+void addWriteRoutes(Routes &server, Hospital &hospital, const Guard &guard, const DeviceAccess &access);
+// The devices' sessions, when the service gives tokens.
+void addDeviceRoutes(Routes &server, Hospital &hospital, const Guard &guard, LoginThrottle &logins);
 
 } // namespace service

@@ -4,6 +4,7 @@
 #include "AdminRoutes.h"
 #include "ConsoleRoutes.h"
 #include "Contacts.h"
+#include "DeviceAccess.h"
 #include "Faults.h"
 #include "Hospital.h"
 #include "HttpServer.h"
@@ -25,6 +26,8 @@ struct Server::Impl {
     QString certFile;
     QString keyFile;
     std::unique_ptr<Hospital> hospital;
+    std::unique_ptr<DeviceAccess> devices;
+    bool openContract = false;
     RequestLog log;
     Faults faults;
     AdminAccess access;
@@ -150,9 +153,14 @@ int Server::start(const QString &host, int port)
     Routes &routes = http->routes();
     Hospital &hospital = *d->hospital;
     const Guard guard = [impl = d.get()](Handler h) { return impl->guard(std::move(h)); };
-    addCatalogueRoutes(routes, hospital, guard);
-    addBearerRoutes(routes, hospital, guard);
-    addWriteRoutes(routes, hospital, guard);
+    if (!d->devices)
+        d->devices = std::make_unique<DeviceAccess>(d->access, hospital.deviceTokens());
+    d->devices->setOpenContract(d->openContract);
+    addCatalogueRoutes(routes, hospital, guard, *d->devices);
+    addBearerRoutes(routes, hospital, guard, *d->devices);
+    addWriteRoutes(routes, hospital, guard, *d->devices);
+    if (!d->openContract)
+        addDeviceRoutes(routes, hospital, guard, d->logins);
     addAdminRoutes(routes, hospital, d->log, d->faults);
     const ConsoleState console{hospital, d->access, d->contacts, d->logins, !d->certFile.isEmpty()};
     addConsolePage(routes);
@@ -211,6 +219,11 @@ void Server::stop()
     d->http->halt();
     d->http.reset();
     d->port = -1;
+}
+
+void Server::setOpenContract(bool open)
+{
+    d->openContract = open;
 }
 
 void Server::setCertificate(QString certFile, QString keyFile)

@@ -35,6 +35,11 @@ public:
     // and tools); without a token only a console session opens it. Set before start().
     void setAdminToken(const QString &token);
 
+    // The phones' routes as the bare REST contract has them: no device token asked, every request
+    // speaks for any bearer, and no "/Dispositivos/Sesion". For peers that speak only that
+    // contract. Set before start(); by default devices log in for a token.
+    void setOpenContract(bool open);
+
     // Serve https with this certificate (PEM, its chain after it) and key from the next start on.
     void setCertificate(QString certFile, QString keyFile);
 

@@ -1,5 +1,5 @@
 // camillero-service --db PATH [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
-//                   [--cert FILE --key FILE] [--connections-per-address N]
+//                   [--cert FILE --key FILE] [--connections-per-address N] [--open-contract]
 #include "AdminTokenSource.h"
 #include "Server.h"
 
@@ -50,7 +50,11 @@ int main(int argc, char **argv)
                                         QStringLiteral("Connections one address may hold open at once; more are closed "
                                                        "as they arrive (0: no limit). Phones behind one NAT share it."),
                                         QStringLiteral("N"), QStringLiteral("64"));
-    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key, perAddress});
+    const QCommandLineOption openContract(QStringLiteral("open-contract"),
+                                          QStringLiteral("Serve the phones' routes as the bare REST contract has them: no "
+                                                         "device token asked, anyone may read and write as any bearer. "
+                                                         "For peers that speak only that contract."));
+    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key, perAddress, openContract});
     parser.process(app);
 
     bool portOk = false;
@@ -61,7 +65,7 @@ int main(int argc, char **argv)
         || parser.isSet(cert) != parser.isSet(key)) {
         std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] "
                              "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE] "
-                             "[--connections-per-address N]\n");
+                             "[--connections-per-address N] [--open-contract]\n");
         return 2;
     }
 
@@ -76,6 +80,7 @@ int main(int argc, char **argv)
     service::Server server(parser.value(db));
     server.setAdminToken(*token);
     server.setConnectionsPerAddress(connectionsPerAddress);
+    server.setOpenContract(parser.isSet(openContract));
     const bool https = parser.isSet(cert);
     if (https)
         server.setCertificate(parser.value(cert), parser.value(key));

@@ -156,6 +156,25 @@ bool GDM::onUsuariosCamillerosOk(const QString &response, QString *why)
     return true;
 }
 
+void GDM::reloadUsuarios(Action done)
+{
+    auto *sm = session("the users list");
+    const QString path = QStringLiteral("/UsuariosCamilleros?fechaModificacion=") + (sm ? sm->maxNoData : QString());
+    auto finish = std::make_shared<Action>(std::move(done));
+    get(
+        path,
+        [this, finish](const QString &response, QString *why) {
+            const bool merged = mergeCatalogue<store::USUARIOS_CAMILLEROS>(response, why, &SM::updateUsuariosCamilleros);
+            if (*finish)
+                std::exchange(*finish, nullptr)();
+            return merged;
+        },
+        [finish](const QString &) {
+            if (*finish)
+                std::exchange(*finish, nullptr)();
+        });
+}
+
 void GDM::onErrorGenerico(const QString &)
 {
     store::REGISTRO registro(&m_storage);

@@ -80,6 +80,13 @@ public:
 
     // Offline login against the cached users; onOk gets {"data":[...]} before this returns.
     void login(const QString &login, const QString &password, const TextCallback &onOk);
+    // The device holds a password to check this login name against offline.
+    bool holdsPasswordOf(const QString &login);
+    // Some bearer's record lacks the hash of their password: the users list came without a token.
+    bool needsUserHashes();
+    // The users list read again whole, with the device's token, so the bearers' hashes come with
+    // it; `done` runs once it has been merged, or has failed.
+    void reloadUsuarios(Action done);
 
     // Asked by every change the bearer makes before any of it is made: false when the phone can
     // no longer store its writes (the disk is full); the bearer has then been told, and the change

@@ -5,6 +5,8 @@
 #include "platform/PasswordHash.h"
 #include "records/Json.h"
 
+#include <algorithm>
+
 namespace data {
 
 using GDM = GenericDataManagement;
@@ -88,6 +90,19 @@ void GDM::login(const QString &login, const QString &password, const TextCallbac
     }
     if (onOk)
         onOk(QString::fromUtf8(json::writeData(found)));
+}
+
+bool GDM::holdsPasswordOf(const QString &login)
+{
+    const QString user = login.trimmed().toLower();
+    return std::any_of(_READ_BUFFER->UsuariosCamilleros.data.begin(), _READ_BUFFER->UsuariosCamilleros.data.end(),
+                       [&](const auto &u) { return u && sameFolded(u->usuario, user) && u->password; });
+}
+
+bool GDM::needsUserHashes()
+{
+    return std::any_of(_READ_BUFFER->UsuariosCamilleros.data.begin(), _READ_BUFFER->UsuariosCamilleros.data.end(),
+                       [](const auto &u) { return u && u->idTipoUsuario == 2 && !u->password; });
 }
 
 } // namespace data

@@ -13,6 +13,7 @@ struct HttpRequest {
     QByteArray body;
     QByteArray headerName;  // one header, or none when empty
     QByteArray headerValue;
+    QByteArray authorization; // the Authorization header's value, or none when empty
     std::chrono::milliseconds timeout{90'000}; // for the whole exchange
     qint64 maxAnswerBytes = 0; // a longer answer is cut off and fails; 0: the client's own limit
 };

@@ -62,6 +62,8 @@ void QtHttpClient::send(const HttpRequest &request, std::function<void(const Htt
     qrequest.setTransferTimeout(int(std::min<qint64>(timeoutMs, std::numeric_limits<int>::max())));
     if (!request.headerName.isEmpty())
         qrequest.setRawHeader(request.headerName, request.headerValue);
+    if (!request.authorization.isEmpty())
+        qrequest.setRawHeader(QByteArrayLiteral("Authorization"), request.authorization);
 
     const QByteArray verb = request.method.toUtf8();
     QNetworkReply *reply = (verb == "GET" && request.body.isEmpty())

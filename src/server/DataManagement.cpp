@@ -1,5 +1,6 @@
 #include "DataManagement.h"
 
+#include "DeviceSession.h"
 #include "HttpOutcome.h"
 #include "ServiceUrl.h"
 #include "platform/Log.h"
@@ -30,6 +31,8 @@ void DataManagement::GetBody(const QString &url, BodyCallback onComplete, TextCa
     request.url = formed ? formed->toString(QUrl::FullyEncoded) : ServiceUrlSP + url;
     request.timeout = m_timeout;
     request.maxAnswerBytes = maxBytes;
+    if (auto *device = DeviceSession::Instance())
+        request.authorization = device->authorization();
     m_services.log.line(QStringLiteral("Calling: ") + request.url);
     if (!formed) {
         platform::HttpResponse refused;
@@ -40,11 +43,13 @@ void DataManagement::GetBody(const QString &url, BodyCallback onComplete, TextCa
 
     auto watch = m_life.watch();
     ++m_inFlight;
-    auto done = [this, watch, maxBytes, requestUrl = request.url, onComplete = std::move(onComplete),
-                 onError = std::move(onError)](const platform::HttpResponse &response) {
+    auto done = [this, watch, maxBytes, requestUrl = request.url, sent = request.authorization,
+                 onComplete = std::move(onComplete), onError = std::move(onError)](const platform::HttpResponse &response) {
         if (!LifeToken::alive(watch))
             return;
         --m_inFlight;
+        if (auto *device = DeviceSession::Instance())
+            device->noteAnswer(sent, response);
         finish(requestUrl, response, maxBytes, onComplete, onError);
     };
     try {

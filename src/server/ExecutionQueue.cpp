@@ -1,3 +1,4 @@
+#include "DeviceSession.h"
 #include "HttpOutcome.h"
 #include "QueueFile.h"
 #include "ServiceUrl.h"
@@ -163,12 +164,17 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
     request.headerName = QByteArrayLiteral("Content-Type");
     request.headerValue = QByteArrayLiteral("application/json");
     request.timeout = m_timeout;
+    if (auto *device = DeviceSession::Instance())
+        request.authorization = device->authorization();
 
     const quint64 attempt = ++m_attempt;
     auto watch = m_life.watch();
-    auto answer = [this, watch, uc, attempt](const platform::HttpResponse &response) {
-        if (LifeToken::alive(watch))
-            finishSend(uc, attempt, response);
+    auto answer = [this, watch, uc, attempt, sent = request.authorization](const platform::HttpResponse &response) {
+        if (!LifeToken::alive(watch))
+            return;
+        if (auto *device = DeviceSession::Instance(); device && attempt == m_attempt)
+            device->noteAnswer(sent, response);
+        finishSend(uc, attempt, response);
     };
 
     if (!url) {

@@ -69,10 +69,11 @@ export async function startService({ db, fakeTime } = {}) {
     if (!res.ok) throw new Error(method + ' ' + path + ': ' + res.status + ' ' + await res.text());
     return res.json();
   };
-  // A bearer's device: the REST contract, which carries no credentials.
+  // A bearer's device, played with the admin token: it speaks for any bearer, as a device token
+  // speaks for its own.
   const device = async (method, path, body) => {
     const res = await fetch(url + path, {
-      method, headers: { 'Content-Type': 'application/json' },
+      method, headers: { Authorization: 'Bearer ' + token, 'Content-Type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     if (!res.ok) throw new Error(method + ' ' + path + ': ' + res.status + ' ' + await res.text());

@@ -1,8 +1,8 @@
 #pragma once
 
 // A reference service on loopback over a fresh demo database, with the service's clock pinned,
-// and an HTTP client for it that carries the admin token, so tests reach "/admin/" too. For
-// integration tests of the service and of its clients.
+// and an HTTP client for it that carries the admin token, so tests reach "/admin/" too (and the
+// phones' routes as any bearer). For integration tests of the service and of its clients.
 
 #include "service/Server.h"
 
@@ -22,12 +22,14 @@ public:
     // 6 May 2024, 10:00:00 local wall time: the demo transfers are placed around it.
     static records::DateTime pinnedNow() { return records::DateTime::fromParts(2024, 5, 6, 10, 0, 0); }
 
-    ServiceHarness()
+    // openContract: the phones' routes ask no device token, as the bare REST contract has them.
+    explicit ServiceHarness(bool openContract = false)
         : m_ticks(pinnedNow().ticks()),
           m_server(m_dir.filePath(QStringLiteral("hospital.db")),
                    [this] { return records::DateTime(m_ticks.load(), records::DateTime::Kind::Unspecified); })
     {
         m_server.setAdminToken(QString::fromLatin1(AdminToken));
+        m_server.setOpenContract(openContract);
         m_port = m_server.start(QStringLiteral("127.0.0.1"), 0);
         EXPECT_GT(m_port, 0);
         m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
@@ -39,6 +41,24 @@ public:
     // A client with no credentials at all, as any device or stranger on the network has.
     httplib::Client anonymousClient() const { return httplib::Client("127.0.0.1", m_port); }
 
+    // A client that carries the device token of `usuario`, logged in as a phone does.
+    httplib::Client deviceClient(const std::string &usuario, const std::string &password)
+    {
+        auto c = anonymousClient();
+        c.set_bearer_token_auth(deviceToken(usuario, password));
+        return c;
+    }
+    std::string deviceToken(const std::string &usuario, const std::string &password)
+    {
+        const nlohmann::json credentials = {{"usuario", usuario}, {"password", password}};
+        auto res = anonymousClient().Post("/Dispositivos/Sesion", credentials.dump(), "application/json");
+        EXPECT_TRUE(res && res->status == 200) << usuario << ": " << (res ? res->body : "no answer");
+        if (!res || res->status != 200)
+            return {};
+        return nlohmann::json::parse(res->body).value("token", std::string());
+    }
+
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("hospital.db")); }
     int port() const { return m_port; }
     service::Server &server() { return m_server; }
     httplib::Client &client() { return *m_client; }

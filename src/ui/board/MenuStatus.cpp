@@ -1,12 +1,14 @@
 // The bearer's status (available or busy), the transfer indicator, and logging out.
 #include "ui/board/BoardColors.h"
 #include "ui/board/MenuManagement.h"
+
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/steps/PasosManagement.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "server/DeviceSession.h"
 #include "server/SessionManagement.h"
 #include "store/Containers.h"
 #include "ui/kit/Dropdown.h"
@@ -167,6 +169,9 @@ void MenuManagement::salir(bool terminarTurno)
 void MenuManagement::logout()
 {
     recordEvent(QStringLiteral("LOGOUT"), QStringLiteral("Salida de la aplicación"));
+    // The device's token ends at the service once the writes above have gone with it.
+    if (auto *device = server::DeviceSession::Instance())
+        device->end();
     store::REGISTRO registro(&m_storage);
     registro.Load();
     registro.data.Recordar = false;

@@ -18,6 +18,7 @@ LoginManagement::LoginManagement(platform::Services &services, kit::Registry &re
     build();
     m_registry.registerRoot(*m_root);
     m_registry.registerRoot(*m_mainScreen);
+    watchDeviceSession();
 }
 
 // The roots leave the registry by themselves when they are destroyed.

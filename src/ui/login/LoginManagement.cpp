@@ -123,7 +123,7 @@ void LoginManagement::onDataLoadedConnected()
                              [this] { onSameUserNo(); });
 }
 
-void LoginManagement::onSameUserSi()
+void LoginManagement::continueSameUser()
 {
     store::REGISTRO registro(&m_storage);
     registro.Load();
@@ -159,21 +159,14 @@ void LoginManagement::onSameUserNo()
     registro.data.Recordar = false;
     registro.Save();
     // The record stays in the file; only the remembering ends.
-    if (auto usuario = registro.data.Usuario) {
-        usuario->activo = false;
-        if (auto *data = data::GenericDataManagement::Instance())
-            data->updateUsuarioCamillero(*usuario);
-    }
+    if (auto usuario = registro.data.Usuario)
+        forgetRememberedUser(usuario);
     showLoginPanel();
 }
 
 void LoginManagement::btnLogin()
 {
-    auto *data = data::GenericDataManagement::Instance();
-    if (!data)
-        return;
-    data->login(txtUsuario->text().trimmed().toLower(), txtPassword->text().trimmed().toLower(),
-                [this](const QString &text) { onLoginOk(text); });
+    loginOnline(txtUsuario->text().trimmed().toLower(), txtPassword->text().trimmed().toLower());
 }
 
 void LoginManagement::onLoginOk(const QString &text)

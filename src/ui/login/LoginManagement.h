@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "store/Containers.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     // After a failed first synchronisation: what failed, and the chain run again.
     void onCatalogueFailed(const QString &what) override;
     void onBtnReintentar();
+    // The service no longer takes this device's token: a bearer on the board is sent to log in
+    // again, as when the console ends their shift. A transfer in progress is walked on first.
+    void onSesionTerminada();
 
     // 1920x1080 for a 16:9 screen, 2220x1080 for any other shape.
     static QSize referenceResolutionFor(QSize screen);
@@ -72,6 +76,15 @@ private:
     QString pushToken(const QString &current) const;
     void showLoginPanel();
     void showLoginIncorrecto();
+    // The online side of a login (LoginOnline.cpp): a device token for the bearer first, the
+    // offline check only where the service gives none.
+    void watchDeviceSession();
+    void loginOnline(const QString &usuario, const QString &password);
+    void offlineLogin(const QString &usuario, const QString &password, bool serviceSilent);
+    void loginAs(qint32 idUsuario);
+    void continueSameUser();
+    void askPassword(const QString &usuario);
+    void forgetRememberedUser(records::Ref<records::UsuarioCamillero> usuario);
 
     // The login result; absent until the first attempt.
     std::unique_ptr<store::USUARIOS_CAMILLEROS> _login;
@@ -81,4 +94,6 @@ private:
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
     std::unique_ptr<LayoutScaler> m_mainScreen;
+    bool m_loggingIn = false;  // a login waits for the service
+    QObject m_sessionWatch;    // lives as long as this controller: the device session's signals
 };

@@ -145,7 +145,8 @@ struct LiveChains : ::testing::Test {
         return registro.data.Sincronizado;
     }
 
-    testsupport::ServiceHarness service;
+    // The chains as the bare contract has them; the device token's part is the login's.
+    testsupport::ServiceHarness service{true};
     QTemporaryDir dataDir;
     std::unique_ptr<LiveRoot> root;
 };

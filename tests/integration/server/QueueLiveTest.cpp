@@ -3,6 +3,7 @@
 
 #include "ServiceHarness.h"
 #include "TestCertificate.h"
+#include "server/DeviceSession.h"
 #include "server/SessionManagement.h"
 
 #include "platform/AppCloser.h"
@@ -39,7 +40,8 @@ struct StayOpen final : platform::AppCloser {
 };
 
 struct LiveQueue : ::testing::Test {
-    testsupport::ServiceHarness service;
+    // Delivery as the bare contract has it; a device token's part is the device session's.
+    testsupport::ServiceHarness service{true};
     QTemporaryDir dir;
     platform::SystemClock clock;
     platform::QtScheduler scheduler;
@@ -259,8 +261,16 @@ TEST_F(LiveQueue, WritesTravelOverHttpsOnlyToAServiceTheDeviceTrusts)
     QSslConfiguration::setDefaultConfiguration(trusting);
 
     restartQueueOn(trusted.url);
-    addEvent("E1");
-    EXPECT_TRUE(drained());
+    {
+        // The device logs in over https, and its writes go with the token it was given.
+        DeviceSession device(services, storage, session->state(), trusted.url);
+        bool loggedIn = false;
+        device.logIn(QStringLiteral("jperez"), QStringLiteral("camilla1"),
+                     [&](const DeviceSession::Result &r) { loggedIn = r.answer == DeviceSession::Answer::Token; });
+        ASSERT_TRUE(waitFor([&] { return loggedIn; }));
+        addEvent("E1");
+        EXPECT_TRUE(drained());
+    }
 
     restartQueueOn(stranger.url);
     addEvent("E2");

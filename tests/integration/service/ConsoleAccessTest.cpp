@@ -58,9 +58,9 @@ TEST(ConsoleAccess, EveryGuardedRouteAnswers401WithoutASessionOrTheToken)
         EXPECT_EQ(status(request(stranger, r, {{"Cookie", "camillero_consola=made-up"}})), 401) << r.method << " " << r.path;
     }
     EXPECT_EQ(h.get("/admin/traslados").dump() + h.get("/admin/mensajes").dump(), before); // nothing was done
-    // The devices' contract and the page itself need nothing.
+    // The probe and the page itself need nothing; the bearers' lists a device token.
     EXPECT_EQ(status(stranger.Get("/checkConnection")), 200);
-    EXPECT_EQ(status(stranger.Get(traslados(1, Epoch).c_str())), 200);
+    EXPECT_EQ(status(stranger.Get(traslados(1, Epoch).c_str())), 401);
     EXPECT_EQ(status(stranger.Get("/console/")), 200);
 }
 

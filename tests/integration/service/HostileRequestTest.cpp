@@ -203,6 +203,10 @@ TEST(Server, ServesHttpsWithItsCertificate)
     secure.set_keep_alive(true);
     for (int i = 0; i < 3; ++i) // one connection, kept alive
         EXPECT_EQ(status(secure.Get("/checkConnection")), 200);
+    // A device logs in for its token and writes with it, all over the one secure connection.
+    auto login = secure.Post("/Dispositivos/Sesion", R"({"usuario":"jperez","password":"camilla1"})", "application/json");
+    ASSERT_EQ(status(login), 200);
+    secure.set_bearer_token_auth(nlohmann::json::parse(login->body)["token"].get<std::string>());
     EXPECT_EQ(status(secure.Put("/Traslados/1", R"({"idEstado":2})", "application/json")), 200);
 
     httplib::Client plain("127.0.0.1", port);

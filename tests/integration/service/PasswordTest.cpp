@@ -1,5 +1,6 @@
-// The user table keeps Argon2id hash strings only: the devices' user list serves them, the admin
-// interface hashes what it is given, and a database from before is hashed when opened.
+// The user table keeps Argon2id hash strings only: the devices' user list serves the bearers' ones
+// to a device with a token, the admin interface hashes what it is given, and a database from
+// before is hashed when opened.
 
 #include "ServiceTestSupport.h"
 
@@ -18,13 +19,14 @@ bool verifies(const json &hash, const char *password)
 TEST(Passwords, TheUserListServesHashStringsThatVerifyTheDemoPasswords)
 {
     ServiceHarness h;
-    auto res = h.anonymousClient().Get(("/UsuariosCamilleros?fechaModificacion=" + Epoch).c_str());
+    auto res = h.deviceClient("jperez", "camilla1").Get(("/UsuariosCamilleros?fechaModificacion=" + Epoch).c_str());
     ASSERT_TRUE(res);
     for (const char *clear : {"camilla1", "camilla2", "camilla3", "supervisa1"})
         EXPECT_EQ(res->body.find(clear), std::string::npos) << clear;
     const json users = json::parse(res->body);
     EXPECT_TRUE(verifies(byKey(users, "idUsuario", 1)["password"], "camilla1"));
-    EXPECT_TRUE(verifies(byKey(users, "idUsuario", 4)["password"], "supervisa1"));
+    EXPECT_TRUE(verifies(byKey(users, "idUsuario", 3)["password"], "camilla3"));
+    EXPECT_TRUE(byKey(users, "idUsuario", 4)["password"].is_null()); // the supervisor's stays in the service
     EXPECT_FALSE(verifies(byKey(users, "idUsuario", 1)["password"], "camilla2"));
     EXPECT_TRUE(byKey(users, "idUsuario", 16)["password"].is_null());
 }
@@ -61,6 +63,11 @@ TEST(Passwords, ADatabaseWithPasswordsInTheClearIsHashedWhenOpened)
     const int port = server.start();
     ASSERT_GT(port, 0);
     httplib::Client c("127.0.0.1", port);
+    // The hash verifies at the device's login too.
+    auto login = c.Post("/Dispositivos/Sesion", R"({"usuario":"jperez","password":"Clara1"})", "application/json");
+    ASSERT_TRUE(login);
+    ASSERT_EQ(login->status, 200) << login->body;
+    c.set_bearer_token_auth(json::parse(login->body)["token"].get<std::string>());
     auto res = c.Get(("/UsuariosCamilleros?fechaModificacion=" + stamp).c_str());
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body.find("Clara1"), std::string::npos);

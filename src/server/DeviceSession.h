@@ -1,0 +1,90 @@
+#pragma once
+
+#include "LifeToken.h"
+#include "platform/Http.h"
+#include "platform/Registered.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace store {
+class Storage;
+}
+
+namespace server {
+
+class ExecutionQueueState;
+
+// The device's session with a service that gives device tokens: the token of the bearer logged in
+// here, kept sealed in the private data directory like the push token and sent with every read and
+// queued write; got at an online login, traded for a new one at the remembered bearer's return,
+// ended at logout once the writes made with it have been sent. A service that answers 404 to the
+// session route speaks the bare contract only, and the device then works without tokens.
+class DeviceSession : public QObject, public platform::Registered<DeviceSession> {
+    Q_OBJECT
+public:
+    static constexpr const char *fileName = "/sesion.dat";
+    static constexpr const char *call = "/Dispositivos/Sesion";
+
+    enum class Answer { Token, Refused, Throttled, ContractOnly, NoAnswer };
+    struct Result {
+        Answer answer = Answer::NoAnswer;
+        qint32 idUsuario = 0; // whose token it is, for Token
+        QString message;      // the service's own words, for Refused and Throttled
+    };
+    using Done = std::function<void(const Result &)>;
+
+    // serviceUrl: the base URL the session route lives under (the one for reads).
+    DeviceSession(platform::Services &services, store::Storage &storage, const ExecutionQueueState &queue,
+                  QString serviceUrl);
+    ~DeviceSession() override;
+
+    void logIn(const QString &usuario, const QString &password, Done done);
+    // The remembered bearer's return: the token held for them, traded for a new one. Without one
+    // the service answers Refused (or ContractOnly, for a service of the bare contract).
+    void renew(qint32 idUsuario, Done done);
+    // Logout: the token ends at the service once the writes queued until now are sent.
+    void end();
+    bool busy() const { return m_busy; }
+
+    // "Bearer TOKEN" for the Authorization header, or nothing without a token.
+    QByteArray authorization() const;
+    // Whose token is held; 0 for none.
+    qint32 bearer() const { return m_token.isEmpty() ? 0 : m_bearer; }
+    // Every answer of the service passes here, with the Authorization it was sent with: a 401 for
+    // the token held means it opens nothing any more.
+    void noteAnswer(const QByteArray &sentAuthorization, const platform::HttpResponse &response);
+
+signals:
+    // The service refused the token (or its absence): the bearer must log in again.
+    void ended();
+
+private:
+    void post(const QByteArray &authorization, const QByteArray &body, Done done);
+    Result judge(const platform::HttpResponse &response);
+    void adopt(const QString &token, qint32 idUsuario);
+    void endWhenSent();
+    void sendEnd(const QString &token);
+    void load();
+    void save();
+
+    platform::Services &m_services;
+    store::Storage &m_storage;
+    const ExecutionQueueState &m_queue;
+    QString m_serviceUrl;
+    QString m_token;
+    qint32 m_bearer = 0;
+    bool m_busy = false;
+    bool m_endedDue = false;
+    QStringList m_ending;     // tokens to end once the writes before their end are sent
+    QStringList m_endsInFlight;
+    platform::TimerHandle m_retry;
+    platform::TimerHandle m_grace;
+    LifeToken m_life;
+};
+
+} // namespace server
