@@ -66,7 +66,7 @@ void renew(Hospital &hospital, const httplib::Request &req, httplib::Response &r
 
 } // namespace
 
-void addDeviceRoutes(httplib::Server &server, Hospital &hospital, const Guard &guard, LoginThrottle &logins)
+void addDeviceRoutes(Routes &server, Hospital &hospital, const Guard &guard, LoginThrottle &logins)
 {
     server.Post("/Dispositivos/Sesion", guard([&hospital, &logins](const httplib::Request &req, httplib::Response &res) {
         const Json body = req.body.empty() ? Json::object() : Json::parse(req.body, nullptr, false);

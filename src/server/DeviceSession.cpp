@@ -3,6 +3,7 @@
 #include "ExecutionQueueState.h"
 #include "HttpOutcome.h"
 #include "ServiceUrl.h"
+#include "SessionManagement.h"
 #include "platform/Log.h"
 #include "store/Storage.h"
 
@@ -144,6 +145,9 @@ void DeviceSession::adopt(const QString &token, qint32 idUsuario)
     for (const QString &old : ending)
         if (old != token)
             sendEnd(old);
+    // Writes the service refused to the last token go with this one.
+    if (auto *queue = SessionManagement::Instance())
+        queue->resumeAfterLogin();
 }
 
 void DeviceSession::end()

@@ -55,8 +55,9 @@ public:
     QByteArray authorization() const;
     // Whose token is held; 0 for none.
     qint32 bearer() const { return m_token.isEmpty() ? 0 : m_bearer; }
-    // Every answer of the service passes here, with the Authorization it was sent with: a 401 for
-    // the token held means it opens nothing any more.
+    // Every read's answer passes here, with the Authorization it was sent with: a 401 for the
+    // token held means it opens nothing any more. (A queued write's 401 holds the queue, which
+    // this session's next token lets go.)
     void noteAnswer(const QByteArray &sentAuthorization, const platform::HttpResponse &response);
 
 signals:

@@ -169,12 +169,9 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
 
     const quint64 attempt = ++m_attempt;
     auto watch = m_life.watch();
-    auto answer = [this, watch, uc, attempt, sent = request.authorization](const platform::HttpResponse &response) {
-        if (!LifeToken::alive(watch))
-            return;
-        if (auto *device = DeviceSession::Instance(); device && attempt == m_attempt)
-            device->noteAnswer(sent, response);
-        finishSend(uc, attempt, response);
+    auto answer = [this, watch, uc, attempt](const platform::HttpResponse &response) {
+        if (LifeToken::alive(watch))
+            finishSend(uc, attempt, response);
     };
 
     if (!url) {

@@ -11,7 +11,8 @@ namespace {
 
 bool isRefusal(int status)
 {
-    return status == 400 || status == 404 || status == 409 || status == 422;
+    // 403: the write is made for a bearer the device's token does not speak for.
+    return status == 400 || status == 403 || status == 404 || status == 409 || status == 422;
 }
 
 // The start of a body that is not JSON, on one line, so the log shows what answered.

@@ -11,7 +11,8 @@ namespace server {
 // What a queued write's answer means. Only a 2xx whose body is empty or JSON is the service's
 // acceptance: a redirect (a captive portal, a move to https) or a 2xx page of HTML never reached
 // the service. A refusal is a status the service gives for the write itself (not its JSON, an
-// unknown id, a conflict), which repeating the same write cannot change.
+// unknown id, a conflict, a bearer the device's token does not speak for), which repeating the
+// same write cannot change.
 //
 // Two answers are neither: a 409 to a write of a transfer's state says the service holds a newer
 // truth for that transfer (closed, or held by another bearer), so the bearer's writes of its state

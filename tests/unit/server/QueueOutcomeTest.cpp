@@ -66,7 +66,8 @@ TEST(QueueOutcome, EachAnswerToEachKindOfWrite)
         // A 401 holds any write; the others keep their meaning for state writes too.
         {401, estado, "held", {}},
         {401, write("POST", "/Mensajes"), "held", {}},
-        {403, estado, "failed", {}},
+        // A write for a bearer the device's token does not speak for: repeating it cannot change that.
+        {403, estado, "refused", {}},
         {404, estado, "refused", {}},
         {503, estado, "failed", {}},
         {200, estado, "accepted", {}},
