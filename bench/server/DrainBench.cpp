@@ -63,10 +63,11 @@ struct StayOpen final : platform::AppCloser {
     bool closeRequested() const override { return false; }
 };
 
+// The queue's writes as the bare contract has them: the figure is the drain's, not the login's.
 struct LiveService {
     QTemporaryDir dir;
     service::Server server{dir.filePath(QStringLiteral("hospital.db"))};
-    int port = server.start(QStringLiteral("127.0.0.1"), 0);
+    int port = (server.setOpenContract(true), server.start(QStringLiteral("127.0.0.1"), 0));
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
 };
 

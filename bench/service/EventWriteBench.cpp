@@ -24,6 +24,7 @@ void eventWrite(benchmark::State &state)
     const bool indexed = state.range(1) != 0;
     QTemporaryDir dir;
     service::Server server(dir.filePath(QStringLiteral("hospital.db")));
+    server.setOpenContract(true); // the writes as the bare contract has them: the figure is the table's
     const int port = server.start(QStringLiteral("127.0.0.1"), 0);
     service::Database &db = server.hospital()->database();
     const qint64 start = records::DateTime::fromParts(2024, 1, 1, 8, 0, 0).ticks();

@@ -196,6 +196,7 @@ int main(int argc, char **argv)
             dbDir = argv[i + 1];
     QTemporaryDir dir = dbDir ? QTemporaryDir(QString::fromLocal8Bit(dbDir) + QStringLiteral("/load-XXXXXX")) : QTemporaryDir();
     service::Server server(dir.filePath(QStringLiteral("hospital.db")));
+    server.setOpenContract(true); // phones of the bare contract: the figures are the connections'
     const int port = server.start(QStringLiteral("127.0.0.1"), 0);
     if (port <= 0)
         return 1;

@@ -1,6 +1,7 @@
 // The service's request handling: the bytes are what one connection sends, served by a started
 // service over a socket pair, as its workers serve a phone. The admin interface stays closed
-// (no token), as it is to a stranger on the ward's network.
+// (no token), as it is to a stranger on the ward's network. Inputs of an odd length meet the
+// service of the open contract, so the phones' routes are fuzzed behind the device token too.
 
 #include "service/Server.h"
 
@@ -20,7 +21,11 @@ namespace {
 struct Service {
     QTemporaryDir dir;
     service::Server server{dir.filePath(QStringLiteral("hospital.db"))};
-    Service() { server.start(QStringLiteral("127.0.0.1"), 0); }
+    explicit Service(bool openContract)
+    {
+        server.setOpenContract(openContract);
+        server.start(QStringLiteral("127.0.0.1"), 0);
+    }
 };
 
 } // namespace
@@ -42,7 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static Service *service = new Service; // lives until the process ends
+    static Service *withTokens = new Service(false); // both live until the process ends
+    static Service *openContract = new Service(true);
+    Service *service = size % 2 ? openContract : withTokens;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return 0;
