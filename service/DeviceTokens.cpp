@@ -35,9 +35,6 @@ DeviceTokens::DeviceTokens(Database &db, StampClock &clock) : m_db(db), m_clock(
 {
     if (sodium_init() < 0)
         throw std::runtime_error("no random source for device tokens");
-    m_db.exec("CREATE TABLE IF NOT EXISTS DispositivosSesiones (huella TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, "
-              "creado INTEGER NOT NULL, ultimoUso INTEGER NOT NULL)");
-    m_db.exec("CREATE INDEX IF NOT EXISTS DispositivosSesionesPorUsuario ON DispositivosSesiones (idUsuario)");
 }
 
 qint64 DeviceTokens::idleSince() const

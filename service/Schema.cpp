@@ -64,6 +64,10 @@ const std::vector<std::string> &schemaStatements()
         "asignado INTEGER NOT NULL, visto INTEGER)",
         "CREATE TABLE IF NOT EXISTS AtencionesReconocidas (clave TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS Ajustes (clave TEXT PRIMARY KEY, valor INTEGER NOT NULL)",
+        // The devices' tokens (DeviceTokens.cpp), by the hash of each.
+        "CREATE TABLE IF NOT EXISTS DispositivosSesiones (huella TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, "
+        "creado INTEGER NOT NULL, ultimoUso INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS DispositivosSesionesPorUsuario ON DispositivosSesiones (idUsuario)",
     };
     return statements;
 }
