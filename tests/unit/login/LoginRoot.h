@@ -8,6 +8,7 @@
 #include "platform/WindowFacts.h"
 #include "push/PushNotificationManagement.h"
 #include "records/Json.h"
+#include "server/DeviceSession.h"
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
 #include "ui/board/MenuManagement.h"
@@ -46,14 +47,18 @@ struct Write {
 };
 
 struct LoginRoot : datatest::UnitPlatform {
-    LoginRoot()
+    // tokens: the device has a session with a service that gives device tokens.
+    explicit LoginRoot(bool tokens = false)
+        : device(tokens ? std::make_unique<server::DeviceSession>(services, storage, sm.state(), readUrl) : nullptr)
     {
         gdm.start();
         push.pushNotificationID = QStringLiteral("token-de-prueba");
     }
 
-    server::DataManagement dm{services, QStringLiteral("http://hospital.test/api")};
+    static inline const QString readUrl = QStringLiteral("http://hospital.test/api");
+    server::DataManagement dm{services, readUrl};
     server::SessionManagement sm{services, storage, QStringLiteral("http://hospital.test/sp")};
+    std::unique_ptr<server::DeviceSession> device;
     server::UtilsManagement utils{services, storage};
     data::GenericDataManagement gdm{services, storage};
     kit::Registry registry;
