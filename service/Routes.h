@@ -12,13 +12,14 @@
 
 namespace service {
 
+struct Route {
+    std::string method;
+    std::string pattern; // a regular expression over the path
+};
+
 class Routes {
 public:
     using Handler = httplib::Server::Handler;
-    struct Route {
-        std::string method;
-        std::string pattern; // a regular expression over the path
-    };
 
     explicit Routes(httplib::Server &server) : m_server(server) {}
     Routes(const Routes &) = delete;
@@ -32,7 +33,7 @@ public:
     const std::vector<Route> &table() const { return m_table; }
 
 private:
-    Handler bodyChecked(Handler handler) const;
+    Routes &add(const std::string &method, const std::string &pattern, Handler handler);
 
     httplib::Server &m_server;
     std::vector<Route> m_table;

@@ -35,7 +35,7 @@ struct Server::Impl {
     LoginThrottle logins;
     size_t connectionsPerAddress = HttpServer::Limits{}.connectionsPerAddress;
     std::unique_ptr<HttpServer> http;
-    std::vector<Routes::Route> routes;
+    std::vector<Route> routes;
     int port = -1;
 
     // Held answers wait here, so that a stop does not wait for them to run out.
@@ -237,7 +237,7 @@ void Server::setConnectionsPerAddress(size_t limit)
     d->connectionsPerAddress = limit;
 }
 
-const std::vector<Routes::Route> &Server::routes() const
+const std::vector<Route> &Server::routes() const
 {
     return d->routes;
 }

@@ -9,8 +9,6 @@
 //     ...
 //     server.stop();
 
-#include "Routes.h"
-
 #include "records/DateTime.h"
 
 #include <QString>
@@ -22,6 +20,7 @@
 namespace service {
 
 class Hospital;
+struct Route;
 
 class Server {
 public:
@@ -59,7 +58,7 @@ public:
     bool isRunning() const;
     int port() const;
     // Every route the started service answers, as it registered them.
-    const std::vector<Routes::Route> &routes() const;
+    const std::vector<Route> &routes() const;
     // The data behind the routes, from the first start on (null before): for tests and tools.
     Hospital *hospital();
 

@@ -8,6 +8,7 @@
 
 #include "service/Database.h"
 #include "service/Hospital.h"
+#include "service/Routes.h"
 
 #include <memory>
 #include <regex>
