@@ -42,6 +42,10 @@ public:
     // Load chains.
     void LoadReadData(Action action);
     void LoadTraslados();
+    // The light load of a refresh cycle while the bearer walks a transfer: the messages, and the
+    // bearer's transfers changed since the stamp, handed to the board unmerged (the walk holds
+    // its transfer and writes it; a merge would replace the record it walks).
+    void LoadWhileWalking();
     void LoadMensajes();
     store::READ_BUFFER &getReadBuffer() { return *_READ_BUFFER; }
     // At logout: the bearer's own lists (patients, transfers and theirs, messages) start empty for
@@ -156,6 +160,7 @@ private:
     bool onTrasladosObservacionesOk(const QString &response, QString *why);
     bool onUsuarioSimpleOk(const QString &response, QString *why);
     void rebuildOrRefreshCatalogue();
+    bool onTrasladosWhileWalkingOk(const QString &response, QString *why, quint64 began);
 
     bool onMensajesOk(const QString &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);

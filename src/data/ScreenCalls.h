@@ -60,6 +60,9 @@ public:
     // A transfer answer was read and merged (an empty one too: nothing changed); the read buffer's
     // transfers are what the service has assigned. The board's rebuild follows later in the chain.
     virtual void trasladosDescargados() {}
+    // While the bearer walks a transfer: the bearer's transfers as the service holds them now (a
+    // non-empty answer: something changed since the stamp). Nothing of it has been merged.
+    virtual void trasladosWhileWalking(const records::RefList<records::Traslado> &answer) { Q_UNUSED(answer) }
 };
 
 // The step screen (PasosManagement).

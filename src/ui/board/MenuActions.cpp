@@ -102,14 +102,13 @@ void MenuManagement::onComenzarOk()
     recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     setEstadoCamillero(false);
-    StopRefresh();
+    // The refresh goes on: over the step screen it asks only what keeps the bearer reachable.
     if (auto *pasos = PasosManagement::Instance())
         pasos->init(false);
 }
 
 void MenuManagement::onBtnContinuar()
 {
-    StopRefresh();
     if (auto *pasos = PasosManagement::Instance())
         pasos->init(false);
 }

@@ -1,9 +1,11 @@
 // The chat with the console: opening and closing it, the bubbles of each downloaded batch, the
 // unread badge, and sending a message.
 #include "ui/board/MenuManagement.h"
+#include "ui/scanner/ScanManagement.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
@@ -18,7 +20,33 @@ namespace {
 const QString kSeparador = QStringLiteral("MensajeSeparador");
 constexpr qint32 kConsola = 16; // the console's user
 
+// The menus of the step screen and of the scanner over it: the footer is covered there.
+bool walkMenu(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("paso"),      QStringLiteral("cancelar"),   QStringLiteral("demorar"), QStringLiteral("terminar"),
+        QStringLiteral("sincodigo"), QStringLiteral("scan"),       QStringLiteral("scanmanual"),
+    };
+    return names.contains(name);
+}
+
+void setBadge(kit::Image *badge, qint32 count)
+{
+    if (!badge)
+        return;
+    badge->setShown(count != 0);
+    if (count != 0) {
+        if (auto *label = badge->get<kit::Label>(u"txtCantidad"))
+            label->setText(QString::number(count));
+    }
+}
+
 } // namespace
+
+void MenuManagement::showHeaderChat(const QString &menu)
+{
+    btnChatEncabezado->setShown(walkMenu(menu));
+}
 
 void MenuManagement::addChatTemplates()
 {
@@ -40,6 +68,10 @@ void MenuManagement::onBtnChat()
     if (auto *service = data::GenericDataManagement::Instance())
         service->markReadMensajes();
     _menuActualChat = _menuActual;
+    // The camera does not read under the chat: a code read there would move the walk unseen.
+    if (_menuActualChat == u"scan")
+        if (auto *scan = ScanManagement::Instance())
+            scan->stop();
     setMenuActual(QStringLiteral("chat"));
     pnlChat->show();
     scrollMensajes->setValue(0);
@@ -47,21 +79,19 @@ void MenuManagement::onBtnChat()
 
 void MenuManagement::onBtnChatVolver()
 {
-    setMenuActual(_menuActualChat);
+    const QString back = _menuActualChat;
+    setMenuActual(back);
     _menuActualChat.clear();
     pnlChat->hide();
+    if (back == u"scan")
+        if (auto *scan = ScanManagement::Instance(); scan && scan->isOpen())
+            scan->play();
 }
 
 void MenuManagement::showMensajesRecibidos(qint32 count)
 {
-    auto *badge = pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image");
-    if (!badge)
-        return;
-    badge->setShown(count != 0);
-    if (count != 0) {
-        if (auto *label = badge->get<kit::Label>(u"txtCantidad"))
-            label->setText(QString::number(count));
-    }
+    setBadge(pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image"), count);
+    setBadge(btnChatEncabezado->get<kit::Image>(u"Image"), count);
 }
 
 void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBefore)
@@ -70,7 +100,9 @@ void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBe
     const auto user = login();
     if (!service || !user)
         return;
-    if (auto *badge = pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image")) {
+    for (auto *badge : {pnlMenu->get<kit::Image>(u"pnlPie/btnChat/Image"), btnChatEncabezado->get<kit::Image>(u"Image")}) {
+        if (!badge)
+            continue;
         badge->show();
         badge->get<kit::Label>(u"txtCantidad")->setText(QString::number(unreadBefore));
     }

@@ -50,6 +50,13 @@ void MenuManagement::build()
     lblTitleEncabezado = r->add<kit::Label>(QStringLiteral("lblTitleEncabezado"));
     imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), spriteHome, Qt::white); // on the header
     button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
+    // Over the step screen and the scanner the footer is out of reach: the header leads to the chat.
+    btnChatEncabezado = button(r, QStringLiteral("btnChatEncabezado"));
+    btnChatEncabezado->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); }, QStringLiteral("encabezado"));
+    btnChatEncabezado->hide();
+    auto *headerBadge = btnChatEncabezado->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
+    headerBadge->add<kit::Label>(QStringLiteral("txtCantidad"));
+    headerBadge->hide();
 
     // Tabs: each has a background picture the board colours.
     btnTrasladosA = button(r, QStringLiteral("btnTrasladosA"), QStringLiteral("Activos"));

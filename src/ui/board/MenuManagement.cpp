@@ -65,6 +65,7 @@ void MenuManagement::init()
     setTitleHome();
     refrescarDiaYHora();
     followStatusWrites();
+    followTransferFates();
     m_root->show();
     pnlMenu->show();
     _menuActual = kMenu;
@@ -90,6 +91,7 @@ void MenuManagement::setTitleHome()
 void MenuManagement::setMenuActual(const QString &name)
 {
     _menuActual = name;
+    showHeaderChat(name);
     if (name == kMenu) {
         setTitleHome();
         btnTrasladosActivos();

@@ -114,6 +114,14 @@ public:
     void showMensajesRecibidos(qint32 count) override;
     void onMensajesOk(const records::RefList<records::Mensaje> &batch, qint32 unreadBefore) override;
     void trasladosDescargados() override;
+    void trasladosWhileWalking(const records::RefList<records::Traslado> &answer) override;
+
+    // The walk and the service: whether the step screen (or the scanner over it) walks a
+    // transfer now; the service's word that the transfer has ended (a 409 to one of its writes,
+    // or the walk's light load), which ends the walk, nothing written, with the reason.
+    bool walkShown() const;
+    void onSuperseded(qint32 idTraslado, const QByteArray &body);
+    void endTransferByService(qint32 idTraslado, const records::Traslado *record, const QString &why);
 
     // The layout, under the root element "MenuManagement" (shown while a bearer is logged in).
     kit::Element *root() const { return m_root.get(); }
@@ -124,6 +132,8 @@ public:
     kit::Panel *pnlCambioOcupado = nullptr;
     kit::Panel *pnlChat = nullptr;
     kit::Label *lblTitleEncabezado = nullptr;
+    // The header's chat button over the step screen and the scanner, with its unread badge.
+    kit::Button *btnChatEncabezado = nullptr;
     kit::Image *imgBtnTitle = nullptr;
     kit::Label *lblFechaPie = nullptr;
     kit::Label *lblHoraPie = nullptr;
@@ -213,6 +223,10 @@ private:
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
     // The first cycle of a routine goes out even while earlier reads are still on their way.
     void refreshCycle(bool first = false);
+    // What an answered probe loads: the board's whole chain, or the walk's light load.
+    void loadAfterProbe();
+    void followTransferFates();
+    void showHeaderChat(const QString &menu);
     void recordEvent(const QString &evento, const QString &observacion);
     void closeSessionPanels();
     void followStatusWrites();
@@ -226,6 +240,7 @@ private:
     std::unique_ptr<kit::Element> m_root;
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
     QMetaObject::Connection m_statusWrites;
+    QMetaObject::Connection m_superseded;
     board::NewTransfers m_newTransfers;
     qint32 m_panelOn = 0; // the transfer of the reason panel open and not yet confirmed
     struct OpenOn {

@@ -37,10 +37,13 @@ void MenuManagement::StopRefresh()
     _refreshTraslados.stop();
 }
 
+// While the bearer walks a transfer the routine goes on with a light load (messages, and what
+// changed of the bearer's transfers), so the console still reaches them.
 void MenuManagement::refreshCycle(bool first)
 {
     refrescarDiaYHora();
-    followTheClock();
+    if (!walkShown())
+        followTheClock();
     // While the last cycle's reads are on their way another cycle would only pile more up behind
     // them on a slow network; and while the service does not answer, cycles are skipped. The
     // quiet probe only calls back when the server answers, and asks nothing without a network.
@@ -50,10 +53,9 @@ void MenuManagement::refreshCycle(bool first)
     if (!m_refreshPace.probeThisCycle())
         return;
     if (auto *utils = server::UtilsManagement::Instance()) {
-        utils->isInternetAvailableInternal([ticket = data::GenericDataManagement::sessionTicket()] {
-            auto *service = data::GenericDataManagement::Instance();
-            if (service && ticket.current())
-                service->LoadTraslados();
+        utils->isInternetAvailableInternal([this, ticket = data::GenericDataManagement::sessionTicket()] {
+            if (ticket.current())
+                loadAfterProbe();
         });
     }
 }

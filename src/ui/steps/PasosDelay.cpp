@@ -8,6 +8,7 @@
 #include "records/Codes.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
@@ -201,6 +202,7 @@ void PasosManagement::btnTerminar()
 
 void PasosManagement::resetPasos()
 {
+    btnNuevoTraslado->hide(); // the board shows the new transfer
     _traslado.reset();
     _paciente.reset();
     _origen.reset();

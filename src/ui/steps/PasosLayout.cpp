@@ -56,6 +56,11 @@ void PasosManagement::build()
     lblTitleElemento = pnlPaso->add<kit::Label>(QStringLiteral("lblTitleElemento"));
     lblElemento = pnlPaso->add<kit::Label>(QStringLiteral("lblElemento"));
     lblTiempo = pnlPaso->add<kit::Label>(QStringLiteral("lblTiempo"));
+    // A transfer assigned during the walk: a banner over the step, until tapped.
+    btnNuevoTraslado = button(pnlPaso, QStringLiteral("btnNuevoTraslado"), QStringLiteral("Nuevo traslado asignado"),
+                              QStringLiteral("btnNuevoTrasladoClick"), [this] { btnNuevoTrasladoClick(); },
+                              StepColors::colorAviso);
+    btnNuevoTraslado->hide();
     pnlNoCode = pnlPaso->add<kit::Panel>(QStringLiteral("pnlNoCode"));
     pnlNoCode->add<kit::Label>(QStringLiteral("lblNoCode"),
                                QStringLiteral("Este lugar no tiene código para leer: al llegar, presione SIGUIENTE."));

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "records/Codes.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
 #include "ui/scanner/ScanManagement.h"
@@ -108,6 +109,24 @@ bool PasosManagement::isShown() const
         if (panel->shown())
             return true;
     return false;
+}
+
+void PasosManagement::closeWalk()
+{
+    const qint32 id = _traslado ? _traslado->idTraslado : 0;
+    closeAll();
+    if (id)
+        m_clock->forget(id);
+}
+
+void PasosManagement::showNuevoTraslado()
+{
+    btnNuevoTraslado->show();
+}
+
+void PasosManagement::btnNuevoTrasladoClick()
+{
+    btnNuevoTraslado->hide();
 }
 
 void PasosManagement::closeAll()

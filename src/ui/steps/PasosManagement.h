@@ -96,6 +96,12 @@ public:
 
     // The session ends (logout): every panel of the step screen closes, nothing is written.
     virtual void closeAll();
+    // The service says the transfer walked has ended (cancelled or reassigned at the console):
+    // the walk closes as at a logout, nothing written, and its clock is forgotten.
+    virtual void closeWalk();
+    // A transfer was assigned while the bearer walks: the banner stays until tapped.
+    void showNuevoTraslado();
+    void btnNuevoTrasladoClick();
     // Any panel of the step screen is on screen, or the scanner opened from it.
     bool isShown() const;
 
@@ -107,6 +113,7 @@ public:
     kit::Label *lblTitleElemento = nullptr;
     kit::Label *lblElemento = nullptr;
     kit::Label *lblTiempo = nullptr;
+    kit::Button *btnNuevoTraslado = nullptr;
     kit::Button *btnProximo = nullptr;
     kit::Button *btnLeer = nullptr;
     kit::Button *btnNoLectura = nullptr;

@@ -22,6 +22,8 @@ struct StepColors {
     // The step's buttons: reading, the quieter ones (skip, delay, cancel: dark text on them).
     static constexpr QColor colorLeer{0x00, 0x69, 0x5C};
     static constexpr QColor colorSuave{0xE0, 0xF2, 0xF1};
+    // The banner of a transfer assigned during the walk: white text on it.
+    static constexpr QColor colorAviso{0x15, 0x65, 0xC0};
     // A skipped reading and a cancelled transfer.
     static constexpr QColor colorSalteado{0xB3, 0x47, 0x00};
     static constexpr QColor colorCancelado{0xC6, 0x28, 0x28};

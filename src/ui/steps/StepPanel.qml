@@ -15,9 +15,23 @@ ElementPanel {
     color: ElementPalette.background
     readonly property bool sideways: width > height
 
+    // A transfer assigned during the walk: across the top until the bearer taps it.
+    ElementButton {
+        id: banner
+        element: step.el("pnlPaso/btnNuevoTraslado")
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: ElementPalette.spacing }
+        height: visible ? implicitHeight : 0
+        font.bold: true
+    }
+
     GridLayout {
-        anchors.fill: parent
-        anchors.margins: ElementPalette.spacing
+        id: grid
+        anchors {
+            left: parent.left; right: parent.right; bottom: parent.bottom
+            top: banner.visible ? banner.bottom : parent.top
+            margins: ElementPalette.spacing
+            topMargin: banner.visible ? 0 : ElementPalette.spacing
+        }
         columns: step.sideways ? 2 : 1
         rowSpacing: ElementPalette.spacing
         columnSpacing: ElementPalette.spacing
@@ -30,8 +44,8 @@ ElementPanel {
             // The card has the same width in both places (room for the scroll bar kept), so its
             // height, and this choice, do not change with the place.
             // The transfer keeps two fingers' height to be scrolled in, or the card goes with it.
-            readonly property bool compact: step.height > 0
-                && step.height < stack.implicitHeight + 96 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
+            readonly property bool compact: grid.height > 0
+                && grid.height + 2 * ElementPalette.spacing < stack.implicitHeight + 96 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
                                  + 3 * ElementPalette.spacing
             onCompactChanged: Qt.callLater(details.reveal)
             Layout.row: 0

@@ -73,7 +73,7 @@ TEST_F(BoardActions, ConfirmedStartWritesThenOpensTheStepScreen)
     EXPECT_FALSE(writes[2].payload[u"activo"].toBool());
     EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 1);
     EXPECT_EQ(root.calls, QStringList{"PasosManagement.init 0"});
-    EXPECT_FALSE(root.menu._refreshTraslados.active());
+    EXPECT_TRUE(root.menu._refreshTraslados.active()) << "the refresh goes on over the step screen";
 
     // The board is still behind the step screen: a second start is refused.
     root.clearWrites();

@@ -97,7 +97,7 @@ TEST_F(BoardCards, TransferInProgressPreparesTheStepScreenAndMakesTheBearerBusy)
 
     ASSERT_TRUE(button(0, "btnContinuar")->click());
     EXPECT_EQ(root.calls.last(), u"PasosManagement.init 0");
-    EXPECT_FALSE(root.menu._refreshTraslados.active()) << "the step screen runs without the board's refresh";
+    EXPECT_TRUE(root.menu._refreshTraslados.active()) << "the refresh goes on over the step screen";
 }
 
 TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)

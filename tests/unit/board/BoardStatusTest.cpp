@@ -121,12 +121,11 @@ TEST_F(BoardStatus, ATransferInProgressHoldsTheStatusAndTheLogout)
               u"No puede salir de la aplicación mientras existe un traslado en curso");
     EXPECT_TRUE(root.writes().empty());
 
-    // The transfer indicator continues the transfer on the step screen, without refreshing.
-    const int requests = root.http.requests().size();
+    // The transfer indicator continues the transfer on the step screen, where the refresh goes on
+    // (with its light load) so the console still reaches the bearer.
     root.menu.btnEstadoTraslado();
     EXPECT_EQ(root.calls, QStringList{QStringLiteral("PasosManagement.init 0")});
-    root.scheduler.advance(std::chrono::seconds(10));
-    EXPECT_EQ(root.http.requests().size(), requests);
+    EXPECT_TRUE(root.menu._refreshTraslados.active());
 }
 
 TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)

@@ -1,0 +1,40 @@
+// The light load while the bearer walks a transfer: the messages, and whether anything of the
+// bearer's transfers changed (a cancel or a reassignment at the console, a new assignment). The
+// answer is not merged: the board decides what it means for the walk.
+
+#include "GenericDataManagement.h"
+
+#include "records/Json.h"
+
+namespace data {
+
+using GDM = GenericDataManagement;
+
+void GDM::LoadWhileWalking()
+{
+    LoadMensajes();
+    auto *sm = session("the transfers");
+    // The walk's own writes go first; should the service refuse one, its answer says why.
+    if (!sm || !sm->getSerialization().data.empty())
+        return;
+    const auto id = bearerId("the transfers");
+    if (!id)
+        return;
+    const quint64 began = m_transferWrites;
+    get(QStringLiteral("/Traslados?idUsuario=%1&fechaModificacion=%2").arg(*id, sm->lastUpdateTraslados()),
+        [this, began](const QString &r, QString *why) { return onTrasladosWhileWalkingOk(r, why, began); });
+}
+
+bool GDM::onTrasladosWhileWalkingOk(const QString &response, QString *why, quint64 began)
+{
+    auto list = records::json::readList<records::Traslado>(response.toUtf8(), why);
+    if (!list)
+        return false;
+    if (list->empty() || answerOutdated(began, "walk's"))
+        return true;
+    if (auto *board = BoardCalls::current())
+        board->trasladosWhileWalking(*list);
+    return true;
+}
+
+} // namespace data
