@@ -63,7 +63,10 @@ int AppHost::run()
         return 1;
     }
     ScenarioError error;
-    const auto script = parseScenario(m_options.script, QString::fromUtf8(file.readAll()), &error);
+    ScenarioValues values;
+    for (const QString &value : m_options.scriptValues)
+        values.insert(value.section(u'=', 0, 0), value.section(u'=', 1));
+    const auto script = parseScenario(m_options.script, QString::fromUtf8(file.readAll()), values, &error);
     if (!script) {
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(m_options.script), error.line, qPrintable(error.message));
         return 1;

@@ -23,6 +23,9 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     const QCommandLineOption writeUrl(QStringLiteral("write-url"), QStringLiteral("Base URL for queued writes."), QStringLiteral("URL"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Private data directory."), QStringLiteral("DIR"));
     const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Play a scenario and exit."), QStringLiteral("FILE"));
+    const QCommandLineOption scriptValue(QStringLiteral("script-value"),
+                                         QStringLiteral("A value for ${NAME} in the scenario, one row of its table (repeatable)."),
+                                         QStringLiteral("NAME=VALUE"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Run on the embedded demo hospital service."));
     const QCommandLineOption demoLatency(QStringLiteral("demo-latency"),
                                          QStringLiteral("The demo service holds each answer this long, as a hospital's Wi-Fi would."),
@@ -34,7 +37,7 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     const QCommandLineOption demoFault(QStringLiteral("demo-fault"),
                                        QStringLiteral("Faults the demo service injects from the start (its /admin/faults plan)."),
                                        QStringLiteral("JSON"));
-    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, demo, demoLatency, demoFixture, window, demoFault});
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, scriptValue, demo, demoLatency, demoFixture, window, demoFault});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -51,6 +54,12 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     o.writeUrl = parser.value(writeUrl);
     o.dataDir = parser.value(dataDir);
     o.script = parser.value(script);
+    o.scriptValues = parser.values(scriptValue);
+    for (const QString &value : o.scriptValues)
+        if (!value.contains(u'=') || value.startsWith(u'=')) {
+            result.message = QStringLiteral("--script-value needs NAME=VALUE");
+            return result;
+        }
     o.demo = parser.isSet(demo);
     o.demoFixtures = parser.values(demoFixture);
     if (parser.isSet(demoLatency)) {

@@ -13,6 +13,7 @@ struct Options {
     QString writeUrl;       // --write-url
     QString dataDir;        // --data-dir
     QString script;         // --script FILE
+    QStringList scriptValues; // --script-value NAME=VALUE, repeatable: ${NAME} in the scenario
     bool demo = false;      // --demo: embedded reference service
     QStringList demoFixtures; // --demo-fixture FILE, repeatable: admin requests sent to the demo service at start
     int demoLatencyMs = 0;  // --demo-latency MS: the demo service holds each answer this long

@@ -1,5 +1,7 @@
 #include "ScenarioScript.h"
 
+#include <QRegularExpression>
+
 #include "CommandLine.h"
 #include "ScenarioService.h"
 
@@ -269,17 +271,50 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
 
 std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error)
 {
+    return parseScenario(file, content, {}, error);
+}
+
+namespace {
+
+// The line with each ${NAME} replaced by its value; none when a name has no value (why says so).
+std::optional<QString> filled(const QString &line, const ScenarioValues &values, QString *why)
+{
+    static const QRegularExpression name(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = name.globalMatch(line); it.hasNext();) {
+        const auto match = it.next();
+        const auto value = values.constFind(match.captured(1));
+        if (value == values.constEnd()) {
+            *why = QStringLiteral("no value for ${%1}").arg(match.captured(1));
+            return std::nullopt;
+        }
+        out += line.mid(from, match.capturedStart() - from) + *value;
+        from = match.capturedEnd();
+    }
+    return out + line.mid(from);
+}
+
+} // namespace
+
+std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, const ScenarioValues &values,
+                                            ScenarioError *error)
+{
     ScenarioScript script;
     script.file = file;
     const QStringList lines = content.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
+        if (lines[i].trimmed().isEmpty() || lines[i].trimmed().startsWith(u'#'))
             continue;
+        QString why;
+        const auto line = filled(lines[i].trimmed(), values, &why);
+        if (!line) {
+            *error = {i + 1, why};
+            return std::nullopt;
+        }
         ScenarioStep step;
         step.line = i + 1;
-        QString why;
-        if (!splitWords(line, step.words, step.quoted, &why)) {
+        if (!splitWords(*line, step.words, step.quoted, &why)) {
             *error = {step.line, why};
             return std::nullopt;
         }
@@ -289,11 +324,23 @@ std::optional<ScenarioScript> parseScenario(const QString &file, const QString &
         }
         step.command = step.words.takeFirst();
         step.quoted.removeFirst();
+        bool kept = true;
+        if (step.command == u"if") {
+            if (step.words.size() < 3 || step.quoted[2]) {
+                *error = {step.line, QStringLiteral("if needs A B STEP...")};
+                return std::nullopt;
+            }
+            kept = step.words[0] == step.words[1];
+            step.command = step.words[2];
+            step.words = step.words.mid(3);
+            step.quoted = step.quoted.mid(3);
+        }
         if (auto bad = checkStepShape(step.command, step.words, step.quoted)) {
             *error = {step.line, *bad};
             return std::nullopt;
         }
-        script.steps.push_back(std::move(step));
+        if (kept)
+            script.steps.push_back(std::move(step));
     }
     return script;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,6 +34,12 @@ struct ScenarioError {
 //   expect service order "PATTERN" "PATTERN" ...
 // and `expect PATH focused` at an input field's focus.
 std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, ScenarioError *error);
+// The same for one row of a table of cases: every ${NAME} in the file takes the row's value
+// (a name without one is an error at its line), and a step "if A B STEP..." is STEP where A and B
+// then read the same and is left out elsewhere (its shape is checked either way).
+using ScenarioValues = QHash<QString, QString>;
+std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, const ScenarioValues &values,
+                                            ScenarioError *error);
 
 // The Qt key of a key step's name: Return, Enter, Tab, Escape.
 std::optional<int> keyNamed(const QString &name);

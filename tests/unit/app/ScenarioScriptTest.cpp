@@ -119,3 +119,37 @@ TEST(ScenarioScript, RefusesMalformedStepsWithTheirLine)
         EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.why))) << c.line << ": " << error.message.toStdString();
     }
 }
+
+// One scenario file drives a table of cases: each row's values replace ${NAME} in the file, and
+// "if A B STEP" keeps STEP only where A and B read the same.
+TEST(ScenarioScript, ValuesFillTheFileAndIfKeepsTheStepsOfOneRow)
+{
+    const char *file = "admin PUT /admin/traslados/127 \"{\\\"idEstado\\\":${ESTADO}}\"\n"
+                       "if ${ESTADO} 16 scan \"ADM-${PACIENTE}\"\n"
+                       "if ${ESTADO} 3 scan \"ADM-${PACIENTE}\"\n"
+                       "until 5 expect DialogManagement/pnlDialogSimple/Text contains \"${TEXTO}\"\n";
+    ScenarioError error;
+    const auto script = parseScenario("s", file, {{"ESTADO", "3"}, {"PACIENTE", "240102"}, {"TEXTO", "cancelado"}}, &error);
+    ASSERT_TRUE(script) << error.message.toStdString();
+    ASSERT_EQ(script->steps.size(), 3u);
+    EXPECT_EQ(script->steps[0].words[2], u"{\"idEstado\":3}");
+    EXPECT_EQ(script->steps[1].command, u"scan");
+    EXPECT_EQ(script->steps[1].words, QStringList{"ADM-240102"});
+    EXPECT_EQ(script->steps[1].line, 3);
+    EXPECT_EQ(script->steps[2].words.last(), u"cancelado");
+
+    const struct {
+        const char *content;
+        int line;
+        const char *why;
+    } bad[] = {
+        {"wait 1\nscan \"${OTRO}\"", 2, "no value for ${OTRO}"},
+        {"if 3", 1, "if needs A B STEP"},
+        {"if 3 4 scan", 1, "scan takes 1"}, // a step left out is still checked
+    };
+    for (const auto &c : bad) {
+        EXPECT_FALSE(parseScenario("s", c.content, {{"ESTADO", "3"}}, &error)) << c.content;
+        EXPECT_EQ(error.line, c.line) << c.content;
+        EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.why))) << c.content << ": " << error.message.toStdString();
+    }
+}
