@@ -111,17 +111,24 @@ SqlParams Hospital::bearerParams(qint32 bearer, qint64 trasladoAfter, std::optio
 
 // Because a non-empty answer replaces every transfer the device holds, the answer is all of the
 // bearer's current transfers as soon as any of them changed, else nothing.
+// A transfer given to another bearer after the stamp comes too, with its new holder: so the
+// device that held it learns it has left them, whatever else it holds.
 RefList<Traslado> Hospital::traslados(qint32 bearer, const std::optional<DateTime> &stamp)
 {
     auto guard = m_db.lock();
     const SqlParams params = bearerParams(bearer, afterOrAll(stamp));
+    // Kept for as long as closed transfers are: a device away longer logs in afresh.
+    const std::string ceded = "SELECT c.idTraslado FROM TrasladosCedidos c WHERE c.idUsuarioCamillero = ?1 "
+                              "AND c.fechaModificacion >= ?3 AND c.fechaModificacion > ?2";
     const bool changed = m_db.scalar("SELECT EXISTS (SELECT 1 FROM Traslados t WHERE " + currentTraslado
-                                         + " AND t.fechaModificacion >= ?3)",
+                                         + " AND t.fechaModificacion >= ?3) OR EXISTS (" + ceded + ")",
                                      params);
     if (!changed)
         return {};
-    auto list = selectRecords<Traslado>(m_db, "WHERE " + currentClause("r") + " ORDER BY r.fechaHora, r.idTraslado",
-                                        {params[0], params[1]});
+    auto list = selectRecords<Traslado>(m_db,
+                                        "WHERE (" + currentClause("r") + ") OR r.idTraslado IN (" + ceded
+                                            + ") ORDER BY r.fechaHora, r.idTraslado",
+                                        params);
     noteSeen(bearer, list);
     return list;
 }

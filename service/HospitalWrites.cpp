@@ -110,6 +110,8 @@ Traslado Hospital::saveTraslado(Traslado traslado)
         if (before->idUsuarioCamillero != traslado.idUsuarioCamillero) {
             SqlParams params = bearerParams(before->idUsuarioCamillero, traslado.fechaModificacion.ticks());
             m_db.exec("UPDATE Traslados SET fechaModificacion = ?3 WHERE " + currentClause("Traslados"), params);
+            m_db.exec("INSERT INTO TrasladosCedidos (idTraslado, idUsuarioCamillero, fechaModificacion) VALUES (?1, ?2, ?3)",
+                      {qint64(traslado.idTraslado), qint64(before->idUsuarioCamillero), traslado.fechaModificacion.ticks()});
         }
     } else if (traslado.fechaCreacion == DateTime()) {
         traslado.fechaCreacion = traslado.fechaModificacion;

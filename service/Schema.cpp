@@ -68,6 +68,10 @@ const std::vector<std::string> &schemaStatements()
         "CREATE TABLE IF NOT EXISTS DispositivosSesiones (huella TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, "
         "creado INTEGER NOT NULL, ultimoUso INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS DispositivosSesionesPorUsuario ON DispositivosSesiones (idUsuario)",
+        // Who held a transfer the console gave to another bearer, and when: their device must hear it.
+        "CREATE TABLE IF NOT EXISTS TrasladosCedidos (idTraslado INTEGER NOT NULL, idUsuarioCamillero INTEGER NOT NULL, "
+        "fechaModificacion INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS CedidosPorCamillero ON TrasladosCedidos (idUsuarioCamillero, fechaModificacion)",
     };
     return statements;
 }

@@ -32,7 +32,7 @@ const Change changes[] = {
     {"console new destinations", "PUT", "/admin/traslados/4", R"({"destinos":[10,8]})", 0},
     {"console assigns a new one", "POST", "/admin/traslados",
      R"({"idUsuarioCamillero":1,"numeroAdmision":"ADM-240109","idSitioOrigen":2,"destinos":[6]})", 1},
-    {"console takes one away", "PUT", "/admin/traslados/3", R"({"idUsuarioCamillero":2})", -1},
+    {"console takes one away", "PUT", "/admin/traslados/3", R"({"idUsuarioCamillero":2})", 0},
     {"finished three days ago", "PUT", "/admin/traslados/9", R"({"observacion":"archivado"})", std::nullopt},
     {"another bearer's transfer", "PUT", "/Traslados/10", R"({"idTraslado":10,"idEstado":2})", std::nullopt},
 };
@@ -51,6 +51,36 @@ TEST(TransferStamps, NextReadAnswersAllCurrentOnlyAfterAChangeOfTheBearer)
             EXPECT_GT(newest(next), stamp); // the device's stamp moves on
         }
     }
+}
+
+// A transfer given to another bearer comes once more to the one who held it, with its new holder,
+// so that device learns it has left them (even when it held no other transfer), and not again.
+TEST(TransferStamps, ATransferTakenAwayComesOnceToTheBearerWhoHeldIt)
+{
+    ServiceHarness h;
+    ASSERT_LT(h.send("POST", "/admin/usuarios",
+                     R"({"usuario":"mrios","password":"camilla4","nombre":"Marta","apellido":"Ríos","idTipoUsuario":2,"activo":true})"),
+              300);
+    const int bearer = h.get("/admin/usuarios").back()["idUsuario"];
+    ASSERT_LT(h.send("POST", "/admin/traslados",
+                     (R"({"idUsuarioCamillero":)" + std::to_string(bearer)
+                      + R"(,"numeroAdmision":"ADM-240109","idSitioOrigen":2,"destinos":[6]})")),
+              300);
+    const json own = h.get(traslados(bearer, Epoch));
+    ASSERT_EQ(own.size(), 1u);
+    const int id = own[0]["idTraslado"];
+    const std::string stamp = newest(own);
+    h.advanceSeconds(1);
+    ASSERT_EQ(h.send("PUT", "/console/api/traslados/" + std::to_string(id) + "/camillero", R"({"idUsuarioCamillero":1})"), 200);
+
+    const json next = h.get(traslados(bearer, stamp));
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]["idTraslado"], id);
+    EXPECT_EQ(next[0]["idUsuarioCamillero"], 1);
+    EXPECT_EQ(h.get(traslados(bearer, newest(next))), json::array()) << "said once";
+    EXPECT_EQ(keys(h.get(traslados(1, Epoch)), "idTraslado").count(id), 1u) << "the new holder's now";
+    for (const auto &t : h.get(traslados(bearer, Epoch)))
+        EXPECT_EQ(t["idUsuarioCamillero"], 1) << "never again the old holder's";
 }
 
 TEST(TransferStamps, StateWriteStampMovesPastTheDevicesOwnStamp)
