@@ -139,6 +139,20 @@ Json catalogue(Hospital &h)
         bearers.push_back({{"idUsuario", u->idUsuario},
                            {"nombre", u->nombre.value_or(QString()).toStdString()},
                            {"apellido", u->apellido.value_or(QString()).toStdString()}});
+    return Json{{"sitios", asJson(selectRecords<Sitio>(db, "ORDER BY r.nombre"))},
+                {"mediosTransportes", asJson(selectRecords<MedioTransporte>(db, "ORDER BY r.nombre"))},
+                {"accesoriosCuidados", asJson(selectRecords<AccesorioCuidado>(db, "ORDER BY r.nombre"))},
+                {"trasladosTipos", asJson(selectRecords<TrasladoTipo>(db, "ORDER BY r.id"))},
+                {"trasladosEstados", asJson(selectRecords<TrasladoEstado>(db, "ORDER BY r.idEstado"))},
+                {"motivosCancelacion", asJson(selectRecords<Motivo>(db, "WHERE r.clase = 'C' ORDER BY r.nombre"))},
+                {"camilleros", bearers}};
+}
+
+// The hospital's patients, for the form: a long list, asked for only when the form opens.
+Json patients(Hospital &h)
+{
+    Database &db = h.database();
+    auto guard = db.lock();
     Json patients = Json::array();
     for (const auto &p : selectRecords<Paciente>(db, "ORDER BY r.apellido, r.nombre"))
         patients.push_back({{"numeroAdmision", p->numeroAdmision.value_or(QString()).toStdString()},
@@ -146,14 +160,7 @@ Json catalogue(Hospital &h)
                             {"apellido", p->apellido.value_or(QString()).toStdString()},
                             {"tipoPaciente", p->tipoPaciente.value_or(QString()).toStdString()},
                             {"cama", p->cama.value_or(QString()).toStdString()}});
-    return Json{{"sitios", asJson(selectRecords<Sitio>(db, "ORDER BY r.nombre"))},
-                {"mediosTransportes", asJson(selectRecords<MedioTransporte>(db, "ORDER BY r.nombre"))},
-                {"accesoriosCuidados", asJson(selectRecords<AccesorioCuidado>(db, "ORDER BY r.nombre"))},
-                {"trasladosTipos", asJson(selectRecords<TrasladoTipo>(db, "ORDER BY r.id"))},
-                {"trasladosEstados", asJson(selectRecords<TrasladoEstado>(db, "ORDER BY r.idEstado"))},
-                {"motivosCancelacion", asJson(selectRecords<Motivo>(db, "WHERE r.clase = 'C' ORDER BY r.nombre"))},
-                {"camilleros", bearers},
-                {"pacientes", patients}};
+    return patients;
 }
 
 } // namespace service::console

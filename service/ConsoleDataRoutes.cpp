@@ -212,7 +212,12 @@ void addReads(Routes &server, ConsoleState state)
                                .dump();
         body.pop_back();
         const auto held = changeNumber(req.get_param_value("cambio"));
-        if (!held || *held > last || *held < h.oldestChange() - 1) {
+        // A page that opens asks for its first screenful first ("primeros"), the rest right after.
+        const auto first = changeNumber(req.get_param_value("primeros"));
+        if (first && *first > 0 && *first <= 1000 && !held) {
+            body += ",\"parcial\":true,\"traslados\":" + console::transfersOfTheDay(h, nullptr, nullptr, int(*first))
+                    + ",\"mensajes\":" + console::consoleMessages(h) + "}";
+        } else if (!held || *held > last || *held < h.oldestChange() - 1) {
             body += ",\"completo\":true,\"traslados\":" + console::transfersOfTheDay(h)
                     + ",\"mensajes\":" + console::consoleMessages(h) + "}";
         } else if (*held < last) {
@@ -230,6 +235,9 @@ void addReads(Routes &server, ConsoleState state)
     });
     server.Get("/console/api/catalogo", [state](const httplib::Request &, httplib::Response &res) {
         reply(res, console::catalogue(state.hospital));
+    });
+    server.Get("/console/api/pacientes", [state](const httplib::Request &, httplib::Response &res) {
+        reply(res, console::patients(state.hospital));
     });
     server.Get(R"(/console/api/traslados/(\d+))", [state](const httplib::Request &req, httplib::Response &res) {
         qint32 id = 0;

@@ -40,7 +40,7 @@ std::string label(const StateNames &names, qint32 code, qint32 pauseKind)
 }
 
 struct Extras {
-    std::map<qint32, Json> destinos, accesorios;
+    std::map<qint32, std::string> destinos;
     std::map<qint32, qint32> pauseKind;
     std::map<qint32, std::pair<Json, Json>> entrega; // assigned, seen
 };
@@ -52,13 +52,10 @@ Extras extrasOf(Database &db, const std::string &where, const SqlParams &p)
     Statement d = db.prepare("SELECT d.idTraslado, d.idDestino FROM TrasladosDestinos d JOIN Traslados r ON r.idTraslado = d.idTraslado WHERE "
                              + where + " ORDER BY d.idTraslado, d.orden, d.id");
     d.bindAll(p);
-    while (d.step())
-        x.destinos[qint32(d.integer(0))].push_back(d.integer(1));
-    Statement a = db.prepare("SELECT a.idTraslado, a.idAccesorioCuidado FROM TrasladosAccesoriosCuidados a JOIN Traslados r ON "
-                             "r.idTraslado = a.idTraslado WHERE " + where + " ORDER BY a.idTrasladoAccesorioCuidado");
-    a.bindAll(p);
-    while (a.step())
-        x.accesorios[qint32(a.integer(0))].push_back(a.integer(1));
+    while (d.step()) {
+        std::string &list = x.destinos[qint32(d.integer(0))];
+        list += (list.empty() ? "" : ",") + std::to_string(d.integer(1));
+    }
     Statement o = db.prepare("SELECT o.idTraslado, o.idTipoObservacion FROM TrasladosObservaciones o JOIN Traslados r ON "
                              "r.idTraslado = o.idTraslado WHERE r.idEstado = " + std::to_string(codes::EstadoPausado)
                              + " AND o.idTipoObservacion IN (15, 17) AND (" + where + ") ORDER BY o.idTrasladoObservacion");
@@ -73,19 +70,56 @@ Extras extrasOf(Database &db, const std::string &where, const SqlParams &p)
     return x;
 }
 
-std::string rowOf(const Traslado &t, Extras &x, const StateNames &names)
+std::string optional(const Statement &s, int column)
 {
-    const auto found = x.pauseKind.find(t.idTraslado);
-    const qint32 kind = found == x.pauseKind.end() ? 0 : found->second;
-    const auto entrega = x.entrega.find(t.idTraslado);
-    std::string row = json::write(t).toStdString();
-    row.pop_back();
-    row += ",\"estado\":" + Json(label(names, t.idEstado, kind)).dump();
-    row += ",\"destinos\":" + (x.destinos.count(t.idTraslado) ? x.destinos[t.idTraslado].dump() : "[]");
-    row += ",\"accesorios\":" + (x.accesorios.count(t.idTraslado) ? x.accesorios[t.idTraslado].dump() : "[]");
-    row += ",\"asignado\":" + (entrega != x.entrega.end() ? entrega->second.first : Json(t.fechaCreacion.toIso().toStdString())).dump();
-    row += ",\"visto\":" + (entrega != x.entrega.end() ? entrega->second.second : Json()).dump() + "}";
-    return row;
+    return s.isNull(column) ? "null" : std::to_string(s.integer(column));
+}
+
+std::string iso(qint64 ticks)
+{
+    return DateTime(ticks, DateTime::Kind::Unspecified).toIso().toStdString();
+}
+
+// The day's rows carry what the list and the board show, no more: a long day's first answer is
+// most of the page's load. Ordered by their time.
+std::vector<std::pair<qint32, std::string>> rowsOf(Database &db, std::string where, SqlParams p, const StateNames &names,
+                                                   int first = 0)
+{
+    if (first > 0) {
+        p.push_back(qint64(first));
+        where = "r.idTraslado IN (SELECT r.idTraslado FROM Traslados r WHERE " + where + " ORDER BY r.fechaHora, r.idTraslado LIMIT ?"
+                + std::to_string(p.size()) + ")";
+    }
+    Extras x = extrasOf(db, where, p);
+    Statement s = db.prepare("SELECT r.idTraslado, r.fechaHora, r.numeroAdmision, r.idSitioOrigen, r.idTipoTraslado, r.idMedioTransporte, "
+                             "r.idUsuarioCamillero, r.idEstado, r.idaYVuelta, r.observacion, r.fechaCreacion, pa.apellido, pa.nombre "
+                             "FROM Traslados r LEFT JOIN Pacientes pa ON pa.numeroAdmision = r.numeroAdmision WHERE "
+                             + where + " ORDER BY r.fechaHora, r.idTraslado");
+    s.bindAll(p);
+    std::vector<std::pair<qint32, std::string>> rows;
+    while (s.step()) {
+        const auto id = qint32(s.integer(0));
+        const auto code = qint32(s.integer(7));
+        const auto pause = x.pauseKind.find(id);
+        const auto entrega = x.entrega.find(id);
+        const auto destinos = x.destinos.find(id);
+        // The patient as the list shows it, "APELLIDO, NOMBRE", or the admission number of one unknown.
+        const QString patient = s.isNull(11) && s.isNull(12) ? s.text(2)
+                                                             : (s.text(11) + QStringLiteral(", ") + s.text(12)).toUpper();
+        std::string row = "{\"idTraslado\":" + std::to_string(id) + ",\"fechaHora\":\"" + iso(s.integer(1)) + "\",\"numeroAdmision\":"
+                          + (s.isNull(2) ? std::string("null") : Json(s.text(2).toStdString()).dump())
+                          + ",\"paciente\":" + Json(patient.toStdString()).dump()
+                          + ",\"idSitioOrigen\":" + std::to_string(s.integer(3)) + ",\"idTipoTraslado\":" + optional(s, 4)
+                          + ",\"idMedioTransporte\":" + optional(s, 5) + ",\"idUsuarioCamillero\":" + std::to_string(s.integer(6))
+                          + ",\"idEstado\":" + std::to_string(code) + ",\"idaYVuelta\":" + (s.integer(8) ? "true" : "false")
+                          + ",\"urgente\":" + (!s.isNull(9) && s.text(9).startsWith(QLatin1String("(*)")) ? "true" : "false")
+                          + ",\"estado\":" + Json(label(names, code, pause == x.pauseKind.end() ? 0 : pause->second)).dump()
+                          + ",\"destinos\":[" + (destinos == x.destinos.end() ? std::string() : destinos->second) + "]"
+                          + ",\"asignado\":" + (entrega != x.entrega.end() ? entrega->second.first : Json(iso(s.integer(10)))).dump()
+                          + ",\"visto\":" + (entrega != x.entrega.end() ? entrega->second.second : Json()).dump() + "}";
+        rows.emplace_back(id, std::move(row));
+    }
+    return rows;
 }
 
 } // namespace
@@ -99,7 +133,7 @@ std::string dayClause()
 
 // Open, or due or changed (closed) within the last 24 hours: a list that does not empty itself
 // at midnight.
-std::string transfersOfTheDay(Hospital &h, const std::vector<qint32> *only, std::vector<qint32> *gone)
+std::string transfersOfTheDay(Hospital &h, const std::vector<qint32> *only, std::vector<qint32> *gone, int first)
 {
     Database &db = h.database();
     auto guard = db.lock();
@@ -115,13 +149,13 @@ std::string transfersOfTheDay(Hospital &h, const std::vector<qint32> *only, std:
         where = "r.idTraslado IN (" + (marks.empty() ? std::string("NULL") : marks) + ") AND (r.idEstado NOT IN (" + closedStates()
                 + ") OR r.fechaHora >= ?1 OR r.fechaModificacion >= ?1)";
     }
-    const auto names = stateNames(h);
-    Extras x = extrasOf(db, where, p);
     std::set<qint32> listed;
     std::string list = "[";
-    for (const auto &t : selectRecords<Traslado>(db, "WHERE " + where + " ORDER BY r.fechaHora, r.idTraslado", p)) {
-        list += (list.size() > 1 ? "," : "") + rowOf(*t, x, names);
-        listed.insert(t->idTraslado);
+    for (auto &[id, row] : rowsOf(db, where, p, stateNames(h), first)) {
+        if (list.size() > 1)
+            list += ',';
+        list += row;
+        listed.insert(id);
     }
     if (only && gone)
         for (qint32 id : *only)
@@ -165,9 +199,17 @@ std::optional<Json> transferHistory(Hospital &h, qint32 id)
     if (!t)
         return std::nullopt;
     const SqlParams p{h.clock().now().ticks() - DateTime::TicksPerDay, qint64(id)};
-    Extras x = extrasOf(db, "r.idTraslado = ?2", p);
     const auto names = stateNames(h);
-    Json row = Json::parse(rowOf(*t, x, names));
+    const auto own = rowsOf(db, "r.idTraslado = ?2", p, names);
+    Json row = own.empty() ? Json::object() : Json::parse(own.front().second);
+    Json accesorios = Json::array();
+    {
+        Statement a = db.prepare("SELECT idAccesorioCuidado FROM TrasladosAccesoriosCuidados WHERE idTraslado = ?1 ORDER BY idTrasladoAccesorioCuidado");
+        a.bind(1, qint64(id));
+        while (a.step())
+            accesorios.push_back(a.integer(0));
+    }
+    row["accesorios"] = accesorios;
     const typed::Expected expected = expectedOf(h, *t, row["destinos"], row["accesorios"]);
 
     std::map<qint32, Json> notes;

@@ -41,7 +41,10 @@ async function load(browser, s, round) {
   await page.waitForFunction(() => performance.getEntriesByName('consola-dibujada').length > 0, null, { timeout: 20000 });
   const ms = await page.evaluate(() => performance.getEntriesByName('consola-dibujada')[0].startTime);
   if (round > 0) s.times.push(ms); // the first round warms the browser and the services up
-  if (round === 1) console.log(`${s.kind}: ${await page.locator('#tablaTraslados tbody tr').count()} transfer rows drawn at the mark`);
+  // The rest of the day follows the first view; it is in before the next page starts, so that
+  // neither side's load runs beside the other's.
+  await page.waitForFunction(() => !document.querySelector('#cuentaTraslados').textContent.startsWith('Cargando'), null, { timeout: 20000 });
+  if (round === 1) console.log(`${s.kind}: ${await page.locator('#tablaTraslados tbody tr').count()} transfer rows in the list`);
   await context.close();
 }
 

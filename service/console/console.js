@@ -7,6 +7,8 @@ import { drawAttention, drawBoard, initBoard } from './tablero.js';
 import { $, afterPaint, call, el, indexCatalogue, state } from './util.js';
 
 const POLL_MS = 1000;
+const FIRST_SCREEN = 40; // the transfers the first answer brings; the rest come right after
+let marked = false;
 let timer = null;
 let firstPoll = null; // the first poll's request, sent with the catalogue's
 
@@ -49,7 +51,7 @@ async function enter() {
   $('operador').textContent = state.session.nombre;
   // The first poll goes out with the catalogue, so the first view waits for one round trip, not two.
   state.cambio = '';
-  firstPoll = call('GET', '/estado?cambio=');
+  firstPoll = call('GET', '/estado?cambio=&primeros=' + FIRST_SCREEN);
   firstPoll.catch(() => {}); // its failure is handled where poll awaits it
   await loadCatalogue();
   fillFilters();
@@ -90,20 +92,20 @@ async function poll() {
 
 async function pollOnce() {
   stopPolling();
+  let rest = false; // the first screenful came: the whole day next, at once
   const pending = firstPoll;
   firstPoll = null;
   try {
     const data = await (pending || call('GET', '/estado?cambio=' + encodeURIComponent(state.cambio)));
     $('conexion').textContent = '';
-    const first = state.cambio === '';
-    if (first) afterPaint(() => performance.mark('consola-dibujada')); // what the page-load benchmark reads
+    if (!marked) { marked = true; afterPaint(() => performance.mark('consola-dibujada')); } // what the page-load benchmark reads
     state.ahora = data.ahora;
     state.camilleros = data.camilleros;
     let detailChanged = false;
     if (data.traslados) {
-      if (data.completo) {
+      if (data.completo || data.parcial) {
         state.mensajes.clear();
-        drawAll(data.traslados);
+        drawAll(data.traslados, { partial: !!data.parcial });
         detailChanged = true;
       } else {
         applyChanges(data.traslados, data.quitados);
@@ -113,7 +115,9 @@ async function pollOnce() {
       drawChat();
     }
     retime();
-    state.cambio = data.cambio;
+    // After the first screenful, the whole day at once.
+    rest = !!data.parcial;
+    state.cambio = rest ? '' : data.cambio;
     drawBoard();
     drawAttention(data.atencion || []);
     if (state.detalle && detailChanged) loadDetail(state.detalle);
@@ -121,7 +125,9 @@ async function pollOnce() {
     if (!state.session) return;
     $('conexion').textContent = 'Sin conexión con el servicio';
   }
-  if (state.session) timer = setTimeout(poll, POLL_MS);
+  // The rest once the first screenful has been painted.
+  if (state.session && rest) afterPaint(poll);
+  else if (state.session) timer = setTimeout(poll, POLL_MS);
 }
 
 document.addEventListener('DOMContentLoaded', async () => {
@@ -131,7 +137,7 @@ document.addEventListener('DOMContentLoaded', async () => {
   initBoard({ openDetail: (id) => loadDetail(id, { focus: true }), openChat });
   initDetail(poll);
   initChat(poll);
-  initNew({ reloadCatalogue: loadCatalogue, poll });
+  initNew({ poll });
   try {
     state.session = await call('GET', '/sesion');
     await enter();

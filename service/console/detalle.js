@@ -1,7 +1,7 @@
 // One transfer: its data and history from its own records, and the console's actions on it,
 // each asked once. Updates change the texts in place; the pickers and the typed reason stay.
 import {
-  $, CLOSED, aviso, call, confirmar, diaHora, el, nombreAccesorio, nombreCamillero, nombreMedio, nombrePaciente,
+  $, CLOSED, aviso, call, confirmar, diaHora, el, nombreAccesorio, nombreCamillero, nombreMedio,
   nombreSitio, nombreTipo, setText, state, visto,
 } from './util.js';
 
@@ -56,7 +56,7 @@ function drawDetail(data, opening) {
   document.body.classList.add('conLateral');
   $('detalleTitulo').tabIndex = -1;
   setText($('detalleTitulo'), 'Traslado #' + t.idTraslado + ' · ' + row.estado);
-  field('Paciente', nombrePaciente(t.numeroAdmision) + ' (' + (t.numeroAdmision || '') + ')');
+  field('Paciente', row.paciente + ' (' + (t.numeroAdmision || '') + ')');
   field('Origen', nombreSitio(t.idSitioOrigen));
   field('Destinos', row.destinos.map(nombreSitio).join(' → ') || '—');
   field('Ida y vuelta', t.idaYVuelta ? 'Sí' : 'No');
@@ -113,7 +113,7 @@ async function loadSuggestions(data) {
 }
 
 function describe(t) {
-  return 'el traslado #' + t.idTraslado + ' de ' + nombrePaciente(t.numeroAdmision) + ', asignado a ' + nombreCamillero(t.idUsuarioCamillero);
+  return 'el traslado #' + t.idTraslado + ' de ' + current.fila.paciente + ', asignado a ' + nombreCamillero(t.idUsuarioCamillero);
 }
 
 async function reassign(to) {

@@ -1,7 +1,7 @@
 // The day's transfers in order of their time, updated in place: a poll's rows change the cells
 // they touch, so focus, selection and scroll stay where the dispatcher left them.
 import {
-  $, afterPaint, diaHora, el, estaAtrasado, esUrgente, hora, nombreCamillero, nombreMedio, nombrePaciente, nombreSitio,
+  $, afterPaint, diaHora, el, estaAtrasado, esUrgente, hora, nombreCamillero, nombreMedio, nombreSitio,
   nombreTipo, setText, state,
 } from './util.js';
 
@@ -61,7 +61,7 @@ function fillRow(tr, t) {
   const c = cells(tr);
   // Another day's transfer (still open, or closed in the last 24 hours) says which day.
   setText(c[0].firstChild, state.ahora && t.fechaHora.slice(0, 10) !== state.ahora.slice(0, 10) ? diaHora(t.fechaHora) : hora(t.fechaHora));
-  setText(c[1], nombrePaciente(t.numeroAdmision));
+  setText(c[1], t.paciente);
   setText(c[2], nombreSitio(t.idSitioOrigen));
   setText(c[3], t.destinos.map(nombreSitio).join(' → ') + (t.idaYVuelta ? ' ↺' : ''));
   setText(c[4], nombreTipo(t.idTipoTraslado));
@@ -109,16 +109,21 @@ function count() {
   setText($('cuentaTraslados'), shown + ' de ' + state.traslados.size);
 }
 
-// A whole list (the first poll, or after the page lost track): a long day is drawn a screenful
-// first and the rest in later tasks, so the first view does not wait for rows nobody sees yet.
-export function drawAll(list) {
+// A whole list (the first poll, or after the page lost track), or its first screenful
+// (`partial`): a long day is drawn a screenful first and the rest in later tasks, so the first
+// view does not wait for rows nobody sees yet. Rows already drawn are changed in place.
+export function drawAll(list, { partial = false } = {}) {
   const body = $('tablaTraslados').tBodies[0];
-  const keep = new Set(list.map((t) => t.idTraslado));
-  for (const [id, tr] of rows) if (!keep.has(id)) { tr.remove(); rows.delete(id); state.traslados.delete(id); }
-  const fresh = rows.size === 0;
-  for (const t of list) state.traslados.set(t.idTraslado, t);
-  count();
-  if (!fresh) { list.forEach((t) => upsert(body, t)); return; }
+  if (!partial) {
+    const keep = new Set(list.map((t) => t.idTraslado));
+    for (const [id, tr] of rows) if (!keep.has(id)) { tr.remove(); rows.delete(id); state.traslados.delete(id); }
+  }
+  for (const t of list) {
+    state.traslados.set(t.idTraslado, t);
+    const tr = rows.get(t.idTraslado);
+    if (tr) { fillRow(tr, t); place(body, tr); }
+  }
+  if (partial) setText($('cuentaTraslados'), 'Cargando…'); else count();
   const mine = ++drawing;
   const add = (from, n) => {
     const part = document.createDocumentFragment();

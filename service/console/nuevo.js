@@ -2,11 +2,11 @@
 import { $, aviso, call, el, nombreCamillero, nombreSitio, state } from './util.js';
 
 let nuevosDestinos = [];
-let reloadCatalogue = async () => {};
 let poll = async () => {};
+let pacientes = null; // asked for when the form first opens: a long list
 
 export function initNew(hooks) {
-  ({ reloadCatalogue, poll } = hooks);
+  ({ poll } = hooks);
   $('btnNuevo').addEventListener('click', openNew);
   $('btnCrear').addEventListener('click', () => create(false));
   $('btnSugerido').addEventListener('click', () => create(true));
@@ -21,9 +21,12 @@ function options(select, list, value, label, first) {
   for (const item of list) select.append(el('option', { value: item[value] }, label(item)));
 }
 
-function openNew() {
+async function openNew() {
   const c = state.catalogo;
-  options($('nPaciente'), c.pacientes, 'numeroAdmision', (p) => (p.apellido + ', ' + p.nombre).toUpperCase() + ' · ' + p.numeroAdmision, 'Paciente anónimo');
+  if (!pacientes) {
+    try { pacientes = await call('GET', '/pacientes'); } catch (e) { aviso(e.message); return; }
+  }
+  options($('nPaciente'), pacientes, 'numeroAdmision', (p) => (p.apellido + ', ' + p.nombre).toUpperCase() + ' · ' + p.numeroAdmision, 'Paciente anónimo');
   options($('nOrigen'), c.sitios, 'idSitio', (s) => s.nombre, 'Elija el origen');
   options($('nDestino'), c.sitios, 'idSitio', (s) => s.nombre, 'Elija un destino');
   options($('nTipo'), c.trasladosTipos, 'id', (t) => t.nombre, 'NORMAL');
@@ -92,7 +95,7 @@ async function create(suggested) {
   try {
     const made = await call('POST', '/traslados', body);
     $('dlgNuevo').close();
-    if (!body.numeroAdmision) await reloadCatalogue();
+    if (!body.numeroAdmision) pacientes = null; // a new anonymous patient
     aviso('Traslado #' + made.idTraslado + ' creado y asignado a ' + nombreCamillero(body.idUsuarioCamillero) + '.');
     await poll();
   } catch (e) {

@@ -87,27 +87,23 @@ export function aviso(text) {
 }
 
 const byId = (list, key) => new Map((list || []).map((x) => [x[key], x]));
-let index = { sitios: new Map(), camilleros: new Map(), pacientes: new Map(), tipos: new Map(), medios: new Map(), accesorios: new Map() };
+let index = { sitios: new Map(), camilleros: new Map(), tipos: new Map(), medios: new Map(), accesorios: new Map() };
 
 export function indexCatalogue(c) {
   index = {
     sitios: byId(c.sitios, 'idSitio'), camilleros: byId(c.camilleros, 'idUsuario'),
-    pacientes: byId(c.pacientes, 'numeroAdmision'), tipos: byId(c.trasladosTipos, 'id'),
+    tipos: byId(c.trasladosTipos, 'id'),
     medios: byId(c.mediosTransportes, 'idMedioTransporte'), accesorios: byId(c.accesoriosCuidados, 'idAccesorioCuidado'),
   };
 }
 
 export function nombreSitio(id) { const s = index.sitios.get(id); return s ? s.nombre : (id == null ? '' : 'Sitio ' + id); }
 export function nombreCamillero(id) { const c = index.camilleros.get(id); return c ? c.nombre + ' ' + c.apellido : 'Usuario ' + id; }
-export function nombrePaciente(numero) {
-  const p = index.pacientes.get(numero);
-  return p ? (p.apellido + ', ' + p.nombre).toUpperCase() : (numero || '');
-}
 export function nombreTipo(id) { const t = index.tipos.get(id); return t ? t.nombre : 'NORMAL'; }
 export function nombreMedio(id) { const m = index.medios.get(id); return m ? m.nombre : '—'; }
 export function nombreAccesorio(id) { const a = index.accesorios.get(id); return a ? a.nombre : 'Accesorio ' + id; }
 
-export const esUrgente = (t) => (t.observacion || '').startsWith('(*)');
+export const esUrgente = (t) => !!t.urgente;
 // Still to start and past its time.
 export const estaAtrasado = (t) => t.idEstado <= 1 && !!state.ahora && t.fechaHora < state.ahora;
 

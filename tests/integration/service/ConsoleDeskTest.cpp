@@ -69,6 +69,14 @@ TEST_F(Desk, ThePollAnswersOnlyTheRowsChangedSinceThePagesNumber)
     EXPECT_TRUE(next["quitados"].empty());
     EXPECT_FALSE(poll(next["cambio"]).contains("traslados"));
 
+    // A page that opens gets its first screenful first: the day's first rows by time.
+    const json top = console.getJson("/console/api/estado?cambio=&primeros=3");
+    EXPECT_EQ(top["parcial"], true);
+    ASSERT_EQ(top["traslados"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(top["traslados"][i]["idTraslado"], first["traslados"][i]["idTraslado"]);
+    EXPECT_EQ(byKey(first["traslados"], "idTraslado", 1)["paciente"], "GARCÍA, MARÍA ELENA");
+
     // A number the service never gave (or garbage) gets everything again.
     for (const std::string bad : {"999999999", "x", "-1"})
         EXPECT_EQ(poll(bad)["completo"], true) << bad;

@@ -53,6 +53,7 @@ const HotRequest hotRequests[] = {
     {"GET", "/console/api/estado?cambio=LAST", ""},
     // A page opening (the whole day), then one change, then nothing; a transfer's history, the
     // bearers suggested for it, and an acknowledgement.
+    {"GET", "/console/api/estado?cambio=&primeros=40", ""},
     {"GET", "/console/api/estado?cambio=", ""},
     {"PUT", "/Traslados/2", R"({"idTraslado":2,"idEstado":2})"},
     {"GET", "/console/api/estado?cambio=LAST", ""},
