@@ -38,6 +38,10 @@ bool parse(const httplib::Request &req, httplib::Response &res, Json &body)
     return false;
 }
 
+// A page that fell this far behind (asleep, offline) gets the whole day again: cheaper than a
+// list of keys that long.
+constexpr qint64 MaxChangesAnswered = 2000;
+
 std::optional<qint64> changeNumber(const std::string &text)
 {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -217,7 +221,7 @@ void addReads(Routes &server, ConsoleState state)
         if (first && *first > 0 && *first <= 1000 && !held) {
             body += ",\"parcial\":true,\"traslados\":" + console::transfersOfTheDay(h, nullptr, nullptr, int(*first))
                     + ",\"mensajes\":" + console::consoleMessages(h) + "}";
-        } else if (!held || *held > last || *held < h.oldestChange() - 1) {
+        } else if (!held || *held > last || *held < h.oldestChange() - 1 || last - *held > MaxChangesAnswered) {
             body += ",\"completo\":true,\"traslados\":" + console::transfersOfTheDay(h)
                     + ",\"mensajes\":" + console::consoleMessages(h) + "}";
         } else if (*held < last) {
