@@ -7,6 +7,7 @@
 #include "ui/steps/ReasonFields.h"
 
 #include "data/GenericDataManagement.h"
+#include "server/SessionManagement.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "records/Codes.h"
@@ -99,6 +100,9 @@ void MenuManagement::onComenzarOk()
     _trasladoEnCurso = traslado;
     traslado->idEstado = codes::EstadoIniciado;
     service()->updateTraslado(*traslado);
+    // A walk begun now owes nothing to one an earlier start of this transfer left on the device.
+    if (auto *queue = server::SessionManagement::Instance())
+        queue->setWalkPosition(traslado->idTraslado, {});
     recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     setEstadoCamillero(false);

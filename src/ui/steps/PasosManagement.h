@@ -32,9 +32,10 @@ class Storage;
 class TransferClock;
 
 // The step screen: walks the bearer through the transfer in progress, from the means of transport
-// to the end, one reading at a time. It keeps the step flags (never stored: they are rebuilt from
-// the transfer's state code at every start), writes the state codes as the steps are confirmed, and
-// owns the step panels, each of which carries the transfer's detail panel "Traslado".
+// to the end, one reading at a time. It keeps the step flags (stored with the queue's writes as the
+// walk's position; a device without one rebuilds them from the transfer's state code), writes the
+// state codes as the steps are confirmed, and owns the step panels, each of which carries the
+// transfer's detail panel "Traslado".
 //
 // The entry points the board and its title button call are virtual, so a test of the board can
 // stand in for the step screen.
@@ -188,6 +189,12 @@ private:
 
     // Start helpers.
     QString missingData() const;
+
+    // The walk's position, kept with the queue's writes (WalkPosition.cpp).
+    QByteArray positionRecord() const;
+    void savePosition();
+    bool restorePosition(); // true: the device held this transfer's position, now restored
+    void showPendingConfirmation();
 
     // Delay, cancel and finish helpers.
     void showEnd(bool finalizado);

@@ -245,6 +245,8 @@ void PasosManagement::writeEstado(qint32 idEstado)
     _traslado->idEstado = idEstado;
     if (auto *gdm = service())
         gdm->updateTraslado(*_traslado);
+    if (codes::isCompletedState(idEstado))
+        savePosition(); // a walk that ended leaves no position behind
 }
 
 void PasosManagement::refreshLeg()
@@ -361,6 +363,7 @@ std::optional<PasosManagement::Confirmation> PasosManagement::confirmar()
         return std::nullopt;
     }
     btnProximo->setInteractable(true);
+    savePosition(); // with the write it made, in the same turn
     return c;
 }
 
@@ -407,6 +410,7 @@ void PasosManagement::btnProximoClick()
         _isInPaciente = false;
     }
     Continuar(false);
+    savePosition();
 }
 
 void PasosManagement::backToBoard()

@@ -150,7 +150,8 @@ void PasosManagement::init(bool quiet)
     for (kit::Panel *panel : {pnlPaso, pnlCancelar, pnlFinalizadoCancelado, pnlNoLectura})
         populateTraslado(panel);
 
-    if (const auto r = resumeOf(_traslado->idEstado)) {
+    const bool restored = restorePosition();
+    if (const auto r = restored ? std::nullopt : resumeOf(_traslado->idEstado)) {
         set(_MedioTransporteChecked, r->transporte);
         set(_OrigenChecked, r->origen);
         set(_PacienteChecked, r->paciente);
@@ -171,6 +172,8 @@ void PasosManagement::init(bool quiet)
         m_clock->start(_traslado->idTraslado);
     }
     Continuar(quiet);
+    if (restored && !quiet)
+        showPendingConfirmation();
 }
 
 void PasosManagement::SetDestinoInicial()

@@ -189,12 +189,13 @@ TEST(QuietStart, ARebuildWhileTheScreenIsOpenKeepsWhatWaitsForNext)
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{4, 5}));
 
-    // Unseen, the quiet start of the board's next rebuild prepares the screen from the code.
+    // Unseen, the quiet start of the board's next rebuild prepares the screen where the walk
+    // stood: after the last destination of a one-way transfer, the wristband at the end.
     root.scanCode(QStringLiteral("RX-01")); // 6, waiting for "next"
     root.pasos.btnVolverClick();
     root.menu._trasladoEnCurso = root.gdm.getTrasladoById(41);
     root.pasos.init(true);
-    EXPECT_EQ(root.pasos._queEscanear, u"PacienteDestinoIn");
+    EXPECT_EQ(root.pasos._queEscanear, u"PacienteEnd");
     EXPECT_FALSE(root.pasos.pnlPaso->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
 }
