@@ -48,11 +48,18 @@ std::optional<R> read(const QByteArray &text, QString *error = nullptr)
     return record;
 }
 
+// maxRecords: a list holding more is no list (0: any number). required: keys each record must
+// hold, in any letter case; a record without one fails the text, since its default would be
+// taken for the service's word.
 template <class R>
-std::optional<RefList<R>> readList(const QByteArray &text, QString *error = nullptr)
+std::optional<RefList<R>> readList(const QByteArray &text, QString *error = nullptr, qint64 maxRecords = 0,
+                                   std::initializer_list<const char *> required = {})
 {
     RefList<R> list;
-    if (!detail::parse(text, detail::Top::List, nullptr, nullptr, detail::listTarget(list), error))
+    detail::ListTarget target = detail::listTarget(list);
+    target.maxRecords = maxRecords;
+    target.required = detail::requiredSlots(*target.table, required);
+    if (!detail::parse(text, detail::Top::List, nullptr, nullptr, target, error))
         return std::nullopt;
     return list;
 }

@@ -29,6 +29,8 @@ struct ListTarget {
     void *list = nullptr;
     void *(*append)(void *list) = nullptr; // adds a new record, returns it
     const Table *table = nullptr;
+    qint64 maxRecords = 0;   // more fail the text; 0: any number
+    quint64 required = 0;    // slots every record must hold (bit i: entries[i])
 };
 
 class Writer {
@@ -112,6 +114,9 @@ ListTarget listTarget(RefList<R> &list)
 {
     return {&list, &appendRecord<R>, &tableOf<R>()};
 }
+
+// The slots of these keys as ListTarget::required; a key no field has is left out.
+quint64 requiredSlots(const Table &table, std::initializer_list<const char *> keys);
 
 // Per field type: how a scalar, an object, an array and a write are handled.
 template <class T>

@@ -2,6 +2,7 @@
 #include "JsonFields.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -45,12 +46,13 @@ struct Frame {
     int slot = -1; // the field the pending key named; -1 for a key no field has
     int hint = -1;
     ListTarget list;
-    qint64 count = 0; // List: records so far
-    int depth = 0;    // Skip: nesting left to close
+    qint64 count = 0;  // List: records so far
+    int depth = 0;     // Skip: nesting left to close
+    quint64 held = 0;  // Object: the slots a value came for
 
-    static Frame object(const Table *table, void *record) { return {Object, table, record, -1, -1, {}, 0, 0}; }
-    static Frame listOf(ListTarget target) { return {List, nullptr, nullptr, -1, -1, target, 0, 0}; }
-    static Frame skip() { return {Skip, nullptr, nullptr, -1, -1, {}, 0, 1}; }
+    static Frame object(const Table *table, void *record) { return {Object, table, record, -1, -1, {}, 0, 0, 0}; }
+    static Frame listOf(ListTarget target) { return {List, nullptr, nullptr, -1, -1, target, 0, 0, 0}; }
+    static Frame skip() { return {Skip, nullptr, nullptr, -1, -1, {}, 0, 1, 0}; }
 };
 
 // Streams the parser's events straight into the records, so no document tree is built.
@@ -96,6 +98,9 @@ public:
             ++f.depth;
             return true;
         case Frame::List: {
+            // Refused as it is read: a list of tiny records costs many times its text.
+            if (f.list.maxRecords > 0 && f.count >= f.list.maxRecords)
+                return failTop(QStringLiteral("more than %1 records").arg(f.list.maxRecords));
             ++f.count;
             void *record = f.list.append(f.list.list);
             const Table *table = f.list.table;
@@ -144,7 +149,19 @@ public:
         return true;
     }
 
-    bool end_object() { return close(); }
+    bool end_object()
+    {
+        if (m_stack.size() >= 2 && m_stack.back().kind == Frame::Object) {
+            const Frame &parent = m_stack[m_stack.size() - 2];
+            const quint64 missing = parent.kind == Frame::List ? parent.list.required & ~m_stack.back().held : 0;
+            if (missing) {
+                const Slot &s = m_stack.back().table->entries[size_t(std::countr_zero(missing))];
+                error = QStringLiteral("record %1: no value for \"%2\"").arg(parent.count).arg(QLatin1String(s.name));
+                return false;
+            }
+        }
+        return close();
+    }
     bool end_array() { return close(); }
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
@@ -173,6 +190,8 @@ private:
         QString why;
         if (!s.assign(f.record, v, &why))
             return failField(s, why);
+        if (v.type != Scalar::Null && f.slot < 64)
+            f.held |= quint64(1) << f.slot;
         return true;
     }
 
@@ -246,6 +265,17 @@ bool assignDate(DateTime &to, const Scalar &v, QString *why, const char *typeNam
 }
 
 } // namespace
+
+quint64 requiredSlots(const Table &table, std::initializer_list<const char *> keys)
+{
+    quint64 mask = 0;
+    for (const char *key : keys) {
+        const int slot = table.find(key, -1);
+        if (slot >= 0 && slot < 64)
+            mask |= quint64(1) << slot;
+    }
+    return mask;
+}
 
 int Table::find(std::string_view key, int hint) const
 {

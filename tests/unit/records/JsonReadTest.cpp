@@ -124,4 +124,33 @@ TEST(JsonRead, ReadsTheContainerForm)
     EXPECT_FALSE(json::readData<Motivo>(R"([])", &error));
 }
 
+TEST(JsonRead, AListCanBeHeldToANumberOfRecordsAndToKeysEachMustHold)
+{
+    const struct {
+        const char *text;
+        qint64 maxRecords;
+        std::optional<QString> error; // none: read
+    } cases[] = {
+        {R"([{"idTraslado":1,"IDESTADO":2},{"idEstado":0,"idTraslado":3}])", 2, std::nullopt},
+        {R"([{"idTraslado":1,"idEstado":2},{"idTraslado":3,"idEstado":0},{}])", 2, QStringLiteral("more than 2 records")},
+        {R"([{"idTraslado":1,"idEstado":2},{"idTraslado":3}])", 0, QStringLiteral("record 2: no value for \"idEstado\"")},
+        {R"([{"idTraslado":1,"idEstado":2,"observacion":null,"x":{"idEstado":1}},{"idEstado":2}])", 0,
+         QStringLiteral("record 2: no value for \"idTraslado\"")},
+        {R"([{"idTraslado":1,"idEstado":2,"numeroAdmision":null}])", 0, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QString error;
+        const auto list = json::readList<Traslado>(c.text, &error, c.maxRecords, {"idTraslado", "idEstado"});
+        EXPECT_EQ(list.has_value(), !c.error);
+        if (c.error) {
+            EXPECT_EQ(error, *c.error);
+        }
+    }
+    // A text field given as null holds no value either.
+    QString error;
+    EXPECT_FALSE(json::readList<Traslado>(R"([{"numeroAdmision":null}])", &error, 0, {"numeroAdmision"}));
+    EXPECT_EQ(error, QStringLiteral("record 1: no value for \"numeroAdmision\""));
+}
+
 } // namespace
