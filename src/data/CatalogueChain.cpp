@@ -2,6 +2,7 @@
 // changed since the newest stamp held when that request starts.
 
 #include "GenericDataManagement.h"
+#include "ListCaps.h"
 
 #include "platform/Log.h"
 #include "records/Json.h"
@@ -14,21 +15,21 @@ using GDM = GenericDataManagement;
 
 const GDM::CatalogueStep GDM::kCatalogue[] = {
     {"/AccesoriosCuidados?fechaModificacion=", &SM::lastUpdateAccesoriosCuidados, &GDM::onAccesoriosCuidadosOk,
-     "los accesorios de cuidado"},
+     "los accesorios de cuidado", listCap<records::AccesorioCuidado>().bytes},
     {"/MediosTransportes?fechaModificacion=", &SM::lastUpdateMediosTransportes, &GDM::onMediosTransportesOk,
-     "los medios de transporte"},
-    {"/Sitios?fechaModificacion=", &SM::lastUpdateSitios, &GDM::onSitiosOk, "los sitios"},
-    {"/Motivos?fechaModificacion=", &SM::lastUpdateMotivos, &GDM::onMotivosOk, "los motivos"},
+     "los medios de transporte", listCap<records::MedioTransporte>().bytes},
+    {"/Sitios?fechaModificacion=", &SM::lastUpdateSitios, &GDM::onSitiosOk, "los sitios", listCap<records::Sitio>().bytes},
+    {"/Motivos?fechaModificacion=", &SM::lastUpdateMotivos, &GDM::onMotivosOk, "los motivos", listCap<records::Motivo>().bytes},
     {"/TiposAccesoriosCuidados?fechaModificacion=", &SM::lastUpdateTiposAccesoriosCuidados,
-     &GDM::onTiposAccesoriosCuidadosOk, "los tipos de accesorio"},
-    {"/TiposSitios?fechaModificacion=", &SM::lastUpdateTiposSitios, &GDM::onTiposSitiosOk, "los tipos de sitio"},
+     &GDM::onTiposAccesoriosCuidadosOk, "los tipos de accesorio", listCap<records::TipoAccesorioCuidado>().bytes},
+    {"/TiposSitios?fechaModificacion=", &SM::lastUpdateTiposSitios, &GDM::onTiposSitiosOk, "los tipos de sitio", listCap<records::TipoSitio>().bytes},
     {"/TiposUsuariosCamilleros?fechaModificacion=", &SM::lastUpdateTiposUsuariosCamilleros,
-     &GDM::onTiposUsuariosCamillerosOk, "los tipos de usuario"},
+     &GDM::onTiposUsuariosCamillerosOk, "los tipos de usuario", listCap<records::TipoUsuarioCamillero>().bytes},
     {"/TrasladosEstados?fechaModificacion=", &SM::lastUpdateTrasladosEstados, &GDM::onTrasladosEstadosOk,
-     "los estados de traslado"},
-    {"/TrasladosTipos", nullptr, &GDM::onTrasladosTiposOk, "los tipos de traslado"},
+     "los estados de traslado", listCap<records::TrasladoEstado>().bytes},
+    {"/TrasladosTipos", nullptr, &GDM::onTrasladosTiposOk, "los tipos de traslado", listCap<records::TrasladoTipo>().bytes},
     {"/UsuariosCamilleros?fechaModificacion=", &SM::lastUpdateUsuariosCamilleros, &GDM::onUsuariosCamillerosOk,
-     "los usuarios"},
+     "los usuarios", listCap<records::UsuarioCamillero>().bytes},
 };
 
 void GDM::LoadReadData(Action action)
@@ -60,7 +61,7 @@ void GDM::startCatalogueStep(size_t step)
     const bool quiet = _isQuiet; // fixed when the step starts
     const Handler handler = s.handler;
     const size_t next = step + 1;
-    auto onOk = [this, handler, next](const QString &response, QString *why) {
+    auto onOk = [this, handler, next](QByteArray &response, QString *why) {
         if (!(this->*handler)(response, why))
             return false;
         if (next < std::size(kCatalogue))
@@ -73,13 +74,13 @@ void GDM::startCatalogueStep(size_t step)
             m_failedStep = step;
             onErrorGenerico(error);
         };
-    get(path, std::move(onOk), std::move(onError));
+    get(path, std::move(onOk), std::move(onError), s.maxBytes);
 }
 
 template <class C>
-bool GDM::mergeCatalogue(const QString &response, QString *why, void (SM::*merge)(const C &))
+bool GDM::mergeCatalogue(QByteArray &response, QString *why, void (SM::*merge)(const C &))
 {
-    auto list = records::json::readList<typename C::Record>(response.toUtf8(), why);
+    auto list = readCapped<typename C::Record>(std::move(response), why);
     if (!list)
         return false;
     C incoming;
@@ -89,52 +90,52 @@ bool GDM::mergeCatalogue(const QString &response, QString *why, void (SM::*merge
     return true;
 }
 
-bool GDM::onAccesoriosCuidadosOk(const QString &response, QString *why)
+bool GDM::onAccesoriosCuidadosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::ACCESORIOS_CUIDADOS>(response, why, &SM::updateAccesoriosCuidados);
 }
 
-bool GDM::onMediosTransportesOk(const QString &response, QString *why)
+bool GDM::onMediosTransportesOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::MEDIOS_TRANSPORTES>(response, why, &SM::updateMediosTransportes);
 }
 
-bool GDM::onSitiosOk(const QString &response, QString *why)
+bool GDM::onSitiosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::SITIOS>(response, why, &SM::updateSitios);
 }
 
-bool GDM::onMotivosOk(const QString &response, QString *why)
+bool GDM::onMotivosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::MOTIVOS>(response, why, &SM::updateMotivos);
 }
 
-bool GDM::onTiposAccesoriosCuidadosOk(const QString &response, QString *why)
+bool GDM::onTiposAccesoriosCuidadosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::TIPOS_ACCESORIOS_CUIDADOS>(response, why, &SM::updateTiposAccesoriosCuidados);
 }
 
-bool GDM::onTiposSitiosOk(const QString &response, QString *why)
+bool GDM::onTiposSitiosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::TIPOS_SITIOS>(response, why, &SM::updateTiposSitios);
 }
 
-bool GDM::onTiposUsuariosCamillerosOk(const QString &response, QString *why)
+bool GDM::onTiposUsuariosCamillerosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::TIPOS_USUARIOS_CAMILLEROS>(response, why, &SM::updateTiposUsuariosCamilleros);
 }
 
-bool GDM::onTrasladosEstadosOk(const QString &response, QString *why)
+bool GDM::onTrasladosEstadosOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::TRASLADOS_ESTADOS>(response, why, &SM::updateTrasladosEstados);
 }
 
-bool GDM::onTrasladosTiposOk(const QString &response, QString *why)
+bool GDM::onTrasladosTiposOk(QByteArray &response, QString *why)
 {
     return mergeCatalogue<store::TRASLADOS_TIPOS>(response, why, &SM::updateTrasladosTipos);
 }
 
-bool GDM::onUsuariosCamillerosOk(const QString &response, QString *why)
+bool GDM::onUsuariosCamillerosOk(QByteArray &response, QString *why)
 {
     if (!mergeCatalogue<store::USUARIOS_CAMILLEROS>(response, why, &SM::updateUsuariosCamilleros))
         return false;

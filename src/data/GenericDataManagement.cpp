@@ -64,8 +64,8 @@ void GenericDataManagement::showLoading(bool shown)
         m_loadingPanel(shown);
 }
 
-void GenericDataManagement::get(const QString &path, std::function<bool(const QString &, QString *)> handler,
-                                TextCallback onError)
+void GenericDataManagement::get(const QString &path, std::function<bool(QByteArray &, QString *)> handler,
+                                TextCallback onError, qint64 maxBytes)
 {
     auto *dm = server::DataManagement::Instance();
     if (!dm) {
@@ -84,7 +84,7 @@ void GenericDataManagement::get(const QString &path, std::function<bool(const QS
         m_services.log.line(QStringLiteral("Dropped the answer for an ended session: ") + path);
         return true;
     };
-    auto onComplete = [this, watch, ended, path, handler = std::move(handler), onError](const QString &response) {
+    auto onComplete = [this, watch, ended, path, handler = std::move(handler), onError](QByteArray response) {
         if (!server::LifeToken::alive(watch) || ended())
             return;
         QString why;
@@ -100,7 +100,7 @@ void GenericDataManagement::get(const QString &path, std::function<bool(const QS
             if (server::LifeToken::alive(watch) && !ended())
                 onError(error);
         };
-    dm->GetData(path, std::move(onComplete), std::move(guardedError));
+    dm->GetBody(path, std::move(onComplete), std::move(guardedError), maxBytes);
 }
 
 SessionGeneration::Ticket GenericDataManagement::sessionTicket()

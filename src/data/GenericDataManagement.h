@@ -122,57 +122,59 @@ public:
 private:
     // A response handler merges what it could read and starts what follows; false (with the
     // reason) when the body is not the expected JSON, which ends the chain like a failed read.
-    using Handler = bool (GenericDataManagement::*)(const QString &response, QString *why);
+    using Handler = bool (GenericDataManagement::*)(QByteArray &response, QString *why);
     struct CatalogueStep {
         const char *path;
         QString (server::SessionManagement::*stamp)() const; // none: no query
         Handler handler;
         const char *what; // the list in plain Spanish, for the bearer
+        qint64 maxBytes;  // the list's cap
     };
     static const CatalogueStep kCatalogue[];
 
     void LoadReadDataQuiet();
     void onReadBufferLoaded(std::unique_ptr<store::READ_BUFFER> buffer);
     void startCatalogueStep(size_t step);
-    bool onAccesoriosCuidadosOk(const QString &response, QString *why);
-    bool onMediosTransportesOk(const QString &response, QString *why);
-    bool onSitiosOk(const QString &response, QString *why);
-    bool onMotivosOk(const QString &response, QString *why);
-    bool onTiposAccesoriosCuidadosOk(const QString &response, QString *why);
-    bool onTiposSitiosOk(const QString &response, QString *why);
-    bool onTiposUsuariosCamillerosOk(const QString &response, QString *why);
-    bool onTrasladosEstadosOk(const QString &response, QString *why);
-    bool onTrasladosTiposOk(const QString &response, QString *why);
-    bool onUsuariosCamillerosOk(const QString &response, QString *why);
+    bool onAccesoriosCuidadosOk(QByteArray &response, QString *why);
+    bool onMediosTransportesOk(QByteArray &response, QString *why);
+    bool onSitiosOk(QByteArray &response, QString *why);
+    bool onMotivosOk(QByteArray &response, QString *why);
+    bool onTiposAccesoriosCuidadosOk(QByteArray &response, QString *why);
+    bool onTiposSitiosOk(QByteArray &response, QString *why);
+    bool onTiposUsuariosCamillerosOk(QByteArray &response, QString *why);
+    bool onTrasladosEstadosOk(QByteArray &response, QString *why);
+    bool onTrasladosTiposOk(QByteArray &response, QString *why);
+    bool onUsuariosCamillerosOk(QByteArray &response, QString *why);
     void onErrorGenerico(const QString &error);
     size_t m_failedStep = 0; // the catalogue step that failed last
     template <class C>
-    bool mergeCatalogue(const QString &response, QString *why, void (server::SessionManagement::*merge)(const C &));
+    bool mergeCatalogue(QByteArray &response, QString *why, void (server::SessionManagement::*merge)(const C &));
 
-    bool onTrasladosPacientesOk(const QString &response, QString *why, quint64 began);
-    bool onTrasladosOk(const QString &response, QString *why, quint64 began);
+    bool onTrasladosPacientesOk(QByteArray &response, QString *why, quint64 began);
+    bool onTrasladosOk(QByteArray &response, QString *why, quint64 began);
     // A transfer answer is outdated when a write of the bearer's waits, or a transfer write was
     // queued after the chain began (`began`: m_transferWrites then): what the service answered
     // may not hold that write yet. Logged; the chain then ends and the next cycle asks again.
     bool answerOutdated(quint64 began, const char *what);
-    bool onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why);
-    bool onTrasladosDestinosOk(const QString &response, QString *why);
-    bool onTrasladosObservacionesOk(const QString &response, QString *why);
-    bool onUsuarioSimpleOk(const QString &response, QString *why);
+    bool onTrasladosAccesoriosCuidadosOk(QByteArray &response, QString *why);
+    bool onTrasladosDestinosOk(QByteArray &response, QString *why);
+    bool onTrasladosObservacionesOk(QByteArray &response, QString *why);
+    bool onUsuarioSimpleOk(const QByteArray &response, QString *why);
     void rebuildOrRefreshCatalogue();
     bool onTrasladosWhileWalkingOk(const QString &response, QString *why, quint64 began);
 
-    bool onMensajesOk(const QString &response, QString *why);
+    bool onMensajesOk(QByteArray &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);
-    bool onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora);
+    bool onTrasladoPausaOk(const QByteArray &response, QString *why, qint32 idTraslado, bool demora);
     void onTrasladoPausaFallo(qint32 idTraslado, bool demora);
     void deliverTrasladoPausa(const records::TrasladoPausa &pausa, bool demora);
     // The newest pause for the transfer still waiting in the execution queue.
     std::optional<records::TrasladoPausa> pausaEnCola(qint32 idTraslado);
 
     // One read through DataManagement; an unreadable body is logged with the path and then goes
-    // to onError when there is one.
-    void get(const QString &path, std::function<bool(const QString &, QString *)> handler, TextCallback onError = {});
+    // to onError when there is one. An answer longer than maxBytes is refused unread.
+    void get(const QString &path, std::function<bool(QByteArray &, QString *)> handler, TextCallback onError,
+             qint64 maxBytes);
     // The current bearer's id as text; none (logged) when nobody is logged in.
     std::optional<QString> bearerId(const char *what);
     server::SessionManagement *session(const char *what);

@@ -2,6 +2,7 @@
 // queued writes of new messages and read marks. The bubbles and the badge are the board's.
 
 #include "GenericDataManagement.h"
+#include "ListCaps.h"
 
 #include "records/Json.h"
 #include "server/SessionManagement.h"
@@ -20,12 +21,12 @@ void GDM::LoadMensajes()
     if (!sm || !id)
         return;
     get(QStringLiteral("/Mensajes?idUsuario=%1&fechaModificacion=%2").arg(*id, sm->lastUpdateMensajes()),
-        [this](const QString &r, QString *why) { return onMensajesOk(r, why); });
+        [this](QByteArray &r, QString *why) { return onMensajesOk(r, why); }, {}, listCap<Mensaje>().bytes);
 }
 
-bool GDM::onMensajesOk(const QString &response, QString *why)
+bool GDM::onMensajesOk(QByteArray &response, QString *why)
 {
-    auto batch = json::readList<Mensaje>(response.toUtf8(), why);
+    auto batch = readCapped<Mensaje>(std::move(response), why);
     if (!batch)
         return false;
     store::MENSAJES incoming;

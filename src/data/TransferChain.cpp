@@ -3,6 +3,7 @@
 // That holds when the answers arrive too: a write queued while the chain was out drops them.
 
 #include "GenericDataManagement.h"
+#include "ListCaps.h"
 
 #include "platform/Log.h"
 #include "records/Json.h"
@@ -14,10 +15,12 @@ using GDM = GenericDataManagement;
 
 namespace {
 
+// Takes the answer's bytes: they are gone once its records are read.
 template <class R>
-std::optional<records::RefList<R>> readArray(const QString &response, QString *why)
+std::optional<records::RefList<R>> readArray(QByteArray &response, QString *why,
+                                             std::initializer_list<const char *> required = {})
 {
-    return records::json::readList<R>(response.toUtf8(), why);
+    return readCapped<R>(std::move(response), why, required);
 }
 
 } // namespace
@@ -36,7 +39,8 @@ void GDM::LoadTraslados()
     const quint64 began = m_transferWrites;
     get(QStringLiteral("/Pacientes?idUsuario=") + *id + QStringLiteral("&fechaModificacionTraslado=")
             + _ultimaFechaTraslados + QStringLiteral("&fechaModificacion=") + sm->lastUpdatePacientes(),
-        [this, began](const QString &r, QString *why) { return onTrasladosPacientesOk(r, why, began); });
+        [this, began](QByteArray &r, QString *why) { return onTrasladosPacientesOk(r, why, began); },
+        {}, listCap<records::Paciente>().bytes);
 }
 
 bool GDM::answerOutdated(quint64 began, const char *what)
@@ -52,7 +56,7 @@ bool GDM::answerOutdated(quint64 began, const char *what)
     return true;
 }
 
-bool GDM::onTrasladosPacientesOk(const QString &response, QString *why, quint64 began)
+bool GDM::onTrasladosPacientesOk(QByteArray &response, QString *why, quint64 began)
 {
     auto list = readArray<records::Paciente>(response, why);
     if (!list)
@@ -71,11 +75,12 @@ bool GDM::onTrasladosPacientesOk(const QString &response, QString *why, quint64 
     if (!id)
         return true;
     get(QStringLiteral("/Traslados?idUsuario=%1&fechaModificacion=%2").arg(*id, _ultimaFechaTraslados),
-        [this, began](const QString &r, QString *why) { return onTrasladosOk(r, why, began); });
+        [this, began](QByteArray &r, QString *why) { return onTrasladosOk(r, why, began); },
+        {}, listCap<records::Traslado>().bytes);
     return true;
 }
 
-bool GDM::onTrasladosOk(const QString &response, QString *why, quint64 began)
+bool GDM::onTrasladosOk(QByteArray &response, QString *why, quint64 began)
 {
     auto list = readArray<records::Traslado>(response, why);
     if (!list)
@@ -111,11 +116,12 @@ bool GDM::onTrasladosOk(const QString &response, QString *why, quint64 began)
     get(QStringLiteral("/TrasladosAccesoriosCuidados?idUsuario=") + *id
             + QStringLiteral("&fechaModificacionTraslado=") + _ultimaFechaTraslados
             + QStringLiteral("&fechaModificacion=") + sm->lastUpdateTrasladosAccesoriosCuidados(),
-        [this](const QString &r, QString *why) { return onTrasladosAccesoriosCuidadosOk(r, why); });
+        [this](QByteArray &r, QString *why) { return onTrasladosAccesoriosCuidadosOk(r, why); },
+        {}, listCap<records::TrasladoAccesorioCuidado>().bytes);
     return true;
 }
 
-bool GDM::onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why)
+bool GDM::onTrasladosAccesoriosCuidadosOk(QByteArray &response, QString *why)
 {
     auto list = readArray<records::TrasladoAccesorioCuidado>(response, why);
     if (!list)
@@ -138,11 +144,12 @@ bool GDM::onTrasladosAccesoriosCuidadosOk(const QString &response, QString *why)
         return true;
     get(QStringLiteral("/TrasladosDestinos?idUsuario=") + *id + QStringLiteral("&fechaModificacion=")
             + _ultimaFechaTraslados,
-        [this](const QString &r, QString *why) { return onTrasladosDestinosOk(r, why); });
+        [this](QByteArray &r, QString *why) { return onTrasladosDestinosOk(r, why); },
+        {}, listCap<records::TrasladoDestino>().bytes);
     return true;
 }
 
-bool GDM::onTrasladosDestinosOk(const QString &response, QString *why)
+bool GDM::onTrasladosDestinosOk(QByteArray &response, QString *why)
 {
     auto list = readArray<records::TrasladoDestino>(response, why);
     if (!list)
@@ -168,11 +175,12 @@ bool GDM::onTrasladosDestinosOk(const QString &response, QString *why)
         return true;
     get(QStringLiteral("/TrasladosObservaciones?idUsuario=") + *id + QStringLiteral("&fechaModificacionTraslado=")
             + trasladosStamp + QStringLiteral("&fechaModificacion=") + sm->lastUpdateTrasladosObservaciones(),
-        [this](const QString &r, QString *why) { return onTrasladosObservacionesOk(r, why); });
+        [this](QByteArray &r, QString *why) { return onTrasladosObservacionesOk(r, why); },
+        {}, listCap<records::TrasladoObservacion>().bytes);
     return true;
 }
 
-bool GDM::onTrasladosObservacionesOk(const QString &response, QString *why)
+bool GDM::onTrasladosObservacionesOk(QByteArray &response, QString *why)
 {
     auto list = readArray<records::TrasladoObservacion>(response, why);
     if (!list)
@@ -187,21 +195,21 @@ bool GDM::onTrasladosObservacionesOk(const QString &response, QString *why)
     if (!board || !board->trasladoEnCurso()) {
         if (const auto id = bearerId("the bearer's status"))
             get(QStringLiteral("/UsuariosCamilleros/simple/%1").arg(*id),
-                [this](const QString &r, QString *why) { return onUsuarioSimpleOk(r, why); });
+                [this](QByteArray &r, QString *why) { return onUsuarioSimpleOk(r, why); }, {},
+                oneRecordBytes);
     }
     rebuildOrRefreshCatalogue();
     return true;
 }
 
-bool GDM::onUsuarioSimpleOk(const QString &response, QString *why)
+bool GDM::onUsuarioSimpleOk(const QByteArray &response, QString *why)
 {
     // Missing flags would read as false and log the bearer out: only the service's own say does.
-    const QByteArray body = response.toUtf8();
-    if (const auto missing = records::json::missingKey(body, {"activo", "turnoActivo"})) {
+    if (const auto missing = records::json::missingKey(response, {"activo", "turnoActivo"})) {
         *why = *missing;
         return false;
     }
-    auto user = records::json::read<records::UsuarioCamillero>(body, why);
+    auto user = records::json::read<records::UsuarioCamillero>(response, why);
     if (!user)
         return false;
     if (!user->activo && !user->turnoActivo) {

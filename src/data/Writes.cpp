@@ -2,6 +2,7 @@
 // call, and the same change is applied to the read buffer so the screens show it at once.
 
 #include "GenericDataManagement.h"
+#include "ListCaps.h"
 
 #include "platform/Log.h"
 #include "records/Json.h"
@@ -91,15 +92,14 @@ void GDM::readTrasladoPausa(qint32 idTraslado, bool demora)
 {
     _trasladoPausa.reset();
     get(QStringLiteral("/TrasladosPausados/?idTraslado=%1").arg(idTraslado),
-        [this, idTraslado, demora](const QString &r, QString *why) { return onTrasladoPausaOk(r, why, idTraslado, demora); },
-        [this, idTraslado, demora](const QString &) { onTrasladoPausaFallo(idTraslado, demora); });
+        [this, idTraslado, demora](QByteArray &r, QString *why) { return onTrasladoPausaOk(r, why, idTraslado, demora); },
+        [this, idTraslado, demora](const QString &) { onTrasladoPausaFallo(idTraslado, demora); }, oneRecordBytes);
 }
 
-bool GDM::onTrasladoPausaOk(const QString &response, QString *why, qint32 idTraslado, bool demora)
+bool GDM::onTrasladoPausaOk(const QByteArray &body, QString *why, qint32 idTraslado, bool demora)
 {
     // No pause held gives an empty or null answer, and an answer without the saved state or for
     // another transfer holds none either: no state is invented for the caller.
-    const QByteArray body = response.toUtf8();
     if (const auto missing = json::missingKey(body, {"idEstado", "idTraslado"})) {
         *why = *missing;
         return false;

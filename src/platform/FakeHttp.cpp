@@ -24,7 +24,7 @@ QString reasonPhrase(int status)
 
 } // namespace
 
-void FakeHttpClient::send(const HttpRequest &request, std::function<void(const HttpResponse &)> done)
+void FakeHttpClient::send(const HttpRequest &request, Done done)
 {
     m_requests.append(request);
     m_pending.push_back({request, std::move(done)});

@@ -11,7 +11,7 @@ namespace platform {
 // Answers go to the oldest unanswered request unless an index among the unanswered is given.
 class FakeHttpClient final : public HttpClient {
 public:
-    void send(const HttpRequest &request, std::function<void(const HttpResponse &)> done) override;
+    void send(const HttpRequest &request, Done done) override;
 
     const QList<HttpRequest> &requests() const { return m_requests; } // every request, answered or not
     int pendingCount() const { return int(m_pending.size()); }
@@ -28,7 +28,7 @@ public:
 private:
     struct Pending {
         HttpRequest request;
-        std::function<void(const HttpResponse &)> done;
+        Done done;
     };
     QList<HttpRequest> m_requests;
     std::deque<Pending> m_pending;

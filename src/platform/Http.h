@@ -27,11 +27,13 @@ struct HttpResponse {
     bool failed() const { return !completed || status >= 400; }
 };
 
-// Asynchronous on the UI event loop: done runs later, on the same thread, exactly once.
+// Asynchronous on the UI event loop: done runs later, on the same thread, exactly once. The answer
+// is handed over, so a large body can be let go as soon as its reader is done with it.
 class HttpClient {
 public:
+    using Done = std::function<void(HttpResponse)>;
     virtual ~HttpClient() = default;
-    virtual void send(const HttpRequest &request, std::function<void(const HttpResponse &)> done) = 0;
+    virtual void send(const HttpRequest &request, Done done) = 0;
 };
 
 } // namespace platform

@@ -55,7 +55,7 @@ QtHttpClient::QtHttpClient()
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-void QtHttpClient::send(const HttpRequest &request, std::function<void(const HttpResponse &)> done)
+void QtHttpClient::send(const HttpRequest &request, Done done)
 {
     QNetworkRequest qrequest{QUrl(request.url)};
     const qint64 timeoutMs = std::max<qint64>(1, request.timeout.count());
@@ -114,10 +114,10 @@ void QtHttpClient::send(const HttpRequest &request, std::function<void(const Htt
                              return;
                          *answered = true;
                          guard->stop();
-                         const HttpResponse outcome = outcomeOf(reply, *arrival, timeoutMs);
+                         HttpResponse outcome = outcomeOf(reply, *arrival, timeoutMs);
                          reply->deleteLater();
                          if (done)
-                             done(outcome);
+                             done(std::move(outcome));
                      });
 }
 

@@ -17,7 +17,7 @@ public:
     static constexpr qint64 DefaultMaxAnswerBytes = qint64(64) << 20; // the largest hospital's catalogue fits
 
     QtHttpClient();
-    void send(const HttpRequest &request, std::function<void(const HttpResponse &)> done) override;
+    void send(const HttpRequest &request, Done done) override;
     void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
 private:

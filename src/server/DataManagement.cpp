@@ -18,7 +18,7 @@ void DataManagement::GetData(const QString &url, TextCallback onComplete, TextCa
 {
     BodyCallback asText;
     if (onComplete)
-        asText = [onComplete = std::move(onComplete)](const QByteArray &body) { onComplete(QString::fromUtf8(body)); };
+        asText = [onComplete = std::move(onComplete)](QByteArray body) { onComplete(QString::fromUtf8(body)); };
     GetBody(url, std::move(asText), std::move(onError));
 }
 
@@ -44,13 +44,13 @@ void DataManagement::GetBody(const QString &url, BodyCallback onComplete, TextCa
     auto watch = m_life.watch();
     ++m_inFlight;
     auto done = [this, watch, maxBytes, requestUrl = request.url, sent = request.authorization,
-                 onComplete = std::move(onComplete), onError = std::move(onError)](const platform::HttpResponse &response) {
+                 onComplete = std::move(onComplete), onError = std::move(onError)](platform::HttpResponse response) {
         if (!LifeToken::alive(watch))
             return;
         --m_inFlight;
         if (auto *device = DeviceSession::Instance())
             device->noteAnswer(sent, response);
-        finish(requestUrl, response, maxBytes, onComplete, onError);
+        finish(requestUrl, std::move(response), maxBytes, onComplete, onError);
     };
     try {
         m_services.http.send(request, std::move(done));
@@ -63,7 +63,7 @@ void DataManagement::GetBody(const QString &url, BodyCallback onComplete, TextCa
     }
 }
 
-void DataManagement::finish(const QString &url, const platform::HttpResponse &response, qint64 maxBytes,
+void DataManagement::finish(const QString &url, platform::HttpResponse response, qint64 maxBytes,
                             const BodyCallback &onComplete, const TextCallback &onError)
 {
     platform::Log &log = m_services.log;
@@ -80,7 +80,7 @@ void DataManagement::finish(const QString &url, const platform::HttpResponse &re
     }
     log.line(QStringLiteral("OK: ") + url);
     if (onComplete)
-        runGuarded(log, QStringLiteral("Read callback for ") + url, [&] { onComplete(response.body); });
+        runGuarded(log, QStringLiteral("Read callback for ") + url, [&] { onComplete(std::move(response.body)); });
 }
 
 } // namespace server

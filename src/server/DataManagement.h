@@ -36,7 +36,7 @@ public:
     using REGISTRO = store::REGISTRO;
 
     using TextCallback = std::function<void(const QString &)>;
-    using BodyCallback = std::function<void(const QByteArray &)>;
+    using BodyCallback = std::function<void(QByteArray)>; // the bytes are the callee's
     // A read not answered within this time has failed: a slow answer ties up a connection, and
     // the next refresh asks again anyway.
     static constexpr std::chrono::milliseconds DefaultTimeout{20'000};
@@ -59,8 +59,8 @@ public:
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
-    void finish(const QString &url, const platform::HttpResponse &response, qint64 maxBytes,
-                const BodyCallback &onComplete, const TextCallback &onError);
+    void finish(const QString &url, platform::HttpResponse response, qint64 maxBytes, const BodyCallback &onComplete,
+                const TextCallback &onError);
 
     platform::Services &m_services;
     std::chrono::milliseconds m_timeout = DefaultTimeout;

@@ -32,7 +32,7 @@ struct HookLog final : platform::Log {
 
 // The real client; one chosen answer can have its body replaced on the way in.
 struct TamperingHttp final : platform::HttpClient {
-    void send(const platform::HttpRequest &request, std::function<void(const platform::HttpResponse &)> done) override
+    void send(const platform::HttpRequest &request, Done done) override
     {
         if (tamperPath.isEmpty() || !request.url.contains(tamperPath))
             return real.send(request, std::move(done));
