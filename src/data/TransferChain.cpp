@@ -82,7 +82,9 @@ bool GDM::onTrasladosPacientesOk(QByteArray &response, QString *why, quint64 beg
 
 bool GDM::onTrasladosOk(QByteArray &response, QString *why, quint64 began)
 {
-    auto list = readArray<records::Traslado>(response, why);
+    // The answer replaces every transfer held: one without the keys the board sorts it by (read
+    // as 0, no bearer's and in no state) would empty the board, and its stamp keep it so.
+    auto list = readArray<records::Traslado>(response, why, {"idTraslado", "idUsuarioCamillero", "idEstado"});
     if (!list)
         return false;
     if (answerOutdated(began, "transfers"))

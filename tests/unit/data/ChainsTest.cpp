@@ -312,6 +312,39 @@ TEST_F(TransferChain, EveryReadableTransferAnswerTellsTheBoardWhatIsAssigned)
     EXPECT_EQ(root.board.downloads, 2) << "an unreadable answer tells nothing";
 }
 
+TEST_F(TransferChain, ATransferMissingWhatTheBoardShowsItByIsNoAnswerAndTheTransfersHeldStay)
+{
+    run(known(R"("fechaModificacion":"2024-05-06T09:00:00")"));
+    const RefList<Traslado> held = root.buffer().Traslados.data;
+    ASSERT_EQ(held.size(), 1u);
+    const QString stamp = root.sm.lastUpdateTraslados();
+    // Read with defaults, such a record would belong to no bearer or stand in no state: the
+    // board would empty, and its newer stamp would keep it so until the transfers change again.
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"idTraslado", R"({"idUsuarioCamillero":1,"idEstado":4,"fechaModificacion":"2024-05-06T09:30:00"})"},
+        {"idUsuarioCamillero", R"({"idTraslado":11,"idEstado":4,"fechaModificacion":"2024-05-06T09:30:00"})"},
+        {"idEstado", R"({"idTraslado":11,"idUsuarioCamillero":1,"fechaModificacion":"2024-05-06T09:30:00"})"},
+    };
+    for (const auto &[key, transfer] : cases) {
+        SCOPED_TRACE(key);
+        root.calls.clear();
+        root.gdm.LoadTraslados();
+        answer(QStringLiteral("/Mensajes"), "[]");
+        answer(QStringLiteral("/Pacientes"), "[]");
+        EXPECT_TRUE(pendingPaths().contains(QStringLiteral("/Traslados?idUsuario=1&fechaModificacion=") + stamp))
+            << pendingPaths().join(' ').toStdString();
+        answer(QStringLiteral("/Traslados?"), "[" + known() + "," + transfer + "]");
+        EXPECT_EQ(root.buffer().Traslados.data, held);
+        EXPECT_TRUE(root.log.contains(QStringLiteral("record 2: no value for \"%1\"").arg(QLatin1String(key))));
+        EXPECT_FALSE(pendingPaths().join(' ').contains(u"/TrasladosAccesoriosCuidados")) << "the chain ends there";
+        EXPECT_FALSE(root.calls.contains(QStringLiteral("populateGrid")));
+    }
+    // The next whole answer is taken, asked for with the stamp held before.
+    run(known(R"("idEstado":4,"fechaModificacion":"2024-05-06T09:45:00")").replace("\"idTraslado\":10", "\"idTraslado\":12"));
+    ASSERT_EQ(root.buffer().Traslados.data.size(), 1u);
+    EXPECT_EQ(root.buffer().Traslados.data[0]->idTraslado, 12);
+}
+
 TEST_F(TransferChain, NobodyLoggedInReadsNothing)
 {
     root.login.userId.reset();
