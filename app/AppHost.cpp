@@ -71,6 +71,8 @@ int AppHost::run()
         std::fprintf(stderr, "%s:%d: %s\n", qPrintable(m_options.script), error.line, qPrintable(error.message));
         return 1;
     }
+    for (const QString &text : logChecks(*script))
+        m_env->log.watch(text);
     startSession();
     ScenarioRunner runner(*this, *script);
     runner.start();

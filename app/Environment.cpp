@@ -21,7 +21,7 @@
 namespace app {
 
 Environment::Environment(bool scripted, bool demo, int demoLatencyMs, const QStringList &demoFixtures)
-    : scripted(scripted), log(&qtLog, scripted ? platform::CaptureLog::everyLine : diagnosticLines)
+    : scripted(scripted), log(&qtLog, diagnosticLines)
 {
     // A scenario must see the request to close; the window itself quits the loop.
     closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly

@@ -69,8 +69,8 @@ struct Environment {
     const bool scripted;
 
     platform::QtLog qtLog;
-    // Every line for a scenario, which looks back at them; otherwise only the last few, so a long
-    // run (a service refusing writes logs several lines a second) does not grow with its log.
+    // Only the last few lines, so a long run (a service refusing writes logs several lines a second)
+    // does not grow with its log; a scenario has the texts it looks for counted from the start.
     platform::CaptureLog log;
     static constexpr qsizetype diagnosticLines = 500;
     ScenarioClock clock;

@@ -345,4 +345,16 @@ std::optional<ScenarioScript> parseScenario(const QString &file, const QString &
     return script;
 }
 
+QStringList logChecks(const ScenarioScript &script)
+{
+    QStringList texts;
+    for (const ScenarioStep &step : script.steps) {
+        const QStringList check = step.command == u"until" ? step.words.mid(2) : step.words;
+        if ((step.command == u"expect" || step.command == u"until") && check.value(0) == u"log" && check.size() > 1)
+            texts << check[1];
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
 } // namespace app

@@ -41,6 +41,9 @@ using ScenarioValues = QHash<QString, QString>;
 std::optional<ScenarioScript> parseScenario(const QString &file, const QString &content, const ScenarioValues &values,
                                             ScenarioError *error);
 
+// The texts the script's log expectations look for, in `expect log` and `until ... expect log`.
+QStringList logChecks(const ScenarioScript &script);
+
 // The Qt key of a key step's name: Return, Enter, Tab, Escape.
 std::optional<int> keyNamed(const QString &name);
 

@@ -20,6 +20,9 @@ void CaptureLog::line(const QString &text)
         if (m_keep != everyLine && m_lines.size() >= m_keep)
             m_lines.removeFirst();
         m_lines.append(text);
+        for (auto it = m_watched.begin(); it != m_watched.end(); ++it)
+            if (text.contains(it.key()))
+                ++it.value();
         if (m_forward)
             m_forward->line(text);
         listener = m_listener;
@@ -47,14 +50,26 @@ bool CaptureLog::contains(const QString &part) const
 
 int CaptureLog::count(const QString &part) const
 {
-    const QStringList all = lines();
-    return int(std::count_if(all.cbegin(), all.cend(), [&](const QString &l) { return l.contains(part); }));
+    const std::lock_guard lock(m_mutex);
+    if (const auto watched = m_watched.constFind(part); watched != m_watched.cend())
+        return watched.value();
+    return int(std::count_if(m_lines.cbegin(), m_lines.cend(), [&](const QString &l) { return l.contains(part); }));
+}
+
+void CaptureLog::watch(const QString &part)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_watched.contains(part))
+        m_watched.insert(part, int(std::count_if(m_lines.cbegin(), m_lines.cend(),
+                                                 [&](const QString &l) { return l.contains(part); })));
 }
 
 void CaptureLog::clear()
 {
     const std::lock_guard lock(m_mutex);
     m_lines.clear();
+    for (int &n : m_watched)
+        n = 0;
 }
 
 QString withSecretsMasked(const QString &json)

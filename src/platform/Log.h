@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,11 @@ public:
     explicit CaptureLog(Log *forward = nullptr, qsizetype keep = everyLine) : m_forward(forward), m_keep(keep) {}
     void line(const QString &text) override;
     QStringList lines() const; // a copy: another thread may be adding
+    // Lines containing `part`: of every line since it was watched (the lines kept then included),
+    // however few are kept; otherwise of the lines kept.
     bool contains(const QString &part) const;
     int count(const QString &part) const;
+    void watch(const QString &part);
     void clear();
     // Called after each line is kept, on the thread that wrote it.
     void setListener(std::function<void()> listener);
@@ -45,6 +49,7 @@ private:
     qsizetype m_keep;
     mutable std::mutex m_mutex;
     QStringList m_lines;
+    QHash<QString, int> m_watched; // part -> lines containing it
     std::function<void()> m_listener;
 };
 

@@ -1,5 +1,5 @@
-// The application's own copy of its log: every line for a scenario, which looks back at them,
-// and a flat amount otherwise, however long the run.
+// The application's own copy of its log: a flat amount however long the run, for a scenario too,
+// which still has every line it looks for counted.
 #include "Environment.h"
 
 #include "platform/AppCloser.h"
@@ -75,12 +75,16 @@ TEST_F(EnvironmentLog, ALongRetryRunKeepsTheLogFlat)
     EXPECT_EQ(env.log.lines().back(), "EQ EXECUTION LIBERADO") << "the newest lines are the ones kept";
 }
 
-TEST_F(EnvironmentLog, AScenarioSeesEveryLine)
+TEST_F(EnvironmentLog, AScenarioKeepsTheLogFlatAndCountsEveryLineItLooksFor)
 {
     app::Environment env(true, false);
-    const qsizetype before = env.log.lines().size();
     RetryRun run(env.log, env.network);
-    run.attempts(1'000);
-    EXPECT_GT(env.log.lines().size(), before + 3'000);
-    EXPECT_EQ(env.log.count("EQ EXECUTION ERROR : "), 1'000);
+    run.attempts(1);
+    env.log.watch(QStringLiteral("EQ EXECUTION ERROR : ")); // the line already kept counts
+    env.log.watch(QStringLiteral("never written"));
+    run.attempts(1'999);
+    EXPECT_LE(env.log.lines().size(), app::Environment::diagnosticLines);
+    EXPECT_EQ(env.log.count(QStringLiteral("EQ EXECUTION ERROR : ")), 2'000);
+    EXPECT_FALSE(env.log.contains(QStringLiteral("never written")));
+    EXPECT_LT(env.log.count(QStringLiteral("EQ EXECUTION LIBERADO")), 2'000) << "a text not looked for: the lines kept";
 }

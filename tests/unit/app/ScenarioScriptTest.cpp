@@ -24,6 +24,19 @@ TEST(ScenarioScript, ReadsWordsTextsAndEscapes)
     EXPECT_EQ(script->steps[2].line, 5);
 }
 
+TEST(ScenarioScript, TellsTheTextsItsLogExpectationsLookFor)
+{
+    ScenarioError error;
+    const auto script = parseScenario("s", "expect log \"Sound: nuevo\" count 0\n"
+                                           "until 10 expect log \"EQ EXECUTION OK\"\n"
+                                           "expect log \"Sound: nuevo\"\n"
+                                           "expect MenuManagement/lblEstadoCamillero text \"log\"\n"
+                                           "until 5 expect DialogManagement/pnlDialogSimple shown\n",
+                                      &error);
+    ASSERT_TRUE(script) << error.message.toStdString();
+    EXPECT_EQ(app::logChecks(*script), (QStringList{"Sound: nuevo", "EQ EXECUTION OK"}));
+}
+
 TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)
 {
     const char *lines[] = {
