@@ -102,7 +102,7 @@ struct OutageService final : platform::HttpClient {
     qint64 lastDelivery = 0;
 
     OutageService(platform::ManualScheduler &s, qint64 recoveryMs) : scheduler(s), recovery(recoveryMs) {}
-    void send(const platform::HttpRequest &request, std::function<void(const platform::HttpResponse &)> done) override
+    void send(const platform::HttpRequest &request, Done done) override
     {
         requestTimes.push_back(scheduler.nowMs());
         scheduler.once(20ms, [this, request, done] {
