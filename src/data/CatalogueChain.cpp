@@ -164,7 +164,7 @@ void GDM::reloadUsuarios(Action done)
     auto finish = std::make_shared<Action>(std::move(done));
     get(
         path,
-        [this, finish](const QString &response, QString *why) {
+        [this, finish](QByteArray &response, QString *why) {
             const bool merged = mergeCatalogue<store::USUARIOS_CAMILLEROS>(response, why, &SM::updateUsuariosCamilleros);
             if (*finish)
                 std::exchange(*finish, nullptr)();
@@ -173,7 +173,8 @@ void GDM::reloadUsuarios(Action done)
         [finish](const QString &) {
             if (*finish)
                 std::exchange(*finish, nullptr)();
-        });
+        },
+        listCap<records::UsuarioCamillero>().bytes);
 }
 
 void GDM::onErrorGenerico(const QString &)
