@@ -161,7 +161,7 @@ private:
     bool onTrasladosObservacionesOk(QByteArray &response, QString *why);
     bool onUsuarioSimpleOk(const QByteArray &response, QString *why);
     void rebuildOrRefreshCatalogue();
-    bool onTrasladosWhileWalkingOk(const QString &response, QString *why, quint64 began);
+    bool onTrasladosWhileWalkingOk(QByteArray &response, QString *why, quint64 began);
 
     bool onMensajesOk(QByteArray &response, QString *why);
     void readTrasladoPausa(qint32 idTraslado, bool demora);

@@ -3,6 +3,7 @@
 // answer is not merged: the board decides what it means for the walk.
 
 #include "GenericDataManagement.h"
+#include "ListCaps.h"
 
 #include "records/Json.h"
 
@@ -22,12 +23,14 @@ void GDM::LoadWhileWalking()
         return;
     const quint64 began = m_transferWrites;
     get(QStringLiteral("/Traslados?idUsuario=%1&fechaModificacion=%2").arg(*id, sm->lastUpdateTraslados()),
-        [this, began](const QString &r, QString *why) { return onTrasladosWhileWalkingOk(r, why, began); });
+        [this, began](QByteArray &r, QString *why) { return onTrasladosWhileWalkingOk(r, why, began); }, {},
+        listCap<records::Traslado>().bytes);
 }
 
-bool GDM::onTrasladosWhileWalkingOk(const QString &response, QString *why, quint64 began)
+bool GDM::onTrasladosWhileWalkingOk(QByteArray &response, QString *why, quint64 began)
 {
-    auto list = records::json::readList<records::Traslado>(response.toUtf8(), why);
+    // Read with defaults, a transfer without these would look reassigned or ended.
+    auto list = readCapped<records::Traslado>(std::move(response), why, {"idTraslado", "idUsuarioCamillero", "idEstado"});
     if (!list)
         return false;
     if (list->empty() || answerOutdated(began, "walk's"))

@@ -51,10 +51,12 @@ struct FakeBoard final : data::BoardCalls {
     }
     void showMensajesRecibidos(qint32 count) override { calls << QStringLiteral("showMensajesRecibidos %1").arg(count); }
     void trasladosDescargados() override { ++downloads; }
+    void trasladosWhileWalking(const RefList<Traslado> &answer) override { walkAnswers << answer.size(); }
 
     QStringList &calls;
     Ref<Traslado> enCurso;
     int downloads = 0;
+    QList<size_t> walkAnswers; // the size of each answer the walk was told of
 };
 
 struct FakeSteps final : data::StepCalls {

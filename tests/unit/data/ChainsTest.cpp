@@ -345,6 +345,18 @@ TEST_F(TransferChain, ATransferMissingWhatTheBoardShowsItByIsNoAnswerAndTheTrans
     EXPECT_EQ(root.buffer().Traslados.data[0]->idTraslado, 12);
 }
 
+TEST_F(TransferChain, WhileWalkingATransferMissingItsBearerOrStateIsNoAnswer)
+{
+    // Read with defaults, the walked transfer would look reassigned or ended.
+    for (const QByteArray &answer : {"[" + known() + R"(,{"idTraslado":11,"idEstado":4}])", "[" + known() + "]"}) {
+        root.gdm.LoadWhileWalking();
+        this->answer(QStringLiteral("/Mensajes"), "[]");
+        this->answer(QStringLiteral("/Traslados?"), answer);
+    }
+    EXPECT_EQ(root.board.walkAnswers, QList<size_t>{1}) << "only the whole answer reaches the walk";
+    EXPECT_TRUE(root.log.contains(QStringLiteral("record 2: no value for \"idUsuarioCamillero\"")));
+}
+
 TEST_F(TransferChain, NobodyLoggedInReadsNothing)
 {
     root.login.userId.reset();
