@@ -5,6 +5,7 @@
 #include "ListCaps.h"
 
 #include "platform/Log.h"
+#include "records/Codes.h"
 #include "records/Json.h"
 
 namespace data {
@@ -69,6 +70,12 @@ void GDM::insertObservacion(TrasladoObservacion &trasladoObservacion)
 
 void GDM::insertTrasladoPausa(const TrasladoPausa &trasladoPausa)
 {
+    // A pause keeps the state a resume goes back to; a paused one would resume to a pause.
+    if (trasladoPausa.idEstado == codes::EstadoPausado) {
+        m_services.log.line(QStringLiteral("A pause of transfer %1 saving the paused state itself; not written")
+                                .arg(trasladoPausa.idTraslado));
+        return;
+    }
     queue(QStringLiteral("/TrasladosPausados"), "POST", json::write(trasladoPausa));
     m_pausasPropias.insert(trasladoPausa.idTraslado, trasladoPausa);
 }

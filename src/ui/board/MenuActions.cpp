@@ -164,6 +164,12 @@ void MenuManagement::btnPausarTrasladoOk()
         pnlPausar->hide();
         return;
     }
+    if (traslado->idEstado == codes::EstadoPausado) {
+        // Its pause holds the state to come back to; a second one would put 17 there.
+        m_services.log.line(QStringLiteral("Transfer %1 is postponed already; nothing written").arg(traslado->idTraslado));
+        backToBoard();
+        return;
+    }
     if (!data::GenericDataManagement::canStoreChange())
         return; // the panel stays, with the reason given
     m_panelOn = 0;

@@ -75,54 +75,91 @@ void DialogManagement::close(kit::Panel *panel)
 {
     panel->hide();
     pnlDialog->hide();
+    showWaiting();
+}
+
+bool DialogManagement::actionOpen() const
+{
+    return (pnlDialogSimple->shown() && _onOk) || (pnlDialogYesNo->shown() && (_onYes || _onNo))
+           || (pnlDialogYesNoInverted->shown() && (_onYes || _onNo))
+           || (pnlDialogLogout->shown() && (_onYesLogout || _onNo))
+           || (pnlDialogAlternativeDefault->shown() && (_onDefault || _onAlternative))
+           || (pnlDialogOptions->shown() && (_onOption1 || _onOption2));
+}
+
+void DialogManagement::present(Action show)
+{
+    if (actionOpen() || !m_waiting.empty()) {
+        m_waiting.push_back(std::move(show));
+        return;
+    }
+    show();
+}
+
+// One at a time: a waiting dialog without an action is read before the next one replaces it.
+void DialogManagement::showWaiting()
+{
+    if (m_waiting.empty() || actionOpen())
+        return;
+    Action next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    next();
 }
 
 void DialogManagement::ShowSimpleDialog(DialogIcon icon, const QString &title, const QString &message, Action onOk)
 {
-    fill(pnlDialogSimple, icon, title, message);
-    _onOk = sessionBound(std::move(onOk));
-    open(pnlDialogSimple);
-    if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
-        animator->play(QStringLiteral("DialogSimpleOpen"));
+    present([this, icon, title, message, onOk = sessionBound(std::move(onOk))] {
+        fill(pnlDialogSimple, icon, title, message);
+        _onOk = onOk;
+        open(pnlDialogSimple);
+        if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))
+            animator->play(QStringLiteral("DialogSimpleOpen"));
+    });
 }
 
 void DialogManagement::ShowYesNoDialog(DialogIcon icon, const QString &title, const QString &message,
                                        const QString &yesCaption, const QString &noCaption, Action onYes,
                                        Action onNo)
 {
-    fill(pnlDialogYesNo, icon, title, message);
-    setCaption(pnlDialogYesNo, "btnYes", yesCaption);
-    setCaption(pnlDialogYesNo, "btnNo", noCaption);
-    _onYes = sessionBound(std::move(onYes));
-    _onNo = sessionBound(std::move(onNo));
-    open(pnlDialogYesNo);
+    present([=, this, onYes = sessionBound(std::move(onYes)), onNo = sessionBound(std::move(onNo))] {
+        fill(pnlDialogYesNo, icon, title, message);
+        setCaption(pnlDialogYesNo, "btnYes", yesCaption);
+        setCaption(pnlDialogYesNo, "btnNo", noCaption);
+        _onYes = onYes;
+        _onNo = onNo;
+        open(pnlDialogYesNo);
+    });
 }
 
 void DialogManagement::ShowLogoutDialog(DialogIcon icon, const QString &title, const QString &message,
                                         const QString &yesCaption, const QString &noCaption, ToggleAction onYes,
                                         Action onNo)
 {
-    fill(pnlDialogLogout, icon, title, message);
-    // Never on for whoever opens it next: ending a shift is asked each time.
-    if (auto *toggle = pnlDialogLogout->get<kit::Toggle>(u"chkTurno"))
-        toggle->setOn(false);
-    setCaption(pnlDialogLogout, "btnYes", yesCaption);
-    setCaption(pnlDialogLogout, "btnNo", noCaption);
-    _onYesLogout = sessionBound(std::move(onYes));
-    _onNo = sessionBound(std::move(onNo));
-    open(pnlDialogLogout);
+    present([=, this, onYes = sessionBound(std::move(onYes)), onNo = sessionBound(std::move(onNo))] {
+        fill(pnlDialogLogout, icon, title, message);
+        // Never on for whoever opens it next: ending a shift is asked each time.
+        if (auto *toggle = pnlDialogLogout->get<kit::Toggle>(u"chkTurno"))
+            toggle->setOn(false);
+        setCaption(pnlDialogLogout, "btnYes", yesCaption);
+        setCaption(pnlDialogLogout, "btnNo", noCaption);
+        _onYesLogout = onYes;
+        _onNo = onNo;
+        open(pnlDialogLogout);
+    });
 }
 
 void DialogManagement::ShowYesNoInvertedDialog(DialogIcon icon, const QString &title, const QString &message,
                                                const QString &yesCaption, const QString &noCaption, Action onYes,
                                                Action onNo)
 {
-    fill(pnlDialogYesNoInverted, icon, title, message);
-    setCaption(pnlDialogYesNoInverted, "btnYes", yesCaption);
-    setCaption(pnlDialogYesNoInverted, "btnNo", noCaption);
-    _onYes = sessionBound(std::move(onYes));
-    _onNo = sessionBound(std::move(onNo));
-    open(pnlDialogYesNoInverted);
+    present([=, this, onYes = sessionBound(std::move(onYes)), onNo = sessionBound(std::move(onNo))] {
+        fill(pnlDialogYesNoInverted, icon, title, message);
+        setCaption(pnlDialogYesNoInverted, "btnYes", yesCaption);
+        setCaption(pnlDialogYesNoInverted, "btnNo", noCaption);
+        _onYes = onYes;
+        _onNo = onNo;
+        open(pnlDialogYesNoInverted);
+    });
 }
 
 void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QString &title, const QString &message,
@@ -130,24 +167,29 @@ void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QStri
                                                     const QString &alternativeCaption, Action onDefault,
                                                     Action onAlternative)
 {
-    fill(pnlDialogAlternativeDefault, icon, title, message);
-    setCaption(pnlDialogAlternativeDefault, "btnDefault", defaultCaption);
-    setCaption(pnlDialogAlternativeDefault, "btnAlternative", alternativeCaption);
-    _onDefault = sessionBound(std::move(onDefault));
-    _onAlternative = sessionBound(std::move(onAlternative));
-    open(pnlDialogAlternativeDefault);
+    present([=, this, onDefault = sessionBound(std::move(onDefault)),
+             onAlternative = sessionBound(std::move(onAlternative))] {
+        fill(pnlDialogAlternativeDefault, icon, title, message);
+        setCaption(pnlDialogAlternativeDefault, "btnDefault", defaultCaption);
+        setCaption(pnlDialogAlternativeDefault, "btnAlternative", alternativeCaption);
+        _onDefault = onDefault;
+        _onAlternative = onAlternative;
+        open(pnlDialogAlternativeDefault);
+    });
 }
 
 void DialogManagement::ShowOptionsDialog(DialogIcon icon, const QString &title, const QString &message,
                                          const QString &option1Caption, const QString &option2Caption,
                                          Action onOption1, Action onOption2)
 {
-    fill(pnlDialogOptions, icon, title, message);
-    setCaption(pnlDialogOptions, "btnOption1", option1Caption);
-    setCaption(pnlDialogOptions, "btnOption2", option2Caption);
-    _onOption1 = sessionBound(std::move(onOption1));
-    _onOption2 = sessionBound(std::move(onOption2));
-    open(pnlDialogOptions);
+    present([=, this, onOption1 = sessionBound(std::move(onOption1)), onOption2 = sessionBound(std::move(onOption2))] {
+        fill(pnlDialogOptions, icon, title, message);
+        setCaption(pnlDialogOptions, "btnOption1", option1Caption);
+        setCaption(pnlDialogOptions, "btnOption2", option2Caption);
+        _onOption1 = onOption1;
+        _onOption2 = onOption2;
+        open(pnlDialogOptions);
+    });
 }
 
 void DialogManagement::ShowDesconectado(Action onDesconectado)
@@ -181,6 +223,7 @@ void DialogManagement::showDialogNoGuardado(bool changeMade)
 
 void DialogManagement::closeAll()
 {
+    m_waiting.clear();
     _onOk = _onYes = _onNo = _onDefault = _onAlternative = _onOption1 = _onOption2 = _onDesconectado = {};
     _onYesLogout = {};
     if (auto *animator = pnlDialogSimple->get<kit::Animator>(u"Animator"))

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,9 @@ class Panel;
 // Every modal message of the application. A show operation fills its panel, stores the caller's
 // callbacks and returns at once; the answer arrives through the callback when a button is pressed.
 // The callback runs while its own panel is still shown, and the panels hide afterwards. An answer
-// given after the bearer session that asked has ended does nothing.
+// given after the bearer session that asked has ended does nothing. A dialog asked for while one
+// with an action is open (or while others wait) waits, and is shown when the dialogs before it
+// have closed: a dialog never takes the place of another's action.
 class DialogManagement : public platform::Registered<DialogManagement>, public data::DialogCalls {
 public:
     enum class DialogIcon : int { OK = 0, CANCEL = 1, WARNING = 2, INFO = 3, QUESTION = 4 };
@@ -90,6 +93,10 @@ private:
     void setCaption(kit::Panel *panel, const char *button, const QString &caption);
     void open(kit::Panel *panel);
     void close(kit::Panel *panel);
+    // Shows now, or once no dialog with an action is open and none asked before waits.
+    void present(Action show);
+    void showWaiting();
+    bool actionOpen() const;
     void build();
 
     Action _onDesconectado;
@@ -99,6 +106,7 @@ private:
     Action _onNo;
     Action _onDefault, _onAlternative;
     Action _onOption1, _onOption2;
+    std::deque<Action> m_waiting;
 
     platform::Services &m_services;
     kit::Registry &m_registry;

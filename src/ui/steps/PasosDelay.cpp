@@ -59,6 +59,12 @@ void PasosManagement::btnDemorarOk()
         warn(QStringLiteral("Motivo"), QStringLiteral("Por favor ingrese un motivo para la demora"));
         return;
     }
+    if (_traslado->idEstado == codes::EstadoPausado) {
+        m_services.log.line(QStringLiteral("Transfer %1 is delayed already; nothing written").arg(_traslado->idTraslado));
+        pnlDemorar->hide();
+        pnlDemorado->show();
+        return;
+    }
     if (!gdm->canStoreChange())
         return; // the panel stays, with the reason given
     gdm->insertTrasladoPausa(TrasladoPausa{0, _traslado->idTraslado, _traslado->idEstado});

@@ -155,6 +155,21 @@ TEST_F(BoardActions, PostponeNeedsAReasonThenSavesTheStateAndRebuildsBehindTheDi
     EXPECT_TRUE(root.writes().empty());
 }
 
+TEST_F(BoardActions, APostponementOfATransferPostponedAlreadyWritesNothing)
+{
+    // The panel was opened on it before it was postponed (e.g. from another panel left open).
+    root.addTraslado(1, 0, 5);
+    root.menu.populateGrid();
+    root.menu.btnPausarTraslado(1);
+    root.gdm.getTrasladoById(1)->idEstado = 17;
+    dropdown("pnlPausar")->choose(1);
+    root.clearWrites();
+    ASSERT_TRUE(press("MenuManagement.btnPausarTrasladoOk"));
+    EXPECT_TRUE(root.writes().empty());
+    EXPECT_FALSE(root.shown("MenuManagement/pnlPausar"));
+    EXPECT_FALSE(root.shown("DialogManagement/pnlDialogSimple"));
+}
+
 TEST_F(BoardActions, ResumeGoesThroughTheSavedPause)
 {
     struct Case {

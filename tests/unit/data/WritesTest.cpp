@@ -223,6 +223,20 @@ TEST_F(Writes, PauseReadsFallBackOnThePauseThisDeviceQueued)
     EXPECT_EQ(root.calls, QStringList{QStringLiteral("onReanudarSinPausa")});
 }
 
+TEST_F(Writes, APauseNeverSavesThePausedStateAsTheOneToComeBackTo)
+{
+    root.gdm.insertTrasladoPausa(TrasladoPausa{0, 7, 6});
+    root.gdm.insertTrasladoPausa(TrasladoPausa{0, 7, 17});
+    ASSERT_EQ(root.pending().size(), 1u);
+    EXPECT_TRUE(last().payload.contains(QStringLiteral("\"idEstado\":6")));
+    EXPECT_TRUE(root.log.contains(QStringLiteral("A pause of transfer 7 saving the paused state itself; not written")));
+    // The device's own pause, which a resume falls back on, is still the one with 6.
+    root.calls.clear();
+    root.gdm.getTrasladoDemora(7);
+    root.http.fail();
+    EXPECT_EQ(root.calls, QStringList{QStringLiteral("onTerminarDemoraOk 6")});
+}
+
 TEST_F(Writes, AWriteThePhoneCannotStoreIsReportedToTheBearerAtOnce)
 {
     Traslado traslado = *held;

@@ -178,28 +178,64 @@ TEST(DialogManagement, CloseAllClosesEveryDialogUnanswered)
     EXPECT_TRUE(root.calls.isEmpty());
 }
 
-TEST(DialogManagement, CallbacksAreReplacedByTheNextShowAndOutliveTheirDialog)
+TEST(DialogManagement, ADialogAskedWhileOneWithAnActionIsOpenWaitsForIt)
 {
-    DialogRoot root;
-    // The logout question shares the "no" field with the two-button question.
-    root.dialogs.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Si", "No", root.record("yes1", "x"), root.record("no1", "x"));
-    root.dialogs.ShowLogoutDialog(Icon::QUESTION, "T", "M", "Si", "No", {}, [&] { root.calls << "no2"; });
-    root.press("onBtnLogoutNo");
-    EXPECT_EQ(root.calls, QStringList{"no2"});
+    // Each kind with an action, answered by its first button, and a push's information arriving
+    // over it; then the same kind asked again over itself.
+    for (const auto &c : twoButtonCases) {
+        for (bool sameKind : {false, true}) {
+            SCOPED_TRACE(std::string(c.panel) + (sameKind ? " over itself" : " under a push"));
+            DialogRoot root;
+            const QString panel = QLatin1String(c.panel);
+            c.show(root.dialogs, root.record("first", panel), root.record("first no", panel));
+            if (sameKind)
+                c.show(root.dialogs, root.record("second", panel), root.record("second no", panel));
+            else
+                root.dialogs.ShowSimpleDialog(Icon::INFO, "Nuevo traslado", "Tiene un traslado asignado");
+            EXPECT_EQ(root.text(panel + "/Titulo"), "T");
+            EXPECT_FALSE(root.shown("pnlDialogSimple"));
 
-    // A stale "no" stays in its field: the still open question now answers with it.
-    root.press("onBtnNo");
-    EXPECT_EQ(root.calls, (QStringList{"no2", "no2"}));
-
-    // Showing a kind again replaces its callbacks; the earlier ones never run.
-    root.calls.clear();
-    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.calls << "first"; });
-    root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.calls << "second"; });
-    root.press("onBtnOk");
-    EXPECT_EQ(root.calls, QStringList{"second"});
+            ASSERT_TRUE(root.press(QLatin1String(c.firstHandler)));
+            EXPECT_EQ(root.calls, QStringList{"first panel=1 layer=1"});
+            const QString next = sameKind ? panel : QStringLiteral("pnlDialogSimple");
+            EXPECT_TRUE(root.shown(next));
+            EXPECT_TRUE(root.shown("pnlDialog"));
+            ASSERT_TRUE(root.press(QLatin1String(sameKind ? c.firstHandler : "onBtnOk")));
+            EXPECT_EQ(root.calls.size(), sameKind ? 2 : 1);
+            if (sameKind)
+                EXPECT_EQ(root.calls.last(), "second panel=1 layer=1");
+            EXPECT_FALSE(root.shown(next));
+            EXPECT_FALSE(root.shown("pnlDialog"));
+        }
+    }
 }
 
-TEST(DialogManagement, DialogOpenedFromACallbackStaysShownUnlessItIsTheSamePanel)
+TEST(DialogManagement, WaitingDialogsShowOneAtATimeInTheOrderAsked)
+{
+    DialogRoot root;
+    root.dialogs.ShowSimpleDialog(Icon::OK, "Postergado", "M", [&] { root.calls << "postergado"; });
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "Uno", "M");
+    root.dialogs.ShowLogoutDialog(Icon::QUESTION, "Dos", "M", "Si", "No", {}, [&] { root.calls << "no"; });
+    root.dialogs.ShowSimpleDialog(Icon::INFO, "Tres", "M");
+    root.press("onBtnOk");
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Uno");
+    EXPECT_FALSE(root.shown("pnlDialogLogout"));
+    root.press("onBtnOk");
+    EXPECT_TRUE(root.shown("pnlDialogLogout"));
+    EXPECT_FALSE(root.shown("pnlDialogSimple"));
+    root.press("onBtnLogoutNo");
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Tres");
+    EXPECT_EQ(root.calls, (QStringList{"postergado", "no"}));
+
+    // Without an action to keep, a dialog is filled again by the next of its kind.
+    root.dialogs.ShowSimpleDialog(Icon::OK, "Cuatro", "M", [&] { root.calls << "cuatro"; });
+    EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Cuatro");
+    root.press("onBtnOk");
+    EXPECT_EQ(root.calls.last(), "cuatro");
+    EXPECT_FALSE(root.shown("pnlDialog"));
+}
+
+TEST(DialogManagement, ADialogOpenedFromACallbackFollowsItsOwnWithTheSharedLayer)
 {
     DialogRoot root;
     root.dialogs.ShowYesNoDialog(Icon::QUESTION, "T", "M", "Si", "No", [&] {
@@ -208,12 +244,12 @@ TEST(DialogManagement, DialogOpenedFromACallbackStaysShownUnlessItIsTheSamePanel
     root.press("onBtnYes");
     EXPECT_TRUE(root.shown("pnlDialogSimple"));
     EXPECT_FALSE(root.shown("pnlDialogYesNo"));
-    EXPECT_FALSE(root.shown("pnlDialog"));
-    EXPECT_TRUE(root.press("onBtnOk")); // still answerable without the shared layer
+    EXPECT_TRUE(root.shown("pnlDialog"));
+    EXPECT_TRUE(root.press("onBtnOk"));
 
     root.dialogs.ShowSimpleDialog(Icon::OK, "T", "M", [&] { root.dialogs.ShowSimpleDialog(Icon::OK, "Otra", "M"); });
     root.press("onBtnOk");
-    EXPECT_FALSE(root.shown("pnlDialogSimple"));
+    EXPECT_TRUE(root.shown("pnlDialogSimple"));
     EXPECT_EQ(root.text("pnlDialogSimple/Titulo"), "Otra");
 }
 
