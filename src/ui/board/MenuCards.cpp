@@ -137,6 +137,8 @@ void MenuManagement::populateGrid()
                 && std::find(_nuevos.begin(), _nuevos.end(), _traslados[position]->idTraslado) != _nuevos.end())
                 newCard = pnlContent->count() - 1;
         }
+        if (!activos)
+            findTrasladoEnCurso(*service);
         if (!_trasladoEnCurso)
             setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     }
@@ -144,6 +146,20 @@ void MenuManagement::populateGrid()
     // Once the views hold the new cards.
     alertNewTransfers(pnlContent->at(newCard));
     closeWhatIsGone();
+}
+
+// What a transfer in progress holds (the status, the logout) follows the data, whichever tab is
+// shown; the rest of its card's work waits for "Activos".
+void MenuManagement::findTrasladoEnCurso(data::GenericDataManagement &service)
+{
+    for (const auto &traslado : service.getTrasladosActivosByFecha()) {
+        if (board::cardKind(traslado->idEstado, 0, 0) != board::CardKind::EnCurso)
+            continue;
+        if (const auto view = TransferView::look(service, traslado)) {
+            _trasladoEnCurso = view->traslado;
+            _destinosEnCurso = view->destinos;
+        }
+    }
 }
 
 void MenuManagement::trasladosDescargados()

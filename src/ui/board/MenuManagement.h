@@ -28,6 +28,9 @@ class Container;
 class ScrollBar;
 } // namespace kit
 
+namespace data {
+class GenericDataManagement;
+}
 namespace store {
 class Storage;
 }
@@ -193,6 +196,8 @@ private:
     kit::Element *addActiveCard(const board::TransferView &view, int position, int &counter,
                                 const records::DateTime &now);
     kit::Element *addDoneCard(const board::TransferView &view);
+    // The transfer in progress among the bearer's open ones, while the other tab is shown.
+    void findTrasladoEnCurso(data::GenericDataManagement &service);
     void bindCardButtons(kit::Element &card, board::CardKind kind, qint32 idTraslado, int position);
     void fillSummary(kit::Element &at, const board::TransferView &view, SummaryUse use, bool keepPictureTint);
     void fillPatient(kit::Element &at, const records::Paciente &paciente, PictureTint tint);

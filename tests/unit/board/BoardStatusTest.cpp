@@ -128,6 +128,31 @@ TEST_F(BoardStatus, ATransferInProgressHoldsTheStatusAndTheLogout)
     EXPECT_TRUE(root.menu._refreshTraslados.active());
 }
 
+TEST_F(BoardStatus, TheProtectionsFollowTheTransferInProgressWhicheverTabIsShown)
+{
+    root.seedHospital();
+    root.addTraslado(41, 5, -10);
+    root.menu.populateGrid();
+    root.clearWrites();
+    for (const char *tab : {"MenuManagement.btnTrasladosRealizados", "MenuManagement.btnTrasladosActivos",
+                            "MenuManagement.btnTrasladosRealizados"}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(pressed(tab));
+        ASSERT_NE(root.menu._trasladoEnCurso, nullptr);
+        EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 41);
+        root.menu.btnEstado();
+        EXPECT_FALSE(root.shown(QStringLiteral("MenuManagement/pnlCambioOcupado")));
+        EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"OCUPADO");
+        root.menu.onBtnTitle();
+        EXPECT_FALSE(root.shown(QStringLiteral("DialogManagement/pnlDialogLogout")));
+        EXPECT_EQ(root.text(QStringLiteral("DialogManagement/pnlDialogSimple/Titulo")), u"Traslado en curso");
+        root.dialogs.onBtnOk();
+    }
+    for (const Write &w : root.writes())
+        if (w.call == u"/UsuariosCamilleros/7")
+            EXPECT_FALSE(w.payload[u"activo"].toBool()) << "the bearer was made available";
+}
+
 TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)
 {
     for (bool terminarTurno : {false, true}) {
