@@ -128,13 +128,15 @@ server::SessionManagement *GenericDataManagement::session(const char *what)
     return sm;
 }
 
-void GenericDataManagement::queue(const QString &call, const char *method, const QByteArray &payload)
+void GenericDataManagement::queue(const QString &call, const char *method, const QByteArray &payload,
+                                  std::function<void(const QString &)> onOk)
 {
     auto uc = std::make_shared<server::UpdateComponent>();
     uc->call = call;
     uc->method = QLatin1String(method);
     uc->payload = QString::fromUtf8(payload);
     uc->confirmed = false;
+    uc->onOk = std::move(onOk);
     if (call.startsWith(u"/Traslados"))
         ++m_transferWrites;
     if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(uc)))

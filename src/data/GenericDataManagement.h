@@ -116,7 +116,10 @@ public:
     void setMensajesRecibidos();
     void markReadMensajes();
     void updateMensaje(const records::Mensaje &mensaje);
-    void insertMensaje(const records::Mensaje &mensaje);
+    // `onAccepted` runs, within this bearer's session, once the service has taken the message,
+    // with the id the service gave it when its answer names one.
+    using MensajeAccepted = std::function<void(std::optional<qint32> id)>;
+    void insertMensaje(const records::Mensaje &mensaje, MensajeAccepted onAccepted = {});
     qint32 mensajesRecibidos() const { return _mensajesRecibidos; }
 
 private:
@@ -179,7 +182,8 @@ private:
     std::optional<QString> bearerId(const char *what);
     server::SessionManagement *session(const char *what);
 
-    void queue(const QString &call, const char *method, const QByteArray &payload);
+    void queue(const QString &call, const char *method, const QByteArray &payload,
+               std::function<void(const QString &)> onOk = {});
     records::DateTime now() const;
     void showLoading(bool shown);
 

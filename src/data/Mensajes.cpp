@@ -89,9 +89,19 @@ void GDM::updateMensaje(const Mensaje &mensaje)
     queue(QStringLiteral("/Mensajes"), "PUT", json::write(mensaje));
 }
 
-void GDM::insertMensaje(const Mensaje &mensaje)
+void GDM::insertMensaje(const Mensaje &mensaje, MensajeAccepted onAccepted)
 {
-    queue(QStringLiteral("/Mensajes"), "POST", json::write(mensaje));
+    std::function<void(const QString &)> onOk;
+    if (onAccepted) {
+        onOk = [ticket = sessionTicket(), onAccepted = std::move(onAccepted)](const QString &answer) {
+            if (!ticket.current())
+                return;
+            // The service answers the message it stored; an answer without one still accepted it.
+            const auto stored = json::read<Mensaje>(answer.toUtf8());
+            onAccepted(stored && stored->id > 0 ? std::optional<qint32>(stored->id) : std::nullopt);
+        };
+    }
+    queue(QStringLiteral("/Mensajes"), "POST", json::write(mensaje), std::move(onOk));
 }
 
 } // namespace data

@@ -2,7 +2,8 @@ import QtQuick
 import "."
 
 // One chat bubble (prefabMensajeConsola, prefabMensajeUsuario): the console's on the left, the
-// bearer's own on the right, each with its text and when it was written.
+// bearer's own on the right, each with its text and when it was written; the bearer's carry the
+// mark of whether the service has them yet.
 ElementPanel {
     id: bubble
     readonly property bool mine: element ? element.name === "prefabMensajeUsuario" : false
@@ -13,7 +14,7 @@ ElementPanel {
     ElementImage {
         id: box
         element: bubble.fondo
-        width: Math.min(bubble.width * 0.82, Math.max(message.implicitWidth, stamp.implicitWidth, 120) + 2 * ElementPalette.spacing)
+        width: Math.min(bubble.width * 0.82, Math.max(message.implicitWidth, footer.implicitWidth, 120) + 2 * ElementPalette.spacing)
         height: texts.height + ElementPalette.spacing * 1.75
         // Placed by x, not by switching anchors: both sides anchored for a moment, while the bubble
         // learns whose it is, would take the width over for good.
@@ -35,13 +36,25 @@ ElementPanel {
                 element: bubble.fondo ? bubble.fondo.child("txtMensaje") : null
                 width: texts.width
             }
-            ElementLabel {
-                id: stamp
-                element: bubble.fondo ? bubble.fondo.child("txtFechaHora") : null
+            Row {
+                id: footer
                 x: texts.width - width
-                wrapMode: Text.NoWrap
-                font.pixelSize: ElementPalette.smallPixels
-                color: ElementPalette.textMuted
+                spacing: ElementPalette.spacing / 2
+                ElementLabel {
+                    id: stamp
+                    element: bubble.fondo ? bubble.fondo.child("txtFechaHora") : null
+                    anchors.verticalCenter: parent.verticalCenter
+                    wrapMode: Text.NoWrap
+                    font.pixelSize: ElementPalette.smallPixels
+                    color: ElementPalette.textMuted
+                }
+                ElementImage {
+                    id: mark
+                    element: bubble.fondo ? bubble.fondo.child("imgEnvio") : null
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconPixels: stamp.font.pixelSize * 1.25
+                    Accessible.name: element && element.sprite === "pendiente" ? "Pendiente de envío" : "Enviado"
+                }
             }
         }
     }

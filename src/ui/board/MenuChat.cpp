@@ -19,6 +19,15 @@ namespace {
 
 const QString kSeparador = QStringLiteral("MensajeSeparador");
 constexpr qint32 kConsola = 16; // the console's user
+// The mark of the bearer's own bubble: waiting on the device, or taken by the service.
+const QString kPendiente = QStringLiteral("pendiente");
+const QString kEnviado = QStringLiteral("enviado");
+
+void markSent(kit::Element &bubble, const QString &sprite)
+{
+    if (auto *mark = bubble.get<kit::Image>(u"imgFondo/imgEnvio"))
+        mark->setSprite(sprite);
+}
 
 // The menus of the step screen and of the scanner over it: the footer is covered there.
 bool walkMenu(const QString &name)
@@ -56,7 +65,10 @@ void MenuManagement::addChatTemplates()
         fondo->add<kit::Label>(QStringLiteral("txtFechaHora"));
     };
     contenedorMensajes->setTemplate(prefabMensajeConsola, bubble);
-    contenedorMensajes->setTemplate(prefabMensajeUsuario, bubble);
+    contenedorMensajes->setTemplate(prefabMensajeUsuario, [bubble](kit::Element &instance) {
+        bubble(instance);
+        instance.get<kit::Element>(u"imgFondo")->add<kit::Image>(QStringLiteral("imgEnvio"), kEnviado);
+    });
     contenedorMensajes->setTemplate(prefabMensajeSeparador,
                                     [](kit::Element &instance) { instance.setTag(kSeparador); });
 }
@@ -115,7 +127,8 @@ void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBe
         if (!fromMe && mensaje->idUsuarioDestino != user->idUsuario)
             continue; // neither to nor from this bearer
         showBubble(*mensaje, fromMe ? prefabMensajeUsuario : prefabMensajeConsola);
-        if (open) {
+        // Read marks are the addressee's to give: the bearer's own stay unread for the console.
+        if (open && mensaje->idUsuarioDestino == user->idUsuario) {
             mensaje->leido = true;
             service->updateMensaje(*mensaje);
         }
@@ -129,6 +142,8 @@ void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBe
 void MenuManagement::showBubble(const Mensaje &mensaje, const QString &templateName)
 {
     kit::Element *bubble = m_bubbles.value(mensaje.id);
+    if (!bubble && templateName == prefabMensajeUsuario && (bubble = claimSending(mensaje)))
+        m_bubbles.insert(mensaje.id, bubble);
     if (bubble && bubble->name() != templateName) {
         contenedorMensajes->remove(bubble);
         bubble = nullptr;
@@ -141,11 +156,53 @@ void MenuManagement::showBubble(const Mensaje &mensaje, const QString &templateN
     }
     bubble->get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
     bubble->get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
+    markSent(*bubble, kEnviado); // the service has it
+}
+
+// The service's copy of a message sent here: the oldest bubble still waiting for one with the same
+// text. Matched by text, not by time: the phone's clock and the service's need not agree.
+kit::Element *MenuManagement::claimSending(const Mensaje &mensaje)
+{
+    std::erase_if(m_sending, [](const QPointer<kit::Element> &b) { return !b; });
+    const QString text = mensaje.mensaje.value_or(QString());
+    for (auto it = m_sending.begin(); it != m_sending.end(); ++it) {
+        if ((*it)->get<kit::Label>(u"imgFondo/txtMensaje")->text() == text) {
+            kit::Element *bubble = *it;
+            m_sending.erase(it);
+            return bubble;
+        }
+    }
+    return nullptr;
+}
+
+kit::Element *MenuManagement::showSending(const Mensaje &mensaje)
+{
+    kit::Element *bubble = contenedorMensajes->add(prefabMensajeUsuario);
+    if (!bubble)
+        return nullptr;
+    bubble->get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
+    bubble->get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
+    markSent(*bubble, kPendiente);
+    m_sending.emplace_back(bubble);
+    scrollMensajes->setValue(0);
+    return bubble;
+}
+
+void MenuManagement::sendAccepted(const QPointer<kit::Element> &bubble, std::optional<qint32> id)
+{
+    if (!bubble)
+        return; // the chat was cleared meanwhile
+    markSent(*bubble, kEnviado);
+    if (!id || m_bubbles.contains(*id))
+        return; // its copy, when it comes, is matched by its text
+    m_bubbles.insert(*id, bubble);
+    std::erase(m_sending, bubble);
 }
 
 void MenuManagement::clearChat()
 {
     m_bubbles.clear();
+    m_sending.clear();
     contenedorMensajes->clear();
 }
 
@@ -164,7 +221,11 @@ void MenuManagement::btnEnviar()
     mensaje.leido = false;
     mensaje.mensaje = text;
     mensaje.tipo = QStringLiteral("U");
-    service->insertMensaje(mensaje);
+    const QPointer<kit::Element> bubble = showSending(mensaje);
+    service->insertMensaje(mensaje, [this, bubble](std::optional<qint32> id) {
+        if (bubble) // the board that owns it is still there
+            sendAccepted(bubble, id);
+    });
     field->setText(QString());
     field->focus();
 }

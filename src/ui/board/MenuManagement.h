@@ -223,6 +223,11 @@ private:
 
     void showBubble(const records::Mensaje &mensaje, const QString &templateName);
     void clearChat();
+    // The bearer's message on screen at once, marked pending until the service takes it; its
+    // copy from the service later fills the same bubble.
+    kit::Element *showSending(const records::Mensaje &mensaje);
+    void sendAccepted(const QPointer<kit::Element> &bubble, std::optional<qint32> id);
+    kit::Element *claimSending(const records::Mensaje &mensaje);
 
     void setTitleHome();
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
@@ -244,6 +249,7 @@ private:
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
+    std::vector<QPointer<kit::Element>> m_sending;   // sent here, no copy from the service yet; oldest first
     QMetaObject::Connection m_statusWrites;
     QMetaObject::Connection m_superseded;
     board::NewTransfers m_newTransfers;

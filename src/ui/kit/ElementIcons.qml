@@ -20,7 +20,7 @@ QtObject {
         "logout": 0xe9ba, "sincronizar": 0xe627, "cama": 0xefdf, "silla": 0xe914,
         "hospital": 0xe548, "realizado": 0xe877,
         "origen": 0xe55c, "destino": 0xe55f, "accesorios": 0xe3f3,
-        "nube_ok": 0xe2bf, "nube_off": 0xe2c1, "pendiente": 0xe88b
+        "nube_ok": 0xe2bf, "nube_off": 0xe2c1, "pendiente": 0xe88b, "enviado": 0xe876
     })
 
     // The text to draw in the icon font for a picture name.

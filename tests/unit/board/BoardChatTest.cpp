@@ -13,8 +13,9 @@ namespace {
 
 constexpr qint32 Me = 7;
 
-struct BoardChat : ::testing::Test {
-    BoardChat()
+// A logged-in board with its chat.
+struct Chat {
+    Chat()
     {
         root.menu.init();
         root.clearWrites();
@@ -57,8 +58,17 @@ struct BoardChat : ::testing::Test {
         }
         return out;
     }
+    // The sent mark of the bubble at `position`.
+    QString mark(int position) const
+    {
+        auto *bubble = root.menu.contenedorMensajes->at(position);
+        auto *image = bubble ? bubble->get<kit::Image>(u"imgFondo/imgEnvio") : nullptr;
+        return image ? image->sprite() : QStringLiteral("<no mark>");
+    }
     BoardRoot root;
 };
+
+struct BoardChat : ::testing::Test, Chat {};
 
 } // namespace
 
@@ -123,10 +133,26 @@ TEST_F(BoardChat, OpeningMarksReadOldestFirstAndAnOpenChatMarksEachNewMessage)
     }
     EXPECT_EQ(order, (QStringList{"primero", "segundo", "tercero"}));
 
-    root.clearWrites();
-    download({mensaje(8, 0, 16, Me, "nuevo"), mensaje(9, 0, Me, 16, "mío")});
-    ASSERT_EQ(root.writes().size(), 2u);
-    EXPECT_EQ(root.writes()[1].payload[u"mensaje"].toString(), u"mío");
+    // While it is open, a batch's messages to the bearer are marked read as they come; the
+    // bearer's own stay unread for the console to see.
+    struct Case {
+        Ref<Mensaje> mensaje;
+        bool marked;
+    };
+    const Case cases[] = {
+        {mensaje(8, 0, 16, Me, "nuevo"), true},
+        {mensaje(9, 0, Me, 16, "mío"), false},
+        {mensaje(10, 0, 16, 8, "para otro"), false},
+        {mensaje(11, 0, Me, Me, "a mí mismo"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mensaje->mensaje->toStdString());
+        root.clearWrites();
+        download({c.mensaje});
+        ASSERT_EQ(root.writes().size(), c.marked ? 1u : 0u);
+        if (c.marked)
+            EXPECT_EQ(root.writes()[0].payload[u"mensaje"].toString(), *c.mensaje->mensaje);
+    }
     EXPECT_EQ(badge(), u"hidden");
 
     root.menu.onBtnTitle(); // back where it was opened
@@ -156,7 +182,68 @@ TEST_F(BoardChat, SendingTrimsAndAddressesTheConsole)
     EXPECT_EQ(w.payload[u"fechaHora"].toString().left(16), u"2024-05-06T10:00");
     EXPECT_EQ(field->text(), u"");
     EXPECT_TRUE(field->focused());
-    EXPECT_TRUE(bubbles().isEmpty()) << "shown when the service sends it back";
+    EXPECT_EQ(bubbles(), QStringList{"U:Llegué a Radiología"}) << "shown at once";
+    EXPECT_EQ(mark(0), u"pendiente");
+}
+
+TEST_F(BoardChat, ASentMessageShowsOnceWhateverComesBackAndWhateverTheClocksSay)
+{
+    // The service's answer to the POST (with the id it gave, or none), and the copy a later
+    // download brings: before or after the answer, stamped by a clock ahead of the phone's or
+    // behind it, or never (a stamp past it).
+    struct Case {
+        const char *name;
+        const char *answer;  // nullptr: not answered yet when the copy comes
+        int copySeconds;     // the copy's time against the phone's; 0: no copy comes
+        const char *mark;
+    };
+    const Case cases[] = {
+        {"answered with its id, then its copy", R"({"id":41,"mensaje":"Voy"})", 5, "enviado"},
+        {"its copy before the answer", nullptr, -5, "enviado"},
+        {"answered without an id, then its copy", "", 5, "enviado"},
+        {"answered, no copy ever", R"({"id":41,"mensaje":"Voy"})", 0, "enviado"},
+        {"not answered, no copy", nullptr, 0, "pendiente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Chat fresh;
+        auto &r = fresh.root;
+        r.menu.onBtnChat();
+        fresh.download({mensaje(1, 10, 16, Me, "¿Dónde está?")});
+        r.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje")->edit(QStringLiteral("Voy"));
+        r.menu.btnEnviar();
+        auto sent = r.sm.getSerialization().data.back();
+        if (c.answer)
+            sent->onOk(QString::fromUtf8(c.answer));
+        if (c.copySeconds) {
+            auto copy = mensaje(41, 0, Me, 16, "Voy");
+            copy->fechaHora = copy->fechaHora.addSeconds(c.copySeconds);
+            fresh.download({copy});
+            fresh.download({copy}); // changed on the service: sent again
+        }
+        if (!c.answer && c.copySeconds)
+            sent->onOk(QStringLiteral(R"({"id":41,"mensaje":"Voy"})"));
+        const QStringList shown = fresh.bubbles();
+        EXPECT_EQ(shown.count(QStringLiteral("U:Voy")), 1) << shown.join(u',').toStdString();
+        EXPECT_EQ(fresh.mark(shown.indexOf(QStringLiteral("U:Voy"))), QLatin1String(c.mark));
+    }
+}
+
+TEST_F(BoardChat, TwoMessagesOfTheSameTextKeepABubbleEach)
+{
+    root.menu.onBtnChat();
+    auto *field = root.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje");
+    for (int i = 0; i < 2; ++i) {
+        field->edit(QStringLiteral("Sí"));
+        root.menu.btnEnviar();
+    }
+    download({mensaje(50, 0, Me, 16, "Sí")});
+    EXPECT_EQ(bubbles(), (QStringList{"U:Sí", "U:Sí", "-"}));
+    EXPECT_EQ(mark(0), u"enviado");
+    EXPECT_EQ(mark(1), u"pendiente");
+    download({mensaje(51, 0, Me, 16, "Sí")});
+    EXPECT_EQ(bubbles(), (QStringList{"U:Sí", "U:Sí", "-"}));
+    EXPECT_EQ(mark(1), u"enviado");
 }
 
 TEST_F(BoardChat, LogoutClearsTheBubblesForTheNextBearer)
