@@ -285,7 +285,9 @@ kit::Element *MenuManagement::addDoneCard(const TransferView &view)
     if (!card)
         return nullptr;
     fillPatient(*card, *view.paciente, PictureTint::Sex);
-    setText(*card, "pnlTipoTraslado/lblTipoTraslado", typeName(view));
+    // The type in its coloured band, as on every card; under "Ida y vuelta:" whether it was one.
+    fillType(*card, view);
+    setText(*card, "pnlTipoTraslado/lblTipoTraslado", t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
     setText(*card, "pnlOrigen/lblOrigen", siteName(view.origen));
     setText(*card, "pnlDestino/lblDestino", siteName(view.sitios.back()));
     setText(*card, "pnlProgramacion/lblFecha", t.fechaHora.format(u"dd/MM"));
@@ -331,12 +333,17 @@ void MenuManagement::fillPatient(kit::Element &at, const Paciente &paciente, Pic
     setText(at, "lblEdadDocumento", board::ageAndDocument(paciente));
 }
 
-void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, SummaryUse use, bool keepPictureTint)
+void MenuManagement::fillType(kit::Element &at, const TransferView &view)
 {
-    const Traslado &t = *view.traslado;
     auto *tipo = label(at, "pnlColorTraslado/lblTipoTraslado");
     tipo->setColor(view.tipo ? StringToColor(view.tipo->color) : QColor());
     tipo->setText(typeName(view));
+}
+
+void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, SummaryUse use, bool keepPictureTint)
+{
+    const Traslado &t = *view.traslado;
+    fillType(at, view);
 
     auto *title = label(at, "pnlDestino/imgTitle/Title");
     auto *destinos = at.get<kit::Button>(u"pnlDestino/btnDestinos");

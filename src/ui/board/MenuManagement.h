@@ -202,6 +202,7 @@ private:
     void fillSummary(kit::Element &at, const board::TransferView &view, SummaryUse use, bool keepPictureTint);
     void fillPatient(kit::Element &at, const records::Paciente &paciente, PictureTint tint);
     QString typeName(const board::TransferView &view) const;
+    void fillType(kit::Element &at, const board::TransferView &view);
     void fillTraslado(kit::Panel *panel, const records::Ref<records::Traslado> &traslado);
 
     void openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado);

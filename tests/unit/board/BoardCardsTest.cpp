@@ -235,13 +235,36 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
     EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/pnlRazon"));
     EXPECT_EQ(text(1, "pnlProgramacion/lblFechaRealizado"), u"06/05");
     EXPECT_EQ(text(1, "pnlProgramacion/lblHoraRealizado"), u"09:42");
-    EXPECT_EQ(text(1, "pnlTipoTraslado/lblTipoTraslado"), u"URGENTE");
-    EXPECT_EQ(text(2, "pnlTipoTraslado/lblTipoTraslado"), u"NORMAL");
     EXPECT_EQ(text(1, "pnlDestino/lblDestino"), u"TOMOGRAFÍA") << "the last destination";
     EXPECT_EQ(text(1, "pnlOrigen/lblOrigen"), u"HABITACIÓN 101");
     EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/btnCancelar"));
     EXPECT_FALSE(root.menu._trasladoEnCurso);
     EXPECT_EQ(root.text("MenuManagement/lblEstadoTraslado"), u"SIN TRASLADO ACTIVO");
+}
+
+TEST_F(BoardCards, DoneCardsShowTheTypeInItsBandAndUnderIdaYVueltaWhetherItWasOne)
+{
+    const struct {
+        qint32 estado;
+        std::optional<qint32> tipo;
+        bool idaYVuelta;
+        const char *band, *roundTrip;
+    } cases[] = {
+        {8, 1, false, "URGENTE", "NO"},
+        {8, std::nullopt, true, "NORMAL", "SI"},
+        {10, 2, true, "PROGRAMADO", "SI"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        root.gdm.getReadBuffer().Traslados.data.clear();
+        auto done = root.addTraslado(1, c.estado, -60);
+        done->idTipoTraslado = c.tipo;
+        done->idaYVuelta = c.idaYVuelta;
+        root.menu.btnTrasladosRealizados();
+        ASSERT_EQ(root.menu.pnlContent->count(), 1);
+        EXPECT_EQ(text(0, "pnlColorTraslado/lblTipoTraslado"), QLatin1String(c.band));
+        EXPECT_EQ(text(0, "pnlTipoTraslado/lblTipoTraslado"), QLatin1String(c.roundTrip));
+    }
 }
 
 TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange)
