@@ -3,6 +3,8 @@
 #include "records/Codes.h"
 #include "server/UtilsManagement.h"
 
+#include <QTextBoundaryFinder>
+
 namespace board {
 
 using namespace records;
@@ -37,7 +39,20 @@ QString upperTrim(const Text &text)
 
 QString cutText(const QString &text, int limit)
 {
-    return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text;
+    if (text.size() <= limit)
+        return text; // no more code units than characters allowed
+    // Counted and cut in whole characters as the reader sees them (an emoji, a flag, a letter
+    // with its accent), never inside one.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype cut = -1;
+    while (characters.toNextBoundary() != -1) {
+        if (++count == limit)
+            cut = characters.position();
+        else if (count > limit)
+            return text.left(cut) + QStringLiteral("...");
+    }
+    return text;
 }
 
 QString patientName(const Paciente &paciente)

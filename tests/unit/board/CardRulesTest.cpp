@@ -115,6 +115,26 @@ TEST(CardRules, PatientNameAndDocument)
     }
 }
 
+TEST(CardRules, NamesAreCutOnWholeCharacters)
+{
+    const QString a27(27, u'A');
+    const struct {
+        const char *name;
+        QString text, cut;
+    } cases[] = {
+        {"plain", QString(29, u'A'), QString(28, u'A') + "..."},
+        {"an emoji at the cut", a27 + QString::fromUtf8("😀B"), a27 + QString::fromUtf8("😀...")},
+        {"a flag at the cut", a27 + QString::fromUtf8("🇦🇷🇦🇷"), a27 + QString::fromUtf8("🇦🇷...")},
+        {"a family at the cut", a27 + QString::fromUtf8("👩‍👩‍👧x"), a27 + QString::fromUtf8("👩‍👩‍👧...")},
+        {"an accent made of two code points, not cut", a27 + QString::fromUtf8("E\u0301"), a27 + QString::fromUtf8("E\u0301")},
+        {"28 emoji, not cut", QString::fromUtf8("😀").repeated(28), QString::fromUtf8("😀").repeated(28)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cutText(c.text, kPatientNameLimit), c.cut);
+    }
+}
+
 TEST(CardRules, DestinationsDialogs)
 {
     const Place origin{1, "Hab 101"};
