@@ -160,7 +160,8 @@ void PasosManagement::btnConfirmarCancelar()
     m_clock->forget(_traslado->idTraslado);
     resetPasos();
     if (auto *m = menu()) {
-        m->setMenuActual(QStringLiteral("menu"));
+        // The end panel is up: its title button leaves it for the board, as its own button does.
+        m->setMenuActual(QStringLiteral("terminar"));
         m->setEstadoCamillero(true);
     }
 }

@@ -128,7 +128,7 @@ TEST(Cancel, ACancelEndsOnTheEndPanelWithTheBoardBehind)
     EXPECT_FALSE(p.pnlFinalizadoCancelado->find(u"lblFinalizado")->shown());
     EXPECT_TRUE(p.pnlFinalizadoCancelado->find(u"lblCancelado")->shown());
     EXPECT_EQ(p.getTrasladoActual(), nullptr);
-    EXPECT_EQ(root.menu.getMenuActual(), u"menu");
+    EXPECT_EQ(root.menu.getMenuActual(), u"terminar");
     EXPECT_EQ(root.menu.lblEstadoCamillero->text(), u"DISPONIBLE");
 
     p.btnTerminar();
@@ -161,6 +161,31 @@ TEST(Finish, TheEndPanelKeepsTheTransferUntilTheBearerLeavesIt)
     EXPECT_FALSE(p.isShown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
     EXPECT_EQ(root.menu._trasladoEnCurso, nullptr);
+}
+
+TEST(Ends, TheEndPanelsTitleButtonLeadsToTheBoardAsItsOwnButtonDoes)
+{
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "finished");
+        StepsRoot root;
+        root.open({.medio = Silla, .estado = 7, .actual = RayosX});
+        PasosManagement &p = root.pasos;
+        if (cancelled) {
+            p.btnCancelarClick();
+            giveReason(p.pnlCancelar, 1, QString());
+            p.btnConfirmarCancelar();
+        } else {
+            root.scanCode(QStringLiteral("ADM-1"));
+            root.next();
+        }
+        ASSERT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
+        root.menu.onBtnTitle();
+        EXPECT_FALSE(p.isShown());
+        EXPECT_FALSE(root.dialogs.pnlDialogSimple->shown()) << root.dialogTitle().toStdString();
+        EXPECT_FALSE(root.dialogs.pnlDialogLogout->shown());
+        EXPECT_EQ(root.menu.getMenuActual(), u"menu");
+        EXPECT_EQ(root.menu._trasladoEnCurso, nullptr);
+    }
 }
 
 // Leaving writes nothing; the transfer stays in progress.
