@@ -59,6 +59,8 @@ void LazyCodeReader::reset()
 
 void LazyCodeReader::start()
 {
+    if (m_forced && *m_forced != platform::CameraAvailability::Available)
+        return;
     if (auto *r = reader())
         r->start();
 }
@@ -82,6 +84,8 @@ void LazyCodeReader::setTorch(bool on)
 
 platform::CameraAvailability LazyCodeReader::availability() const
 {
+    if (m_forced)
+        return *m_forced;
     auto *r = reader();
     return r ? r->availability() : platform::CameraAvailability::NoCamera;
 }
@@ -98,6 +102,16 @@ void LazyCodeReader::setPreview(QObject *videoSink)
     m_preview = videoSink;
     if (m_reader)
         m_reader->setPreview(videoSink);
+}
+
+void LazyCodeReader::force(std::optional<platform::CameraAvailability> availability)
+{
+    if (availability == m_forced)
+        return;
+    m_forced = availability;
+    if (m_forced && m_reader)
+        m_reader->stop();
+    availabilityChanged(this->availability());
 }
 
 void LazyCodeReader::showStillImage(const QImage &image)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Log;
@@ -43,6 +44,9 @@ public:
 
     // What a still-image camera sees from now on (readers made for one).
     void showStillImage(const QImage &image);
+    // A scenario's phone whose camera is missing or refused, whatever the reader says; none: the
+    // reader's own again.
+    void force(std::optional<platform::CameraAvailability> availability);
     bool loaded() const { return m_reader != nullptr; }
 
 private:
@@ -56,6 +60,7 @@ private:
     QRectF m_area{0, 0, 1, 1};
     QPointer<QObject> m_preview;
     QImage m_still;
+    std::optional<platform::CameraAvailability> m_forced;
 };
 
 class LazySoundPlayer final : public platform::SoundPlayer {

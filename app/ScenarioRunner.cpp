@@ -154,7 +154,8 @@ void ScenarioRunner::runNext()
         return;
     }
     const bool pressing = step.command == u"press" || step.command == u"click";
-    if (pressing && !followsPress() && kit::PressGuard::Instance() && kit::PressGuard::Instance()->holding()) {
+    const bool deliberate = pressing || step.command == u"key";
+    if (deliberate && !followsPress() && kit::PressGuard::Instance() && kit::PressGuard::Instance()->holding()) {
         // A bearer who looked at the new screen taps it once the press guard lets taps through;
         // only a press right after a press lands within the guard, as a double tap's second does.
         QTimer::singleShot(PollMs, this, [this] { runNext(); });
@@ -329,6 +330,10 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     }
     if (cmd == u"scan")
         return session->scan(w[0]);
+    if (cmd == u"camera" && !step.quoted[0] && (w[0] == u"none" || w[0] == u"refused")) {
+        session->denyCamera(w[0] == u"none" ? platform::CameraAvailability::NoCamera : platform::CameraAvailability::Refused);
+        return std::nullopt;
+    }
     if (cmd == u"camera")
         return session->showCamera(step.quoted[0] ? w[0] : QString());
     if (cmd == u"text-scale") {

@@ -146,8 +146,9 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
     }
     if (cmd == u"camera") {
         if (auto e = count(1)) return e;
-        return text(0) || w[0] == u"off" ? std::nullopt
-                                         : std::optional<QString>(QStringLiteral("camera needs \"FILE\" (a picture) or off"));
+        return text(0) || w[0] == u"off" || w[0] == u"none" || w[0] == u"refused"
+                   ? std::nullopt
+                   : std::optional<QString>(QStringLiteral("camera needs \"FILE\" (a picture), off, none or refused"));
     }
     if (cmd == u"push") {
         if (auto e = count(2)) return e;

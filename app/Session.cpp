@@ -152,7 +152,13 @@ std::optional<QString> Session::showCamera(const QString &pictureFile)
     if (!pictureFile.isEmpty() && picture.isNull())
         return QStringLiteral("cannot read the picture %1").arg(pictureFile);
     m_codeReader->showStillImage(picture);
+    m_codeReader->force(std::nullopt);
     return std::nullopt;
+}
+
+void Session::denyCamera(platform::CameraAvailability why)
+{
+    m_codeReader->force(why);
 }
 
 std::optional<QString> Session::scan(const QString &text)

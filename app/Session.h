@@ -10,6 +10,8 @@
 
 #include "Settings.h"
 
+#include "platform/CodeReader.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -57,6 +59,9 @@ public:
     // From now on the camera sees this picture (a scenario's camera), or nothing for an empty
     // name; why not, when it cannot.
     std::optional<QString> showCamera(const QString &pictureFile);
+    // From now on the phone has no camera (NoCamera) or its permission is refused (Refused), until
+    // the next showCamera().
+    void denyCamera(platform::CameraAvailability why);
 
 signals:
     // Once per session, in a later turn of the event loop than the constructor: windowSettled()

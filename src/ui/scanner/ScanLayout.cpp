@@ -71,6 +71,8 @@ void ScanManagement::build()
     txtCodigo->setPlaceholder(QStringLiteral("Código"));
     button(pnlManual, QStringLiteral("btnVolverManual"), QStringLiteral("USAR LA CÁMARA"), QStringLiteral("backManual"),
            [this] { backManual(); }, QColor(0xE0, 0xF2, 0xF1));
-    button(pnlManual, QStringLiteral("btnSeleccionar"), QStringLiteral("ACEPTAR"), QStringLiteral("seleccionarManual"),
-           [this] { seleccionarManual(); });
+    auto *aceptar = button(pnlManual, QStringLiteral("btnSeleccionar"), QStringLiteral("ACEPTAR"),
+                           QStringLiteral("seleccionarManual"), [this] { seleccionarManual(); });
+    // Enter on the keyboard confirms the typed code, as ACEPTAR does (and as seldom: a press).
+    QObject::connect(txtCodigo, &kit::InputField::submitted, aceptar, [aceptar] { aceptar->click(); });
 }

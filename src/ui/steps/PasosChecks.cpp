@@ -88,15 +88,17 @@ void PasosManagement::btnLeerClick()
     if (!check || !scan || !_traslado)
         return;
     const auto handler = check->handler;
-    scan->init([this, handler](const QString &codigo) { (this->*handler)(codigo); }, [this] { onCancel(); });
-    scan->setWristband(isWristband(*check));
     // The window names what is read: for the origin and the return, the transfer's origin site.
+    // Filled in first: without a camera the scanner opens straight on the typed entry, which
+    // shows it.
     QString element;
     if (_queEscanear == u"Origen" || _queEscanear == u"Retorno")
         element = nombreSitio(_traslado->idSitioOrigen);
     else
         element = stepElement(_queEscanear, true);
     scan->setWindow(QStringLiteral("LECTURA DE CODIGO"), check->ventana.toString(), element);
+    scan->init([this, handler](const QString &codigo) { (this->*handler)(codigo); }, [this] { onCancel(); });
+    scan->setWristband(isWristband(*check));
 }
 
 steps::Verdict PasosManagement::coincide(const QString &paso, const QString &codigo) const
