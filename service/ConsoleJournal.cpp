@@ -58,6 +58,9 @@ void Hospital::noteTransferWrite(const Traslado *before, const Traslado &after, 
         m_db.exec("INSERT INTO TrasladosEntregas (idTraslado, idUsuarioCamillero, asignado) VALUES (?1, ?2, ?3)",
                   {qint64(after.idTraslado), qint64(after.idUsuarioCamillero), m_clock.now().ticks()});
     }
+    // A state the bearer's phone writes tells it has the transfer, whatever this service saw it read.
+    if (!byConsole)
+        noteSeen(after.idUsuarioCamillero, {std::make_shared<Traslado>(after)});
     noteChange(after.idTraslado);
 }
 

@@ -175,6 +175,10 @@ TEST_F(Desk, TheBearersPhoneSeesATransferOnItsFirstLoadAfterTheAssignment)
     // Handed on: the new bearer has not seen it.
     ASSERT_EQ(console.send("PUT", "/console/api/traslados/12/camillero", {{"idUsuarioCamillero", 3}})->status, 200);
     EXPECT_TRUE(listed(12)["visto"].is_null());
+    // A state written from the phone tells it has the transfer.
+    h.advanceSeconds(30);
+    state(12, 2);
+    EXPECT_EQ(listed(12)["visto"], "2024-05-06T10:03:00");
 }
 
 TEST_F(Desk, WhatWaitsTooLongNeedsAttentionUntilAcknowledged)
