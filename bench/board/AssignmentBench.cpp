@@ -1,11 +1,12 @@
 // Time from the dispatcher's console creating a transfer for a bearer (the service's admin
 // interface) to its card drawn on the bearer's board, over repeated assignments made at random
-// moments of the board's 2-second refresh cycle; and the time from a bearer's status change to
-// the service accepting it. This program is the console: it runs the reference service, starts
-// the application on a scenario that waits for each new card, and follows the application's
-// stamped log.
+// moments of the board's 2-second refresh cycle; the time from a bearer's status change to
+// the service accepting it; and the time from the console cancelling the transfer a bearer walks
+// (its own route) to the walk's dialog drawn on the step screen. This program is the console: it
+// runs the reference service, starts the application on a scenario that waits for each new card,
+// walks and waits for each dialog, and follows the application's stamped log.
 //
-//     assignment_bench [--assignments N] [--changes N] [--camillero PATH] [--keep]
+//     assignment_bench [--assignments N] [--changes N] [--cancels N] [--camillero PATH] [--keep]
 
 #include "ScenarioRun.h"
 
@@ -21,9 +22,11 @@
 #include <QThread>
 #include <QUuid>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -76,10 +79,47 @@ QString scenario(int assignments, int changes)
     return s + QStringLiteral("wait 1\n"); // the last change's writes reach the service
 }
 
-// The stamp of the first frame that showed what the scenario's line waited for, if drawn yet.
-std::optional<double> drawnAt(const std::vector<LogLine> &lines, int scenarioLine)
+// The scenario's lines of one walk cancelled at the console: the step screen drawn, then the
+// dialog that says so.
+struct CancelLines {
+    int first = 0, walking = 0, told = 0;
+};
+
+// Each walk: the console's new transfer, due now, takes the start card after the two postponed
+// ones; the bearer starts it, and the console cancels it while the step screen is up.
+std::vector<CancelLines> appendCancels(QString &s, int cancels, int cardsBefore)
 {
-    const QString mark = QStringLiteral("Scenario line %1 drawn: ").arg(scenarioLine);
+    std::vector<CancelLines> lines;
+    const auto lineNow = [&s] { return int(s.count(u'\n')) + 1; };
+    for (int i = 0; i < cancels; ++i) {
+        CancelLines at;
+        at.first = lineNow();
+        s += QStringLiteral("until 30 expect MenuManagement/pnlContent count %1\n"
+                            "until 10 expect MenuManagement/pnlContent/2/btnComenzar interactable\n"
+                            "press MenuManagement.onBtnComenzar 2\n"
+                            "until 10 expect DialogManagement/pnlDialogYesNo shown\n"
+                            "press DialogManagement.onBtnYes\n")
+                 .arg(cardsBefore + 1);
+        at.walking = lineNow();
+        s += QStringLiteral("until 10 expect PasosManagement/pnlPaso shown\n");
+        at.told = lineNow();
+        // The dialog stays a moment, so its first frame is drawn (and stamped) before OK.
+        s += QStringLiteral("until 30 expect DialogManagement/pnlDialogSimple shown\n"
+                            "expect DialogManagement/pnlDialogSimple/Text text \"El traslado fue cancelado por la consola\"\n"
+                            "wait 0.3\n"
+                            "press DialogManagement.onBtnOk\n"
+                            "until 30 expect MenuManagement/pnlContent count %1\n")
+                 .arg(cardsBefore);
+        lines.push_back(at);
+    }
+    return lines;
+}
+
+// The stamp of the first frame that showed what the scenario's line waited for, if drawn yet
+// (or of the moment it held).
+std::optional<double> drawnAt(const std::vector<LogLine> &lines, int scenarioLine, const char *event = "drawn")
+{
+    const QString mark = QStringLiteral("Scenario line %1 %2: ").arg(scenarioLine).arg(QLatin1String(event));
     for (const LogLine &l : lines)
         if (l.text.contains(mark))
             return l.atMs;
@@ -88,13 +128,13 @@ std::optional<double> drawnAt(const std::vector<LogLine> &lines, int scenarioLin
 
 // Each status change after `fromMs`: from its first queued write (the bearer's event) to the
 // service's acceptance of the bearer's own record, the write that carries the status.
-std::vector<double> statusChanges(const std::vector<LogLine> &lines, double fromMs)
+std::vector<double> statusChanges(const std::vector<LogLine> &lines, double fromMs, double untilMs)
 {
     std::vector<double> out;
     std::optional<double> began;
     bool userInFlight = false;
     for (const LogLine &l : lines) {
-        if (l.atMs < fromMs)
+        if (l.atMs < fromMs || l.atMs >= untilMs)
             continue;
         if (l.text.contains(QLatin1String("EQ Add item to the queue: /UsuariosCamillerosObservaciones")) && !began)
             began = l.atMs;
@@ -120,6 +160,50 @@ Quantiles quantiles(std::vector<double> v)
     return {at(0.5), at(0.95), v.front(), v.back()};
 }
 
+// Where the status changes end: the walks' own writes (COMENZADO, the bearer busy) follow.
+double walksFrom(const std::vector<LogLine> &lines, const std::vector<CancelLines> &cancels)
+{
+    const auto at = cancels.empty() ? std::nullopt : drawnAt(lines, cancels.front().first, "held");
+    return at.value_or(std::numeric_limits<double>::max());
+}
+
+// Each walk: once the step screen is drawn, at a random moment of the refresh cycle, the console
+// cancels the transfer through its own route; the time to the dialog drawn.
+template <class WaitForLine>
+std::vector<double> cancelWalks(httplib::Client &console, const std::vector<CancelLines> &lines, WaitForLine waitForLine)
+{
+    std::vector<double> out;
+    for (const CancelLines &at : lines) {
+        std::fputc('.', stderr);
+        const auto created = console.Post("/admin/traslados",
+                                          R"({"idUsuarioCamillero":1,"idTipoTraslado":1,"numeroAdmision":"ADM-240101",)"
+                                          R"("idSitioOrigen":1,"idMedioTransporte":1,"idEstado":0,"destinos":[6],"enSegundos":0})",
+                                          "application/json");
+        const auto detail = created && created->status == 201 ? nlohmann::json::parse(created->body, nullptr, false)
+                                                               : nlohmann::json();
+        const auto record = detail.is_object() ? detail.value("traslado", nlohmann::json()) : nlohmann::json();
+        if (!record.is_object() || !record.contains("idTraslado")) {
+            std::fprintf(stderr, "\nthe console's transfer to walk was not taken (%d)\n", created ? created->status : 0);
+            return out;
+        }
+        if (!waitForLine(at.walking, monotonicMs() + 60'000))
+            return out;
+        QThread::msleep(ulong(QRandomGenerator::global()->bounded(int(RefreshPeriodMs))));
+        const std::string path = "/console/api/traslados/" + std::to_string(record["idTraslado"].get<int>()) + "/cancelar";
+        const auto cancelled = console.Post(path, R"({"motivo":"Estudio suspendido"})", "application/json");
+        const double cancelledAt = monotonicMs();
+        if (!cancelled || cancelled->status != 200) {
+            std::fprintf(stderr, "\nthe console's cancel was not taken (%d)\n", cancelled ? cancelled->status : 0);
+            return out;
+        }
+        const auto told = waitForLine(at.told, cancelledAt + 30'000);
+        if (!told)
+            return out;
+        out.push_back(*told - cancelledAt);
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,11 +216,13 @@ int main(int argc, char **argv)
     const QCommandLineOption assignments(QStringLiteral("assignments"), QStringLiteral("Transfers assigned one after the other."), QStringLiteral("N"), QStringLiteral("20"));
     const QCommandLineOption changes(QStringLiteral("changes"), QStringLiteral("Status changes of the bearer."), QStringLiteral("N"), QStringLiteral("20"));
     const QCommandLineOption camillero(QStringLiteral("camillero"), QStringLiteral("The application."), QStringLiteral("PATH"), here + QStringLiteral("/../../app/camillero"));
+    const QCommandLineOption cancels(QStringLiteral("cancels"), QStringLiteral("Walks cancelled at the console."), QStringLiteral("N"), QStringLiteral("20"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the work folder (logs) and print its path."));
-    parser.addOptions({assignments, changes, camillero, keep});
+    parser.addOptions({assignments, changes, cancels, camillero, keep});
     parser.process(application);
     const int assignmentCount = std::max(1, parser.value(assignments).toInt());
     const int changeCount = std::max(0, parser.value(changes).toInt());
+    const int cancelCount = std::max(0, parser.value(cancels).toInt());
     const QString program = QDir::cleanPath(parser.value(camillero));
     if (!QFile::exists(program))
         return fail(program + QStringLiteral(" not found"));
@@ -147,7 +233,9 @@ int main(int argc, char **argv)
     work.setAutoRemove(!parser.isSet(keep));
     const QString script = work.filePath(QStringLiteral("assignments.scenario"));
     QString why;
-    if (!boardbench::writeFile(script, scenario(assignmentCount, changeCount), &why))
+    QString text = scenario(assignmentCount, changeCount);
+    const std::vector<CancelLines> cancelLines = appendCancels(text, cancelCount, CardsAtStart + assignmentCount);
+    if (!boardbench::writeFile(script, text, &why))
         return fail(why);
 
     service::Server server(work.filePath(QStringLiteral("hospital.db")));
@@ -198,14 +286,19 @@ int main(int argc, char **argv)
         if (const auto listed = drawnAt(readStampedLog(log), 4 + 2 * i))
             toList.push_back(*listed - assignedAt);
     }
+    std::vector<double> toDialog;
+    if (previous && int(toCard.size()) == assignmentCount) {
+        std::fprintf(stderr, ", %d walks cancelled ", cancelCount);
+        toDialog = cancelWalks(console, cancelLines, waitForLine);
+    }
     const bool ended = app.waitForFinished(120'000);
     std::fprintf(stderr, "\n");
     server.stop();
-    if (!ended || app.exitCode() != 0 || int(toCard.size()) != assignmentCount) {
+    if (!ended || app.exitCode() != 0 || int(toCard.size()) != assignmentCount || int(toDialog.size()) != cancelCount) {
         app.kill();
         return fail(QStringLiteral("the scenario did not go through (exit %1); see %2").arg(app.exitCode()).arg(log));
     }
-    const std::vector<double> changesMs = statusChanges(readStampedLog(log), *previous);
+    const std::vector<double> changesMs = statusChanges(readStampedLog(log), *previous, walksFrom(readStampedLog(log), cancelLines));
 
     // One exchange on this service: the refresh cycle's own probe, its answer's "OK" line after
     // its "Calling" line.
@@ -241,6 +334,14 @@ int main(int argc, char **argv)
                     "bearer's record, %zu changes:\n", changesMs.size());
         std::printf("  median %.1f ms, 95th percentile %.1f ms, range [%.1f..%.1f] ms; target median under 300 ms: %s\n",
                     change.median, change.p95, change.min, change.max, change.median < 300 ? "within target" : "MISSES target");
+    }
+    if (!toDialog.empty()) {
+        const Quantiles told = quantiles(toDialog);
+        std::printf("\nFrom the console cancelling the transfer a bearer walks (at a random moment of the refresh\n"
+                    "cycle) to the dialog drawn on the step screen, %zu walks:\n", toDialog.size());
+        std::printf("  median %.0f ms, 95th percentile %.0f ms, range [%.0f..%.0f] ms; target: 95th percentile at most "
+                    "2100 ms (the refresh period plus one exchange, %.0f ms): %s\n",
+                    told.median, told.p95, told.min, told.max, cardTarget, told.p95 <= 2100 ? "within target" : "MISSES target");
     }
     if (parser.isSet(keep))
         std::printf("\nwork folder kept: %s\n", qPrintable(work.path()));
