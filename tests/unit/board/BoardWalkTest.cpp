@@ -219,3 +219,22 @@ TEST(BoardWalk, TheHeaderLeadsToTheChatFromTheStepScreenAndBack)
     root.menu.setMenuActual(QStringLiteral("menu"));
     EXPECT_FALSE(root.shown("MenuManagement/btnChatEncabezado")) << "the board has the footer's";
 }
+
+TEST(BoardWalk, AConflictOnAnotherTransferOfTheBoardTellsAndTakesItsCardAway)
+{
+    Walk w;
+    auto &root = w.root;
+    root.pasos.pnlPaso->hide(); // the bearer went back to the board: transfer 1 stays in progress
+    root.menu.setMenuActual(QStringLiteral("menu"));
+    ASSERT_EQ(root.cardKinds(), (QStringList{"A", "I"}));
+    auto service = std::make_shared<Traslado>(*root.gdm.getTrasladoById(2));
+    service->idEstado = 11;
+    emit root.sm.state().superseded(2, w.record(*service)); // say, a postponement written offline
+    ASSERT_TRUE(root.shown("DialogManagement/pnlDialogSimple"));
+    EXPECT_EQ(w.dialog(), u"El traslado fue cancelado por la consola");
+    EXPECT_EQ(root.cardKinds(), QStringList{"A"});
+    EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 1) << "the walk of the other transfer stands";
+    EXPECT_EQ(root.text("MenuManagement/lblEstadoCamillero"), u"OCUPADO");
+    for (const Write &w : root.writes())
+        EXPECT_EQ(w.call, u"/UsuariosCamilleros/7") << "no transfer written";
+}
