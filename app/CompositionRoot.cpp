@@ -16,6 +16,7 @@
 #include "ui/common/UnreadChangesNotice.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/PressGuard.h"
+#include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
 #include "ui/login/LoadingPanelElement.h"
 #include "ui/login/LoginManagement.h"
@@ -59,7 +60,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_connectionStrip = std::make_unique<ConnectionStrip>(registry, m_sessionManagement->state(),
                                                           m_utilsManagement->connectivity(), services.clock);
     m_unreadChangesNotice = std::make_unique<UnreadChangesNotice>(
-        m_sessionManagement->state(), *m_menuManagement->root(), [queue = m_sessionManagement.get()] { queue->acknowledgeUnread(); });
+        m_sessionManagement->state(), *m_menuManagement->getPnlMenu(), [queue = m_sessionManagement.get()] { queue->acknowledgeUnread(); });
 }
 
 CompositionRoot::~CompositionRoot()

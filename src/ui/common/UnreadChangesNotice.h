@@ -17,7 +17,7 @@ class ExecutionQueueState;
 class UnreadChangesNotice : public QObject {
     Q_OBJECT
 public:
-    // bearerScreens: the element shown while a bearer is logged in (the board's root).
+    // bearerScreens: the element shown while a bearer is logged in (the board's panel).
     UnreadChangesNotice(const server::ExecutionQueueState &queue, const kit::Element &bearerScreens,
                         std::function<void()> seen);
 
