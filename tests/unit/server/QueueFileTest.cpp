@@ -174,3 +174,23 @@ TEST(QueueFile, TheEarlierFormLoadsAndIsRewrittenInTheCurrentOne)
 }
 
 } // namespace
+
+// A phone updated with writes pending in the form before numbered lines sends them, in order, and
+// its file is rewritten in the current form.
+TEST(QueueFile, TheUnnumberedFormLoadsAndIsRewrittenNumbered)
+{
+    Queue q;
+    QByteArray file = "camillero-queue 2\n";
+    for (const char *call : {"/Traslados/1", "/Traslados/2", "/Mensajes"}) {
+        const QByteArray clear = QByteArray("Q 0 ") + (call[1] == 'M' ? "POST " : "PUT ") + call;
+        file += clear + ' ' + q.storage.cipher().seal(QByteArray("{\"from\":\"") + call + "\"}", clear).toBase64() + '\n';
+    }
+    q.write(SERIALIZATION::fileName, file);
+    q.session->StartExecutionQueue();
+    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith("camillero-queue 3\nQ 1 0 0 PUT /Traslados/1 "));
+    for (int i = 0; i < 3; ++i)
+        q.http.reply(ok());
+    EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/2", "/Mensajes"}));
+    EXPECT_EQ(q.http.requests()[2].body, "{\"from\":\"/Mensajes\"}");
+    EXPECT_EQ(q.session->state().unread(), 0);
+}
