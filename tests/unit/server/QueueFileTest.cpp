@@ -14,12 +14,7 @@ using namespace server::testing;
 
 namespace {
 
-const QStringList twelve = [] {
-    QStringList calls;
-    for (int i = 1; i <= 12; ++i)
-        calls << QStringLiteral("/Traslados/%1").arg(i);
-    return calls;
-}();
+const QStringList twelve = transferCalls(12);
 
 // Twelve writes in the file, none sent yet; `damage` changes its bytes before the next start.
 struct DamagedQueue : Queue {

@@ -21,6 +21,15 @@ inline platform::HttpResponse redirect(int status, const QString &location)
     return answer;
 }
 
+// "/Traslados/1" to "/Traslados/N".
+inline QStringList transferCalls(int n)
+{
+    QStringList calls;
+    for (int i = 1; i <= n; ++i)
+        calls << QStringLiteral("/Traslados/%1").arg(i);
+    return calls;
+}
+
 struct Queue : ServerRig {
     std::unique_ptr<SessionManagement> session = fresh();
 
