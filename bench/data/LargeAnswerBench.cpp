@@ -4,13 +4,11 @@
 // fresh device: the figure is the resident peak over the resident size before the read (VmHWM
 // reset through /proc/self/clear_refs), beside four times the answer's size.
 
-#include "DataTestSupport.h"
 #include "LargeHospital.h"
 #include "ListServer.h"
+#include "LivePlatform.h"
 
 #include "data/ListCaps.h"
-#include "platform/QtHttpClient.h"
-#include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,19 +25,7 @@ using namespace datatest;
 
 namespace {
 
-struct LivePlatform {
-    explicit LivePlatform(const QString &dataDir) : storage(dataDir, keys, log) {}
-    platform::FakeClock clock{QDateTime(QDate(2024, 5, 6), QTime(10, 0))};
-    platform::QtScheduler scheduler;
-    platform::CaptureLog log{nullptr, 200};
-    platform::QtHttpClient http;
-    platform::SwitchReachability network;
-    platform::MemoryKeyStore keys;
-    StayOpen closer;
-    platform::Services services{clock, scheduler, log, http, network, keys, closer};
-    store::Storage storage;
-};
-using LiveRoot = DataRoot<LivePlatform>;
+using LiveRoot = DataRoot<LivePlatform<>>;
 
 qint64 statusKiB(const char *field)
 {

@@ -1,13 +1,11 @@
 // Large answers through the real HTTP client and the catalogue chain, from a service of the
 // test's own on a free loopback port that makes its answers as they are sent.
 
-#include "DataTestSupport.h"
 #include "LargeHospital.h"
 #include "ListServer.h"
+#include "LivePlatform.h"
 
 #include "data/ListCaps.h"
-#include "platform/QtHttpClient.h"
-#include "platform/QtScheduler.h"
 
 #include <QTest>
 
@@ -17,20 +15,7 @@ using namespace datatest;
 
 namespace {
 
-struct LivePlatform {
-    explicit LivePlatform(const QString &dataDir) : storage(dataDir, keys, log) {}
-    platform::FakeClock clock{QDateTime(QDate(2024, 5, 6), QTime(10, 0))};
-    platform::QtScheduler scheduler;
-    platform::CaptureLog log;
-    platform::QtHttpClient http;
-    platform::SwitchReachability network;
-    platform::MemoryKeyStore keys;
-    StayOpen closer;
-    platform::Services services{clock, scheduler, log, http, network, keys, closer};
-    store::Storage storage;
-};
-
-using LiveRoot = DataRoot<LivePlatform>;
+using LiveRoot = DataRoot<LivePlatform<>>;
 
 QByteArray sites(qint64 first, qint64 n) { return largehospital::joined<Sitio>(first, n); }
 

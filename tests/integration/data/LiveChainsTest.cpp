@@ -1,7 +1,7 @@
 // The load chains against the reference service on loopback, through the real HTTP client; what
 // the service received is read back from its request log.
 
-#include "DataTestSupport.h"
+#include "LivePlatform.h"
 #include "ServiceHarness.h"
 
 #include "platform/QtHttpClient.h"
@@ -47,20 +47,7 @@ struct TamperingHttp final : platform::HttpClient {
     QByteArray tamperBody;
 };
 
-struct LivePlatform {
-    explicit LivePlatform(const QString &dataDir) : storage(dataDir, keys, log) {}
-    platform::FakeClock clock{QDateTime(QDate(2024, 5, 6), QTime(10, 0))};
-    platform::QtScheduler scheduler;
-    HookLog log;
-    TamperingHttp http;
-    platform::SwitchReachability network;
-    platform::MemoryKeyStore keys;
-    StayOpen closer;
-    platform::Services services{clock, scheduler, log, http, network, keys, closer};
-    store::Storage storage;
-};
-
-using LiveRoot = DataRoot<LivePlatform>;
+using LiveRoot = DataRoot<LivePlatform<HookLog, TamperingHttp>>;
 
 struct LiveChains : ::testing::Test {
     LiveChains() { newRoot(); }
