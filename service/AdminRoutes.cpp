@@ -65,7 +65,7 @@ void saveTransfer(Hospital &h, Traslado base, const httplib::Request &req, httpl
         traslado->fechaHora = h.clock().now().addSeconds(body["enSegundos"].get<double>());
     }
     traslado->idTraslado = id;
-    auto guard = h.database().lock();
+    auto write = h.database().write();
     const Traslado saved = h.saveTraslado(*traslado);
     if (body.contains("destinos"))
         h.setDestinos(saved.idTraslado, idList(body["destinos"]));
@@ -155,6 +155,7 @@ void addPeopleRoutes(Routes &server, Hospital &h)
         m.idUsuarioDestino = body["idUsuarioDestino"].get<qint32>();
         m.mensaje = QString::fromStdString(body["mensaje"].get<std::string>());
         m.tipo = QStringLiteral("C");
+        auto write = h.database().write(); // the stamp is taken in the writers' turn
         m.fechaHora = h.clock().next();
         replyJson(res, json::write(h.addMensaje(m)), 201);
     });

@@ -165,7 +165,7 @@ std::optional<std::string> newTransfer(Hospital &h, const Json &body, qint32 con
         note = note.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*) ") + note;
     t.observacion = note;
 
-    auto guard = h.database().lock();
+    auto write = h.database().write();
     const QString patient = textField(body, "numeroAdmision");
     if (patient.isEmpty()) {
         t.numeroAdmision = newAnonymousPatient(h);
@@ -266,7 +266,7 @@ void addTransferWrites(Routes &server, ConsoleState state)
         Json body;
         if (!parse(req, res, body))
             return;
-        auto guard = state.hospital.database().lock();
+        auto write = state.hospital.database().write();
         auto t = openTransfer(state.hospital, req, res);
         if (!t)
             return;
@@ -284,7 +284,7 @@ void addTransferWrites(Routes &server, ConsoleState state)
         const QString reason = textField(body, "motivo");
         if (reason.isEmpty())
             return refuse(res, 400, "Escriba el motivo de la cancelación.");
-        auto guard = state.hospital.database().lock();
+        auto write = state.hospital.database().write();
         auto t = openTransfer(state.hospital, req, res);
         if (!t)
             return;
@@ -321,6 +321,7 @@ void addMessageWrites(Routes &server, ConsoleState state)
         m.idUsuarioDestino = *to;
         m.mensaje = text;
         m.tipo = QStringLiteral("C");
+        auto write = state.hospital.database().write(); // the stamp is taken in the writers' turn
         m.fechaHora = state.hospital.clock().next();
         reply(res, Json{{"id", state.hospital.addMensaje(m).id}}, 201);
     });

@@ -19,14 +19,18 @@ bool isTransferEvent(const Text &evento)
            || e == EventoDemorado || e == EventoFinalizado;
 }
 
+// Numbers are taken inside the writers' turn, so they grow in the order the changes commit.
+#define NextHistory "(SELECT COALESCE(MAX(id), 0) + 1 FROM TrasladosHistorial)"
+
 } // namespace
 
 void Hospital::noteChange(std::optional<qint32> idTraslado, std::optional<qint32> idMensaje)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     const auto value = [](std::optional<qint32> id) { return id ? SqlValue(qint64(*id)) : SqlValue(); };
-    m_db.exec("INSERT INTO CambiosConsola (idTraslado, idMensaje) VALUES (?1, ?2)", {value(idTraslado), value(idMensaje)});
-    const qint64 number = m_db.lastInsertId();
+    const qint64 number = m_db.scalar("INSERT INTO CambiosConsola (numero, idTraslado, idMensaje) VALUES "
+                                      "((SELECT COALESCE(MAX(numero), 0) + 1 FROM CambiosConsola), ?1, ?2) RETURNING numero",
+                                      {value(idTraslado), value(idMensaje)});
     if (number % 1000 == 0)
         m_db.exec("DELETE FROM CambiosConsola WHERE numero <= ?1", {number - KeptChanges});
 }
@@ -43,12 +47,12 @@ qint64 Hospital::oldestChange()
 
 void Hospital::noteTransferWrite(const Traslado *before, const Traslado &after, bool byConsole)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     const bool moved = !before || before->idEstado != after.idEstado || before->idUsuarioCamillero != after.idUsuarioCamillero;
     if (moved) {
         const qint32 by = byConsole ? after.idUsuarioConsola : after.idUsuarioCamillero;
-        m_db.exec("INSERT INTO TrasladosHistorial (idTraslado, fechaHora, idUsuario, porConsola, idEstado, idUsuarioCamillero, "
-                  "idSitioActual) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        m_db.exec("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idEstado, idUsuarioCamillero, "
+                  "idSitioActual) VALUES (" NextHistory ", ?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                   {qint64(after.idTraslado), m_clock.now().ticks(), qint64(by), qint64(byConsole ? 1 : 0),
                    qint64(after.idEstado), qint64(after.idUsuarioCamillero), table_detail::toSql(after.idSitioActual)});
     }
@@ -70,13 +74,13 @@ std::optional<qint32> Hospital::noteEvento(const UsuarioCamilleroObservacion &ev
 {
     if (!isTransferEvent(evento.evento))
         return std::nullopt;
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     const qint64 transfer = m_db.scalar("SELECT idTraslado FROM TrasladosHistorial WHERE idUsuario = ?1 AND porConsola = 0 "
                                         "AND idEstado IS NOT NULL ORDER BY id DESC LIMIT 1",
                                         {qint64(evento.idUsuario)}, -1);
     if (transfer < 0)
         return std::nullopt;
-    m_db.exec("INSERT INTO TrasladosHistorial (idTraslado, fechaHora, idUsuario, porConsola, idEvento) VALUES (?1, ?2, ?3, 0, ?4)",
+    m_db.exec("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idEvento) VALUES (" NextHistory ", ?1, ?2, ?3, 0, ?4)",
               {transfer, m_clock.now().ticks(), qint64(evento.idUsuario), qint64(evento.id)});
     noteChange(qint32(transfer));
     return qint32(transfer);
@@ -84,8 +88,8 @@ std::optional<qint32> Hospital::noteEvento(const UsuarioCamilleroObservacion &ev
 
 void Hospital::noteObservacion(const TrasladoObservacion &o)
 {
-    auto guard = m_db.lock();
-    m_db.exec("INSERT INTO TrasladosHistorial (idTraslado, fechaHora, idUsuario, porConsola, idObservacion) VALUES (?1, ?2, ?3, 0, ?4)",
+    auto write = m_db.write();
+    m_db.exec("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idObservacion) VALUES (" NextHistory ", ?1, ?2, ?3, 0, ?4)",
               {qint64(o.idTraslado), m_clock.now().ticks(), qint64(o.idUsuario), qint64(o.idTrasladoObservacion)});
     noteChange(o.idTraslado);
 }
@@ -93,7 +97,7 @@ void Hospital::noteObservacion(const TrasladoObservacion &o)
 // A transfer assigned before the service kept assignments counts as assigned when created.
 void Hospital::noteSeen(qint32 bearer, const RefList<Traslado> &loaded)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     const qint64 now = m_clock.now().ticks();
     for (const auto &t : loaded) {
         if (t->idUsuarioCamillero != bearer || !codes::isActiveState(t->idEstado))

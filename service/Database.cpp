@@ -1,43 +1,11 @@
 #include "Database.h"
 
-#include <sqlite3.h>
+#include "PostgresDatabase.h"
+#include "SqliteDatabase.h"
+
+#include <exception>
 
 namespace service {
-
-namespace {
-
-[[noreturn]] void fail(sqlite3 *db, const std::string &what)
-{
-    throw SqlError(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
-}
-
-} // namespace
-
-Statement::Statement(sqlite3 *db, const std::string &sql) : m_db(db)
-{
-    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
-        fail(db, "prepare failed for \"" + sql + "\"");
-}
-
-Statement::~Statement()
-{
-    sqlite3_finalize(m_stmt);
-}
-
-void Statement::bind(int index, const SqlValue &value)
-{
-    int rc = SQLITE_OK;
-    if (std::holds_alternative<std::monostate>(value)) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else if (const auto *number = std::get_if<qint64>(&value)) {
-        rc = sqlite3_bind_int64(m_stmt, index, *number);
-    } else {
-        const QByteArray utf8 = std::get<QString>(value).toUtf8();
-        rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK)
-        fail(m_db, "bind failed");
-}
 
 void Statement::bindAll(const SqlParams &params)
 {
@@ -45,57 +13,50 @@ void Statement::bindAll(const SqlParams &params)
         bind(int(i) + 1, params[i]);
 }
 
-bool Statement::step()
+bool Database::isServerUrl(const QString &location)
 {
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    fail(m_db, "step failed");
+    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
 }
 
-bool Statement::isNull(int column) const
+std::unique_ptr<Database> Database::open(const QString &location)
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    if (isServerUrl(location))
+        return std::make_unique<PostgresDatabase>(location.toStdString());
+    return std::make_unique<SqliteDatabase>(location);
 }
 
-qint64 Statement::integer(int column) const
+Database::Write::Write(Database *db) : m_db(db), m_exceptions(std::uncaught_exceptions())
 {
-    return sqlite3_column_int64(m_stmt, column);
-}
-
-QString Statement::text(int column) const
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column));
-}
-
-Database::Database(const QString &path)
-{
-    const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
-        const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw SqlError("cannot open database " + file.toStdString() + ": " + why);
+    m_db->acquire();
+    try {
+        m_db->begin();
+    } catch (...) {
+        m_db->release();
+        throw;
     }
-    sqlite3_busy_timeout(m_db, 2000);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
 }
 
-Database::~Database()
+Database::Write::~Write() noexcept(false)
 {
-    sqlite3_close(m_db);
+    if (std::uncaught_exceptions() > m_exceptions) {
+        m_db->rollback();
+        m_db->release();
+        return;
+    }
+    try {
+        m_db->commit();
+    } catch (...) {
+        m_db->rollback();
+        m_db->release();
+        throw;
+    }
+    m_db->release();
 }
 
 void Database::exec(const std::string &sql, const SqlParams &params)
 {
     auto guard = lock();
-    Statement statement(m_db, sql);
+    Statement statement = prepare(sql);
     statement.bindAll(params);
     while (statement.step()) {
     }
@@ -104,40 +65,11 @@ void Database::exec(const std::string &sql, const SqlParams &params)
 qint64 Database::scalar(const std::string &sql, const SqlParams &params, qint64 fallback)
 {
     auto guard = lock();
-    Statement statement(m_db, sql);
+    Statement statement = prepare(sql);
     statement.bindAll(params);
     if (!statement.step() || statement.isNull(0))
         return fallback;
     return statement.integer(0);
-}
-
-Statement Database::prepare(const std::string &sql)
-{
-    return Statement(m_db, sql);
-}
-
-void Database::observeStatements(std::function<void(const std::string &)> observer)
-{
-    auto guard = lock();
-    m_observer = std::move(observer);
-    if (!m_observer) {
-        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-        return;
-    }
-    sqlite3_trace_v2(
-        m_db, SQLITE_TRACE_STMT,
-        [](unsigned, void *context, void *statement, void *) {
-            const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-            if (sql)
-                (*static_cast<std::function<void(const std::string &)> *>(context))(sql);
-            return 0;
-        },
-        &m_observer);
-}
-
-qint64 Database::lastInsertId() const
-{
-    return sqlite3_last_insert_rowid(m_db);
 }
 
 } // namespace service

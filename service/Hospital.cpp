@@ -38,14 +38,18 @@ qint64 afterOrAll(const std::optional<DateTime> &stamp)
     return stamp ? StampClock::afterStamp(*stamp) : 0;
 }
 
-Hospital::Hospital(const QString &dbPath, StampClock::NowFunction now)
-    : m_db(dbPath), m_clock(std::move(now)), m_tokens(m_db, m_clock)
+Hospital::Hospital(const QString &location, StampClock::NowFunction now)
+    : m_store(Database::open(location)), m_db(*m_store), m_clock(std::move(now)), m_tokens(m_db, m_clock)
 {
     createSchema(m_db);
-    if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") == 0) {
-        qCInfo(lcService).noquote() << "new database" << dbPath << "- seeding the demo hospital";
-        m_db.transaction([&] { seedDemoHospital(*this); });
-    }
+    // Asked in the writers' turn: of instances starting together, one seeds.
+    m_db.transaction([&] {
+        if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") != 0)
+            return;
+        qCInfo(lcService).noquote() << "new database" << (Database::isServerUrl(location) ? QStringLiteral("on the server") : location)
+                                    << "- seeding the demo hospital";
+        seedDemoHospital(*this);
+    });
     absorbStoredStamps();
     hashClearPasswords();
 }

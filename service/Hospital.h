@@ -15,8 +15,9 @@ namespace service {
 
 class Hospital {
 public:
-    // Opens (and when new, creates and seeds) the database file.
-    Hospital(const QString &dbPath, StampClock::NowFunction now = {});
+    // Opens (and when new, creates and seeds) the database: a SQLite file or a postgresql://
+    // URL (see Database::open); brings its schema up to date first.
+    Hospital(const QString &location, StampClock::NowFunction now = {});
 
     Database &database() { return m_db; }
     StampClock &clock() { return m_clock; }
@@ -87,7 +88,7 @@ public:
     template <class R>
     R saveCatalogue(R record)
     {
-        auto guard = m_db.lock();
+        auto write = m_db.write();
         if constexpr (requires { record.fechaModificacion = m_clock.next(); })
             record.fechaModificacion = m_clock.next();
         if constexpr (requires { record.modificado = m_clock.next(); })
@@ -130,7 +131,8 @@ private:
     void absorbStoredStamps();
     void hashClearPasswords();
 
-    Database m_db;
+    std::unique_ptr<Database> m_store;
+    Database &m_db;
     StampClock m_clock;
     DeviceTokens m_tokens;
 };

@@ -38,7 +38,7 @@ Hospital::StateWrite refusal(Ref<Traslado> stored, std::optional<qint32> writer)
 // list back (with any console change that was made meanwhile) instead of skipping over it.
 Hospital::StateWrite Hospital::writeEstado(qint32 id, const Traslado &received, std::optional<qint32> writer)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto stored = traslado(id);
     if (!stored)
         return {};
@@ -58,7 +58,7 @@ Hospital::StateWrite Hospital::writeEstado(qint32 id, const Traslado &received, 
 
 Hospital::StateWrite Hospital::writeDestinoActual(qint32 id, const Traslado &received, std::optional<qint32> writer)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto stored = traslado(id);
     if (!stored)
         return {};
@@ -76,7 +76,7 @@ Hospital::StateWrite Hospital::writeDestinoActual(qint32 id, const Traslado &rec
 
 Hospital::StateWrite Hospital::writePausa(const TrasladoPausa &pausa, std::optional<qint32> writer)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto stored = traslado(pausa.idTraslado);
     if (!stored)
         return {};
@@ -92,7 +92,7 @@ Hospital::StateWrite Hospital::writePausa(const TrasladoPausa &pausa, std::optio
 // Only the last pause of a transfer matters: it holds the state to restore.
 TrasladoPausa Hospital::addPausa(TrasladoPausa pausa)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     m_db.exec("DELETE FROM TrasladosPausados WHERE idTraslado = ?1", {qint64(pausa.idTraslado)});
     pausa.id = 0;
     saveRecord(m_db, pausa);

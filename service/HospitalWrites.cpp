@@ -13,7 +13,7 @@ using namespace records;
 // Only the status the device owns; the login data and the password stay as the console set them.
 Ref<UsuarioCamillero> Hospital::writeUsuario(qint32 id, const UsuarioCamillero &received)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto stored = usuario(id);
     if (!stored)
         return nullptr;
@@ -31,7 +31,7 @@ Ref<UsuarioCamillero> Hospital::writeUsuario(qint32 id, const UsuarioCamillero &
 // message again as a new bubble.
 Ref<Mensaje> Hospital::markMensaje(const Mensaje &received)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto stored = selectOne<Mensaje>(m_db, "WHERE r.id = ?1", {qint64(received.id)});
     if (!stored)
         return nullptr;
@@ -43,11 +43,11 @@ Ref<Mensaje> Hospital::markMensaje(const Mensaje &received)
 
 TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto same = selectOne<TrasladoObservacion>(
         m_db,
         "WHERE r.idTraslado = ?1 AND r.idUsuario = ?2 AND r.idTipoObservacion = ?3 AND r.fechaHora = ?4 AND "
-        "r.observacion IS ?5",
+        "r.observacion IS NOT DISTINCT FROM ?5",
         {qint64(observacion.idTraslado), qint64(observacion.idUsuario), qint64(observacion.idTipoObservacion),
          observacion.fechaHora.ticks(), table_detail::toSql(observacion.observacion)});
     if (same)
@@ -63,9 +63,9 @@ TrasladoObservacion Hospital::addObservacion(TrasladoObservacion observacion)
 
 UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion evento)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto same = selectOne<UsuarioCamilleroObservacion>(
-        m_db, "WHERE r.idUsuario = ?1 AND r.fechaHora = ?2 AND r.evento IS ?3 AND r.observacion IS ?4",
+        m_db, "WHERE r.idUsuario = ?1 AND r.fechaHora = ?2 AND r.evento IS NOT DISTINCT FROM ?3 AND r.observacion IS NOT DISTINCT FROM ?4",
         {qint64(evento.idUsuario), evento.fechaHora.ticks(), table_detail::toSql(evento.evento),
          table_detail::toSql(evento.observacion)});
     if (same)
@@ -81,9 +81,9 @@ UsuarioCamilleroObservacion Hospital::addEvento(UsuarioCamilleroObservacion even
 // device clock runs is replaced by our own stamp: it would hide every later message.
 Mensaje Hospital::addMensaje(Mensaje mensaje)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto same = selectOne<Mensaje>(
-        m_db, "WHERE r.idUsuarioOrigen = ?1 AND r.idUsuarioDestino = ?2 AND r.fechaHora = ?3 AND r.mensaje IS ?4",
+        m_db, "WHERE r.idUsuarioOrigen = ?1 AND r.idUsuarioDestino = ?2 AND r.fechaHora = ?3 AND r.mensaje IS NOT DISTINCT FROM ?4",
         {qint64(mensaje.idUsuarioOrigen), qint64(mensaje.idUsuarioDestino), mensaje.fechaHora.ticks(),
          table_detail::toSql(mensaje.mensaje)});
     if (same)
@@ -100,7 +100,7 @@ Mensaje Hospital::addMensaje(Mensaje mensaje)
 
 Traslado Hospital::saveTraslado(Traslado traslado)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     traslado.fechaModificacion = m_clock.next();
     const auto before = traslado.idTraslado ? this->traslado(traslado.idTraslado) : nullptr;
     if (before) {
@@ -125,7 +125,7 @@ Traslado Hospital::saveTraslado(Traslado traslado)
 // old and the new row for the same destination.
 void Hospital::setDestinos(qint32 idTraslado, const std::vector<qint32> &sitios)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto rows = selectRecords<TrasladoDestino>(m_db, "WHERE r.idTraslado = ?1 ORDER BY r.orden", {qint64(idTraslado)});
     std::vector<Ref<TrasladoDestino>> kept;
     for (size_t i = 0; i < sitios.size(); ++i) {
@@ -146,7 +146,7 @@ void Hospital::setDestinos(qint32 idTraslado, const std::vector<qint32> &sitios)
 
 void Hospital::setAccesorios(qint32 idTraslado, const std::vector<qint32> &accesorios)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     auto rows = selectRecords<TrasladoAccesorioCuidado>(m_db, "WHERE r.idTraslado = ?1", {qint64(idTraslado)});
     for (qint32 accesorio : accesorios) {
         auto found = std::find_if(rows.begin(), rows.end(),
@@ -170,7 +170,7 @@ void Hospital::setAccesorios(qint32 idTraslado, const std::vector<qint32> &acces
 
 void Hospital::touchTraslado(qint32 idTraslado)
 {
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     m_db.exec("UPDATE Traslados SET fechaModificacion = ?1 WHERE idTraslado = ?2",
               {m_clock.next().ticks(), qint64(idTraslado)});
     noteChange(idTraslado);
@@ -179,7 +179,7 @@ void Hospital::touchTraslado(qint32 idTraslado)
 UsuarioCamillero Hospital::saveUsuario(UsuarioCamillero usuario)
 {
     usuario.password = storedPassword(usuario.password); // outside the lock: hashing is slow
-    auto guard = m_db.lock();
+    auto write = m_db.write();
     usuario.fechaModificacion = m_clock.next();
     if (!usuario.fechaCreacion)
         usuario.fechaCreacion = usuario.fechaModificacion;

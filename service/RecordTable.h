@@ -166,33 +166,45 @@ records::Ref<R> selectOne(Database &db, const std::string &tail, const SqlParams
 template <class R>
 constexpr bool zeroKeyIsNew = !std::is_same_v<R, records::TrasladoEstado>;
 
-// Inserts or replaces by key. An integer key of 0 lets the database assign one, which is
-// written back into the record.
+// Inserts or replaces by key. An integer key of 0 takes the next after the table's largest
+// (inside a transaction, whose writers run one at a time), written back into the record; a new
+// record never replaces one of the same key.
 template <class R>
 void saveRecord(Database &db, R &record)
 {
-    auto guard = db.lock();
+    using Key = std::remove_reference_t<decltype(record.*(R::key))>;
+    constexpr bool numbered = zeroKeyIsNew<R> && std::is_same_v<Key, qint32>;
+    static const auto statements = [] {
+        const std::string table = TableName<R>::value;
+        const std::string key = table_detail::keyName<R>();
+        std::string marks, freshMarks, updates;
+        records::forEachField<R>([&, index = 0](const auto &f) mutable {
+            const std::string mark = "?" + std::to_string(++index);
+            const bool isKey = table_detail::isKey<R>(f);
+            marks += (index > 1 ? ", " : "") + mark;
+            freshMarks += (index > 1 ? ", " : "")
+                          + (isKey ? "COALESCE(" + mark + ", (SELECT COALESCE(MAX(" + key + "), 0) + 1 FROM " + table + "))" : mark);
+            if (!isKey)
+                updates += (updates.empty() ? "" : ", ") + std::string(f.name) + " = excluded." + f.name;
+        });
+        const std::string insert = "INSERT INTO " + table + " (" + columnList<R>() + ") VALUES (";
+        return std::pair{insert + marks + ") ON CONFLICT (" + key + ") DO "
+                             + (updates.empty() ? "NOTHING" : "UPDATE SET " + updates),
+                         insert + freshMarks + ") RETURNING " + key};
+    }();
     SqlParams params = recordParams(record);
-    std::string marks;
-    for (size_t i = 0; i < params.size(); ++i)
-        marks += i ? ", ?" : "?";
-    int keyIndex = 0;
-    records::forEachField<R>([&, index = 0](const auto &f) mutable {
-        if (table_detail::isKey<R>(f))
-            keyIndex = index;
-        ++index;
-    });
-    if constexpr (zeroKeyIsNew<R> && std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
-        if (record.*(R::key) == 0)
-            params[keyIndex] = SqlValue();
+    if constexpr (numbered) {
+        if (record.*(R::key) == 0) {
+            records::forEachField<R>([&, index = 0](const auto &f) mutable {
+                if (table_detail::isKey<R>(f))
+                    params[size_t(index)] = SqlValue();
+                ++index;
+            });
+            record.*(R::key) = qint32(db.scalar(statements.second, params));
+            return;
+        }
     }
-    db.exec(std::string("INSERT OR REPLACE INTO ") + TableName<R>::value + " (" + columnList<R>() + ") VALUES ("
-                + marks + ")",
-            params);
-    if constexpr (zeroKeyIsNew<R> && std::is_same_v<std::remove_reference_t<decltype(record.*(R::key))>, qint32>) {
-        if (record.*(R::key) == 0)
-            record.*(R::key) = qint32(db.lastInsertId());
-    }
+    db.exec(statements.first, params);
 }
 
 } // namespace service

@@ -5,6 +5,8 @@
 
 #include "records/Codes.h"
 
+#include <regex>
+
 namespace service {
 
 using namespace records;
@@ -76,11 +78,39 @@ const std::vector<std::string> &schemaStatements()
     return statements;
 }
 
-void createSchema(Database &db)
+// The list's statements are written in SQLite's terms; PostgreSQL's INTEGER is 32 bits, and
+// the columns hold 64-bit ticks.
+std::string schemaStatementFor(Database::Engine engine, const std::string &statement)
+{
+    if (engine == Database::Engine::Sqlite)
+        return statement;
+    static const std::regex integer(R"(\bINTEGER\b)");
+    return std::regex_replace(statement, integer, "BIGINT");
+}
+
+int schemaVersion(Database &db)
 {
     auto guard = db.lock();
-    for (const std::string &statement : schemaStatements())
-        db.exec(statement);
+    db.exec("CREATE TABLE IF NOT EXISTS VersionEsquema (version INTEGER NOT NULL)");
+    return int(db.scalar("SELECT MAX(version) FROM VersionEsquema"));
+}
+
+// Instances that start together against one server take their turns: each migration runs once.
+void createSchema(Database &db)
+{
+    const auto &list = schemaStatements();
+    db.transaction([&] {
+        const int version = schemaVersion(db);
+        if (version > int(list.size()))
+            throw SqlError("the database was made by a newer version of the service (schema " + std::to_string(version)
+                           + ", this one knows " + std::to_string(list.size()) + ")");
+        if (version == int(list.size()))
+            return;
+        for (size_t i = size_t(version); i < list.size(); ++i)
+            db.exec(schemaStatementFor(db.engine(), list[i]));
+        db.exec("DELETE FROM VersionEsquema");
+        db.exec("INSERT INTO VersionEsquema (version) VALUES (?1)", {qint64(list.size())});
+    });
 }
 
 } // namespace service

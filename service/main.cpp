@@ -1,4 +1,4 @@
-// camillero-service --db PATH [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
+// camillero-service --db PATH|URL [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
 //                   [--cert FILE --key FILE] [--connections-per-address N] [--open-contract]
 #include "AdminTokenSource.h"
 #include "Server.h"
@@ -27,8 +27,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reference hospital REST service for the stretcher-bearer app"));
     parser.addHelpOption();
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file (created and seeded when missing)."),
-                                QStringLiteral("PATH"));
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("SQLite database file (created and seeded when missing), or a postgresql:// URL "
+                                               "(or set CAMILLERO_DB_URL): several instances may share one PostgreSQL database."),
+                                QStringLiteral("PATH|URL"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to bind."), QStringLiteral("ADDR"),
@@ -61,9 +63,10 @@ int main(int argc, char **argv)
     const int requestedPort = parser.value(port).toInt(&portOk);
     bool perAddressOk = false;
     const uint connectionsPerAddress = parser.value(perAddress).toUInt(&perAddressOk);
-    if (!parser.isSet(db) || !portOk || requestedPort < 0 || requestedPort > 65535 || !perAddressOk
+    const QString location = parser.isSet(db) ? parser.value(db) : qEnvironmentVariable("CAMILLERO_DB_URL");
+    if (location.isEmpty() || !portOk || requestedPort < 0 || requestedPort > 65535 || !perAddressOk
         || parser.isSet(cert) != parser.isSet(key)) {
-        std::fprintf(stderr, "usage: camillero-service --db PATH [--port N] [--host ADDR] "
+        std::fprintf(stderr, "usage: camillero-service --db PATH|URL [--port N] [--host ADDR] "
                              "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE] "
                              "[--connections-per-address N] [--open-contract]\n");
         return 2;
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "camillero-service: %s\n", qPrintable(why));
         return 2;
     }
-    service::Server server(parser.value(db));
+    service::Server server(location);
     server.setAdminToken(*token);
     server.setConnectionsPerAddress(connectionsPerAddress);
     server.setOpenContract(parser.isSet(openContract));

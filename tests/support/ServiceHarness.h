@@ -1,8 +1,10 @@
 #pragma once
 
-// A reference service on loopback over a fresh demo database, with the service's clock pinned,
+// A reference service on loopback over a fresh demo database (see TestDatabase), with the service's clock pinned,
 // and an HTTP client for it that carries the admin token, so tests reach "/admin/" too (and the
 // phones' routes as any bearer). For integration tests of the service and of its clients.
+
+#include "TestDatabase.h"
 
 #include "service/Server.h"
 
@@ -25,7 +27,7 @@ public:
     // openContract: the phones' routes ask no device token, as the bare REST contract has them.
     explicit ServiceHarness(bool openContract = false)
         : m_ticks(pinnedNow().ticks()),
-          m_server(m_dir.filePath(QStringLiteral("hospital.db")),
+          m_server(m_database.location(),
                    [this] { return records::DateTime(m_ticks.load(), records::DateTime::Kind::Unspecified); })
     {
         m_server.setAdminToken(QString::fromLatin1(AdminToken));
@@ -58,7 +60,8 @@ public:
         return nlohmann::json::parse(res->body).value("token", std::string());
     }
 
-    QString dbPath() const { return m_dir.filePath(QStringLiteral("hospital.db")); }
+    // What the service was given as --db: a file's path, or the test's database on a server.
+    QString dbPath() const { return m_database.location(); }
     int port() const { return m_port; }
     service::Server &server() { return m_server; }
     httplib::Client &client() { return *m_client; }
@@ -87,7 +90,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestDatabase m_database;
     std::atomic<qint64> m_ticks;
     service::Server m_server;
     int m_port = -1;

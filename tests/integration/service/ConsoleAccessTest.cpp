@@ -66,8 +66,8 @@ TEST(ConsoleAccess, EveryGuardedRouteAnswers401WithoutASessionOrTheToken)
 
 TEST(ConsoleAccess, WithoutATokenOnlyASessionOpensTheAdminInterface)
 {
-    QTemporaryDir dir;
-    service::Server server(dir.filePath(QStringLiteral("h.db")));
+    testsupport::TestDatabase db;
+    service::Server server(db.location());
     const int port = server.start();
     ASSERT_GT(port, 0);
     httplib::Client c("127.0.0.1", port);
@@ -136,7 +136,8 @@ TEST(ConsoleLogin, OverHttpsTheCookieIsSentBackOverHttpsOnly)
 {
     QTemporaryDir dir;
     const auto certificate = testsupport::TestCertificate::writeTo(dir.path());
-    service::Server server(dir.filePath(QStringLiteral("hospital.db")));
+    testsupport::TestDatabase db;
+    service::Server server(db.location());
     server.setCertificate(QString::fromStdString(certificate.certFile), QString::fromStdString(certificate.keyFile));
     const int port = server.start();
     ASSERT_GT(port, 0);

@@ -6,6 +6,7 @@
 #include "ServiceTestSupport.h"
 
 #include "platform/PasswordHash.h"
+#include "service/Hospital.h"
 #include "service/LoginThrottle.h"
 
 #include <QFile>
@@ -168,6 +169,12 @@ TEST(DeviceLogin, KeepsOnlyTheHashOfATokenInTheDatabase)
     ServiceHarness h;
     const std::string token = h.deviceToken("jperez", "camilla1");
     ASSERT_FALSE(token.empty());
+    if (testsupport::TestDatabase::onServer()) {
+        service::Database &db = h.server().hospital()->database();
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DispositivosSesiones WHERE huella = ?1", {QString::fromStdString(token)}), 0);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DispositivosSesiones"), 1);
+        return;
+    }
     QFile db(h.dbPath());
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     QByteArray bytes = db.readAll();

@@ -150,8 +150,8 @@ TEST(HostileRequests, FarFutureDatesNeverReachTheStampClock)
 
 TEST(HostileRequests, ARowStampedFarAheadDoesNotCarryTheClockThereAfterARestart)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("hospital.db"));
+    testsupport::TestDatabase db;
+    const QString path = db.location();
     const auto now = [] { return ServiceHarness::pinnedNow(); };
     {
         service::Hospital poisoned(path, now);
@@ -165,8 +165,8 @@ TEST(HostileRequests, ARowStampedFarAheadDoesNotCarryTheClockThereAfterARestart)
 TEST(Server, RefusesAPortAnotherServerListensOn)
 {
     ServiceHarness first;
-    QTemporaryDir dir;
-    service::Server second(dir.filePath(QStringLiteral("other.db")));
+    testsupport::TestDatabase other;
+    service::Server second(other.location());
     EXPECT_EQ(second.start(QStringLiteral("127.0.0.1"), first.port()), -1);
     EXPECT_EQ(status(first.client().Get("/checkConnection")), 200);
 }
@@ -193,7 +193,8 @@ TEST(Server, ServesHttpsWithItsCertificate)
 {
     QTemporaryDir dir;
     const auto certificate = testsupport::TestCertificate::writeTo(dir.path());
-    service::Server server(dir.filePath(QStringLiteral("hospital.db")));
+    testsupport::TestDatabase db;
+    service::Server server(db.location());
     server.setCertificate(QString::fromStdString(certificate.certFile), QString::fromStdString(certificate.keyFile));
     const int port = server.start(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(port, 0);

@@ -48,8 +48,8 @@ TEST(Passwords, TheAdminInterfaceStoresTheHashOfThePasswordAsDevicesCompareIt)
 
 TEST(Passwords, ADatabaseWithPasswordsInTheClearIsHashedWhenOpened)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.db"));
+    testsupport::TestDatabase db;
+    const QString path = db.location();
     std::string stamp;
     {
         service::Hospital old(path);

@@ -121,6 +121,8 @@ std::vector<std::string> fullScans(service::Database &db, const std::string &sql
 
 TEST(QueryPlans, HotRequestsReadNoGrowingTableWhole)
 {
+    if (testsupport::TestDatabase::onServer())
+        GTEST_SKIP() << "the plans checked are SQLite's";
     ServiceHarness h;
     service::Database &db = h.server().hospital()->database();
     std::mutex mutex;
