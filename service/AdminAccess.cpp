@@ -6,15 +6,6 @@ namespace service {
 
 namespace {
 
-std::string randomToken()
-{
-    unsigned char raw[32];
-    randombytes_buf(raw, sizeof(raw));
-    char hex[sizeof(raw) * 2 + 1];
-    sodium_bin2hex(hex, sizeof(hex), raw, sizeof(raw));
-    return hex;
-}
-
 bool sameSecret(const std::string &a, const std::string &b)
 {
     return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -33,43 +24,40 @@ void AdminAccess::setToken(std::string token)
     m_token = std::move(token);
 }
 
+void AdminAccess::setSessions(ConsoleSessions *sessions)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions = sessions;
+}
+
 ConsoleSession AdminAccess::open(qint32 idUsuario, const QString &usuario, const QString &nombre, std::string *cookie)
 {
-    if (sodium_init() < 0)
-        throw std::runtime_error("no random source for sessions");
-    ConsoleSession s{idUsuario, usuario, nombre, randomToken()};
-    *cookie = randomToken();
-    std::lock_guard lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(m_sessions, [&](const auto &e) { return now - e.second.lastUse > IdleLimit; });
-    m_sessions[*cookie] = Entry{s, now};
-    return s;
+    std::unique_lock lock(m_mutex);
+    ConsoleSessions *sessions = m_sessions;
+    lock.unlock();
+    if (!sessions)
+        throw std::runtime_error("no database for sessions");
+    return sessions->open(idUsuario, usuario, nombre, cookie);
 }
 
 void AdminAccess::close(const httplib::Request &req)
 {
-    if (const auto cookie = cookieOf(req)) {
-        std::lock_guard lock(m_mutex);
-        m_sessions.erase(*cookie);
-    }
+    std::unique_lock lock(m_mutex);
+    ConsoleSessions *sessions = m_sessions;
+    lock.unlock();
+    if (const auto cookie = cookieOf(req); cookie && sessions)
+        sessions->close(*cookie);
 }
 
 std::optional<ConsoleSession> AdminAccess::session(const httplib::Request &req)
 {
+    std::unique_lock lock(m_mutex);
+    ConsoleSessions *sessions = m_sessions;
+    lock.unlock();
     const auto cookie = cookieOf(req);
-    if (!cookie)
+    if (!cookie || !sessions)
         return std::nullopt;
-    std::lock_guard lock(m_mutex);
-    const auto found = m_sessions.find(*cookie);
-    if (found == m_sessions.end())
-        return std::nullopt;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - found->second.lastUse > IdleLimit) {
-        m_sessions.erase(found);
-        return std::nullopt;
-    }
-    found->second.lastUse = now;
-    return found->second.session;
+    return sessions->find(*cookie);
 }
 
 AdminAccess::Verdict AdminAccess::check(const httplib::Request &req)

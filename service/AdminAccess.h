@@ -2,37 +2,30 @@
 
 // Who may use the "/admin/" interface and the console's own requests: a console user's session
 // (cookie, with a per-session token that cross-site pages cannot read or send), or the token
-// given on the command line for tests and tools. Thread-safe.
+// given on the command line for tests and tools. Thread-safe. The sessions are the
+// database's (ConsoleSessions): until the service has one, there are none.
+
+#include "ConsoleSessions.h"
 
 #include <httplib.h>
 
 #include <QString>
 
-#include <chrono>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
 namespace service {
 
-struct ConsoleSession {
-    qint32 idUsuario = 0;
-    QString usuario;
-    QString nombre;
-    std::string csrf; // sent back in CsrfHeader by every write of the page
-};
-
 class AdminAccess {
 public:
     static constexpr const char *CookieName = "camillero_consola";
     static constexpr const char *CsrfHeader = "X-Consola-Token";
-    // A session unused this long ends.
-    static constexpr std::chrono::hours IdleLimit{12};
 
     enum class Verdict { Allowed, Unauthenticated, CrossSite };
 
     void setToken(std::string token);
+    void setSessions(ConsoleSessions *sessions);
 
     // A new session for a console user; the cookie value goes into `cookie`.
     ConsoleSession open(qint32 idUsuario, const QString &usuario, const QString &nombre, std::string *cookie);
@@ -51,15 +44,11 @@ public:
     static std::string expiredCookieHeader();
 
 private:
-    struct Entry {
-        ConsoleSession session;
-        std::chrono::steady_clock::time_point lastUse;
-    };
     std::optional<std::string> cookieOf(const httplib::Request &req) const;
 
     std::mutex m_mutex;
     std::string m_token;
-    std::map<std::string, Entry> m_sessions;
+    ConsoleSessions *m_sessions = nullptr;
 };
 
 } // namespace service

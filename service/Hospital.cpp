@@ -39,9 +39,11 @@ qint64 afterOrAll(const std::optional<DateTime> &stamp)
 }
 
 Hospital::Hospital(const QString &location, StampClock::NowFunction now)
-    : m_store(Database::open(location)), m_db(*m_store), m_clock(std::move(now)), m_tokens(m_db, m_clock)
+    : m_store(Database::open(location)), m_db(*m_store), m_clock(std::move(now)), m_tokens(m_db, m_clock),
+      m_sessions(m_db), m_logins(m_db)
 {
     createSchema(m_db);
+    m_clock.keepIn(&m_db);
     // Asked in the writers' turn: of instances starting together, one seeds.
     m_db.transaction([&] {
         if (m_db.scalar("SELECT COUNT(*) FROM UsuariosCamilleros") != 0)

@@ -3,8 +3,10 @@
 // The hospital's data as the REST contract and the console see it: reads by change stamp,
 // the bearer's own lists, and the writes. Thread-safe: every operation holds the database lock.
 
+#include "ConsoleSessions.h"
 #include "Database.h"
 #include "DeviceTokens.h"
+#include "LoginThrottle.h"
 #include "RecordTable.h"
 #include "StampClock.h"
 
@@ -22,6 +24,8 @@ public:
     Database &database() { return m_db; }
     StampClock &clock() { return m_clock; }
     DeviceTokens &deviceTokens() { return m_tokens; }
+    ConsoleSessions &consoleSessions() { return m_sessions; }
+    LoginThrottle &logins() { return m_logins; }
 
     // Catalogue lists: rows whose stamp field is after `stamp` (all when none).
     template <class R>
@@ -135,6 +139,8 @@ private:
     Database &m_db;
     StampClock m_clock;
     DeviceTokens m_tokens;
+    ConsoleSessions m_sessions;
+    LoginThrottle m_logins;
 };
 
 // The first tick after a stamp, or 0 (everything) when no stamp was given.

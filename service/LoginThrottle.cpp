@@ -1,5 +1,9 @@
 #include "LoginThrottle.h"
 
+#include "Database.h"
+
+#include <sodium.h>
+
 #include <algorithm>
 
 namespace service {
@@ -8,56 +12,67 @@ namespace {
 
 constexpr qint64 Tick = records::DateTime::TicksPerSecond;
 // Addresses and names are outside input: past this many remembered, old ones go first.
-constexpr std::size_t MaxEntries = 10000;
+constexpr qint64 MaxEntries = 10000;
 
 } // namespace
 
-std::string LoginThrottle::keyOf(const std::string &address, const QString &user)
+QString LoginThrottle::keyOf(const std::string &address, const QString &user)
 {
     // Names are compared trimmed and lower-cased at login: "ASanchez" is the same name.
-    return address + '\n' + user.trimmed().toLower().toStdString();
+    const std::string key = address + '\n' + user.trimmed().toLower().toStdString();
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char *>(key.data()), key.size());
+    char hex[sizeof(digest) * 2 + 1];
+    sodium_bin2hex(hex, sizeof(hex), digest, sizeof(digest));
+    return QString::fromLatin1(hex);
 }
 
 qint64 LoginThrottle::wait(const std::string &address, const QString &user, const records::DateTime &now)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_entries.find(keyOf(address, user));
-    if (it == m_entries.end() || it->second.until <= now.ticks())
+    const qint64 until = m_db.scalar("SELECT hasta FROM IntentosIngreso WHERE clave = ?1", {keyOf(address, user)});
+    if (until <= now.ticks())
         return 0;
-    return (it->second.until - now.ticks() + Tick - 1) / Tick;
+    return (until - now.ticks() + Tick - 1) / Tick;
 }
 
 void LoginThrottle::failed(const std::string &address, const QString &user, const records::DateTime &now)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_entries.size() >= MaxEntries)
-        forgetOld(now.ticks());
-    Entry &e = m_entries[keyOf(address, user)];
-    // A long quiet spell starts the count again.
-    if (now.ticks() - e.lastFailure > LongestPauseSeconds * Tick)
-        e.failures = 0;
-    e.lastFailure = now.ticks();
-    if (++e.failures < FreeFailures)
-        return;
-    const int doublings = std::min(e.failures - FreeFailures, 16);
-    const qint64 pause = std::min(FirstPauseSeconds << doublings, LongestPauseSeconds);
-    e.until = now.ticks() + pause * Tick;
+    const QString key = keyOf(address, user);
+    auto write = m_db.write();
+    forgetOld(now.ticks());
+    int failures = 0;
+    qint64 until = 0;
+    {
+        Statement s = m_db.prepare("SELECT fallos, ultimoFallo, hasta FROM IntentosIngreso WHERE clave = ?1");
+        s.bind(1, key);
+        // A long quiet spell starts the count again.
+        if (s.step() && now.ticks() - s.integer(1) <= LongestPauseSeconds * Tick) {
+            failures = int(s.integer(0));
+            until = s.integer(2);
+        }
+    }
+    if (++failures >= FreeFailures) {
+        const int doublings = std::min(failures - FreeFailures, 16);
+        until = now.ticks() + std::min(FirstPauseSeconds << doublings, LongestPauseSeconds) * Tick;
+    }
+    m_db.exec("INSERT INTO IntentosIngreso (clave, fallos, ultimoFallo, hasta) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (clave) DO UPDATE SET fallos = excluded.fallos, ultimoFallo = excluded.ultimoFallo, hasta = excluded.hasta",
+              {key, qint64(failures), now.ticks(), until});
 }
 
 void LoginThrottle::succeeded(const std::string &address, const QString &user)
 {
-    std::lock_guard lock(m_mutex);
-    m_entries.erase(keyOf(address, user));
+    m_db.exec("DELETE FROM IntentosIngreso WHERE clave = ?1", {keyOf(address, user)});
 }
 
 void LoginThrottle::forgetOld(qint64 now)
 {
-    std::erase_if(m_entries, [now](const auto &entry) {
-        return entry.second.until <= now && now - entry.second.lastFailure > LongestPauseSeconds * Tick;
-    });
-    // Still full (a flood of fresh names): the pauses of the flood matter less than memory.
-    if (m_entries.size() >= MaxEntries)
-        m_entries.clear();
+    if (m_db.scalar("SELECT COUNT(*) FROM IntentosIngreso") < MaxEntries)
+        return;
+    m_db.exec("DELETE FROM IntentosIngreso WHERE hasta <= ?1 AND ultimoFallo < ?2", {now, now - LongestPauseSeconds * Tick});
+    // Still full (a flood of fresh names): the pauses of the flood matter less than the table.
+    if (m_db.scalar("SELECT COUNT(*) FROM IntentosIngreso") >= MaxEntries)
+        m_db.exec("DELETE FROM IntentosIngreso");
 }
 
 } // namespace service

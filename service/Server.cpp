@@ -32,7 +32,6 @@ struct Server::Impl {
     Faults faults;
     AdminAccess access;
     Contacts contacts;
-    LoginThrottle logins;
     size_t connectionsPerAddress = HttpServer::Limits{}.connectionsPerAddress;
     std::unique_ptr<HttpServer> http;
     std::vector<Route> routes;
@@ -153,6 +152,7 @@ int Server::start(const QString &host, int port)
     Routes &routes = http->routes();
     Hospital &hospital = *d->hospital;
     const Guard guard = [impl = d.get()](Handler h) { return impl->guard(std::move(h)); };
+    d->access.setSessions(&hospital.consoleSessions());
     if (!d->devices)
         d->devices = std::make_unique<DeviceAccess>(d->access, hospital.deviceTokens());
     d->devices->setOpenContract(d->openContract);
@@ -160,9 +160,9 @@ int Server::start(const QString &host, int port)
     addBearerRoutes(routes, hospital, guard, *d->devices);
     addWriteRoutes(routes, hospital, guard, *d->devices);
     if (!d->openContract)
-        addDeviceRoutes(routes, hospital, guard, d->logins);
+        addDeviceRoutes(routes, hospital, guard, hospital.logins());
     addAdminRoutes(routes, hospital, d->log, d->faults);
-    const ConsoleState console{hospital, d->access, d->contacts, d->logins, !d->certFile.isEmpty()};
+    const ConsoleState console{hospital, d->access, d->contacts, hospital.logins(), !d->certFile.isEmpty()};
     addConsolePage(routes);
     addConsoleSessionRoutes(routes, console);
     addConsoleDataRoutes(routes, console);

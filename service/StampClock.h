@@ -14,11 +14,19 @@
 
 namespace service {
 
+class Database;
+
 class StampClock {
 public:
     using NowFunction = std::function<records::DateTime()>;
 
     explicit StampClock(NowFunction now = {}); // default: the system's local wall-clock time
+
+    // From now on the last stamp given is kept in the database (none: in this object), so that
+    // every instance of the service over it takes its stamps in one sequence. A stamp is to be
+    // taken inside the writer's transaction that stores it (Database::write()). Set before
+    // any stamp is asked for.
+    void keepIn(Database *db);
 
     records::DateTime now() const;
     // A new stamp: after every stamp issued or absorbed so far, and after `after` when given
@@ -36,9 +44,12 @@ public:
     static qint64 afterStamp(const records::DateTime &stamp);
 
 private:
+    void absorbStored(qint64 ticks);
+
     NowFunction m_now;
     mutable std::mutex m_mutex;
     qint64 m_last = 0;
+    Database *m_db = nullptr;
 };
 
 } // namespace service

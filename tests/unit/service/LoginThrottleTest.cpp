@@ -1,7 +1,9 @@
 // Repeated console login failures: free at first, then pauses that double up to a cap, kept per
 // address and name, forgotten on success or after a long quiet spell.
 
+#include "service/Database.h"
 #include "service/LoginThrottle.h"
+#include "service/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,20 @@ namespace {
 const DateTime start = DateTime::fromParts(2024, 5, 6, 10, 0, 0);
 const std::string desk = "10.0.0.7";
 
+// The counts live in the service's database: here one in memory.
+struct Throttle {
+    std::unique_ptr<service::Database> db = [] {
+        auto made = service::Database::open(QStringLiteral(":memory:"));
+        service::createSchema(*made);
+        return made;
+    }();
+    LoginThrottle t{*db};
+};
+
 TEST(LoginThrottle, PausesDoubleAfterTheFreeFailuresUpToTheCap)
 {
-    LoginThrottle t;
+    Throttle throttle;
+    LoginThrottle &t = throttle.t;
     DateTime now = start;
     // The pause each failure leaves, waited out before the next one.
     const qint64 pauses[] = {0, 0, 0, 0, 30, 60, 120, 240, 480, 900, 900};
@@ -34,7 +47,8 @@ TEST(LoginThrottle, PausesDoubleAfterTheFreeFailuresUpToTheCap)
 
 TEST(LoginThrottle, ALongQuietSpellStartsTheCountAgain)
 {
-    LoginThrottle t;
+    Throttle throttle;
+    LoginThrottle &t = throttle.t;
     DateTime now = start;
     for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
         t.failed(desk, QStringLiteral("asanchez"), now);
