@@ -5,6 +5,8 @@
 #include "ui/kit/Registry.h"
 #include "ui/kit/SlidingPanel.h"
 
+#include <algorithm>
+
 InputfieldSlideScreen::InputfieldSlideScreen(kit::Registry &registry, platform::WindowFacts *window)
     : m_registry(registry), m_window(window)
 {
@@ -71,7 +73,10 @@ void InputfieldSlideScreen::layoutStep()
         const float q = (H - bottom) / H * 100.0f;
         if (p > q) {
             const float h = float(slide->layoutHeight());
-            slide->setAnchoredPosition(QPointF(0, (p - q) * h / 100.0f));
+            // Never past the window's top: where the keyboard and its margin leave less room than
+            // the field needs (sideways), the field goes as high as it can and stays whole.
+            const float top = std::max(0.0f, float(childRectTransform.top()) / H * 100.0f);
+            slide->setAnchoredPosition(QPointF(0, std::min(p - q, top) * h / 100.0f));
             InputFieldActive = false;
             return;
         }

@@ -59,6 +59,10 @@ TEST(InputfieldSlideScreen, RisesJustEnoughForTheFieldBeingEditedToClearTheKeybo
         // 1080x2400 at 3 pixels a unit: p = 900 * 1.3 / 2400 = 48.75 %; the field ends at 2100 px,
         // q = 12.5 %: up by 36.25 % of the panel's 800 units.
         {"keyboard 900 on a 1080x2400 phone", 2400, 3, 900, 650, 50, 290},
+        // Sideways 640x360 with a 260-pixel keyboard: p = 93.9 %, q = 46.9 %; 47 % of 360 would
+        // take the field 26 past the window's top: it goes up to the top and no further.
+        {"sideways, a keyboard of 260 over 360", 360, 1, 260, 143, 48, 143},
+        {"sideways, the field at the very top already", 360, 1, 260, 0, 48, 0},
     };
     for (const Case &c : cases) {
         Screen screen(c.screen, c.ratio);
