@@ -24,10 +24,12 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 namespace app {
 namespace {
@@ -51,6 +53,40 @@ std::optional<QString> textOf(const kit::Element *element)
             return caption->text();
     if (auto *list = qobject_cast<const kit::Dropdown *>(element))
         return list->shownText();
+    return std::nullopt;
+}
+
+// The text an item draws: the item itself, or the first text drawn inside it (a button's caption).
+QQuickItem *drawnText(QQuickItem *item)
+{
+    if (item->inherits("QQuickText"))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (child->isVisible())
+            if (QQuickItem *text = drawnText(child))
+                return text;
+    return nullptr;
+}
+
+// A word wider than the line it is drawn on is broken inside, or runs past its box.
+std::optional<QString> brokenWord(QQuickItem *item, const QString &path)
+{
+    QQuickItem *text = drawnText(item);
+    if (!text)
+        return QStringLiteral("%1 draws no text").arg(path);
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const qreal room = text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal();
+    QString shown = text->property("text").toString();
+    if (text->property("textFormat").toInt() != 0) { // not Text.PlainText: markup to leave out
+        QTextDocument document;
+        document.setHtml(shown);
+        shown = document.toPlainText();
+    }
+    for (const QString &word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        const qreal width = metrics.horizontalAdvance(word);
+        if (width > room + 1)
+            return QStringLiteral("%1: the word \"%2\" is %3 px wide, its line %4 px").arg(path, word).arg(width, 0, 'f', 1).arg(room, 0, 'f', 1);
+    }
     return std::nullopt;
 }
 
@@ -98,6 +134,12 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
         return why.isEmpty() ? std::nullopt
                              : std::optional<QString>(QStringLiteral("%1%2 is not in view: %3")
                                                           .arg(path, check == u"in-view" ? QString() : QStringLiteral(" (its end)"), why));
+    }
+    if (check == u"whole-words") {
+        QQuickItem *item = findDrawnItem(session.window(), path);
+        if (!item)
+            return QStringLiteral("%1: nothing on screen draws it").arg(path);
+        return brokenWord(item, path);
     }
     if (check == u"hidden")
         return el->shownInTree() ? std::optional<QString>(QStringLiteral("%1 is shown").arg(path)) : std::nullopt;

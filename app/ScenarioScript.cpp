@@ -228,7 +228,7 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
                                      : std::optional<QString>(QStringLiteral("expect PATH %1 needs \"text\"").arg(check));
         if (check == u"shown" || check == u"hidden" || check == u"interactable" || check == u"disabled"
             || check == u"on" || check == u"off" || check == u"focused" || check == u"above-keyboard"
-            || check == u"in-view" || check == u"end-in-view")
+            || check == u"in-view" || check == u"end-in-view" || check == u"whole-words")
             return rest == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("expect PATH %1 takes nothing").arg(check));
         if (check == u"options") {
             for (int i = 2; i < w.size(); ++i)

@@ -101,19 +101,28 @@ ElementPanel {
                         }
                     }
 
-                    // Tabs: the board colours each one's background as selected or not. They go one
-                    // under the other when a narrow column cannot hold their captions side by side.
+                    // Tabs: the board colours each one's background as selected or not. Side by side
+                    // their captions are drawn smaller (down to 0.8) where the longer one would not
+                    // fit its half; they go one under the other when a narrow column cannot hold them
+                    // even so.
                     GridLayout {
+                        id: tabs
                         Layout.fillWidth: true
                         Layout.leftMargin: ElementPalette.spacing
                         Layout.rightMargin: ElementPalette.spacing
                         Layout.bottomMargin: board.sideways ? ElementPalette.spacing : 0
-                        // Measured on the plain captions: a wrapping caption's own width follows its button's.
-                        readonly property real captionsWidth: captionA.advanceWidth + captionB.advanceWidth
-                            + tabA.leftPadding + tabA.rightPadding + tabB.leftPadding + tabB.rightPadding + columnSpacing
-                        columns: board.sideways && captionsWidth > controls.width - 2 * ElementPalette.spacing ? 1 : 2
-                        TextMetrics { id: captionA; font: tabA.font; text: tabA.text }
-                        TextMetrics { id: captionB; font: tabB.font; text: tabB.text }
+                        // Measured on the plain captions at the body size: a wrapping caption's own
+                        // width follows its button's. The two share the row equally, so the longer
+                        // one decides; only the caption shrinks, not the padding.
+                        readonly property real half: (controls.width - 2 * ElementPalette.spacing - columnSpacing) / 2
+                        readonly property real padding: tabA.leftPadding + tabA.rightPadding
+                        readonly property real widest: Math.max(captionA.advanceWidth, captionB.advanceWidth)
+                        readonly property real fit: widest + padding > half ? (half - padding - 2) / widest : 1
+                        readonly property int captionPixels: columns === 2 ? Math.floor(ElementPalette.bodyPixels * Math.max(0.8, Math.min(1, fit)))
+                                                                         : ElementPalette.bodyPixels
+                        columns: board.sideways && fit < 0.8 ? 1 : 2
+                        TextMetrics { id: captionA; font.family: tabA.font.family; font.pixelSize: ElementPalette.bodyPixels; text: tabA.text }
+                        TextMetrics { id: captionB; font.family: tabB.font.family; font.pixelSize: ElementPalette.bodyPixels; text: tabB.text }
                         rowSpacing: ElementPalette.spacing / 2
                         columnSpacing: ElementPalette.spacing / 2
                         ElementButton {
@@ -122,6 +131,7 @@ ElementPanel {
                             Layout.preferredWidth: 1
                             Layout.preferredHeight: ElementPalette.touchTarget + (board.sideways ? 0 : 8)
                             element: board.ui.element("MenuManagement/btnTrasladosA")
+                            font.pixelSize: tabs.captionPixels
                         }
                         ElementButton {
                             id: tabB
@@ -129,6 +139,7 @@ ElementPanel {
                             Layout.preferredWidth: 1
                             Layout.preferredHeight: ElementPalette.touchTarget + (board.sideways ? 0 : 8)
                             element: board.ui.element("MenuManagement/btnTrasladosB")
+                            font.pixelSize: tabs.captionPixels
                         }
                     }
                 }

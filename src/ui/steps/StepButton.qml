@@ -7,15 +7,23 @@ ElementButton {
     id: root
     property string glyph: ""
     property int iconPixels: 28
-    // The width its longest caption word needs: captions break between words, never inside one.
+    // The caption's size; `captionScale` (from the screen, 0.8 at the least) draws it smaller.
+    property int basePixels: ElementPalette.bodyPixels
+    property real captionScale: 1
+    // The width its longest caption word needs at `basePixels`: captions break between words,
+    // never inside one.
     readonly property real widestWord: longest.width + leftPadding + rightPadding
 
     TextMetrics {
         id: longest
-        font: root.font
+        font.family: root.font.family
+        font.bold: root.font.bold
+        font.pixelSize: root.basePixels
         text: (root.captionLabel ? root.captionLabel.plainText : "").split(/\s+/)
               .reduce(function (a, b) { return b.length > a.length ? b : a }, "")
     }
+
+    font.pixelSize: Math.floor(basePixels * Math.max(0.8, Math.min(1, captionScale)))
 
     implicitHeight: Math.max(ElementPalette.touchTarget, content.implicitHeight + topPadding + bottomPadding)
     font.bold: true

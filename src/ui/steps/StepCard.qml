@@ -8,6 +8,12 @@ Rectangle {
     id: card
     required property var ui
     function el(path) { return ui.element("PasosManagement/pnlPaso/" + path) }
+    // Below 1 where the window is short: the large texts give up that much of their size.
+    property real squeeze: 1
+    // A copy drawn nowhere, that measures the card at full size: its items carry no path.
+    property bool probe: false
+    readonly property string noPath: ""
+    function pathOf(element) { return probe || !element ? noPath : element.path }
 
     color: ElementPalette.surface
     radius: ElementPalette.radius
@@ -23,6 +29,7 @@ Rectangle {
             Layout.fillWidth: true
             ElementLabel {
                 element: card.el("lblTitleElemento")
+                objectName: card.pathOf(element)
                 Layout.fillWidth: true
                 font.pixelSize: ElementPalette.smallPixels
                 font.bold: true
@@ -37,22 +44,27 @@ Rectangle {
             }
             ElementLabel {
                 element: card.el("lblTiempo")
+                objectName: card.pathOf(element)
                 wrapMode: Text.NoWrap
                 font.pixelSize: ElementPalette.smallPixels
                 color: ElementPalette.textMuted
             }
         }
-        ElementLabel {
+        StepText {
             element: card.el("lblAccion")
+            objectName: card.pathOf(element)
             Layout.fillWidth: true
-            font.pixelSize: ElementPalette.scaled(24)
+            basePixels: ElementPalette.scaled(24)
+            squeeze: card.squeeze
             font.bold: true
         }
-        ElementLabel {
+        StepText {
             element: card.el("lblLea")
+            objectName: card.pathOf(element)
             Layout.fillWidth: true
             visible: element ? element.shown && element.text !== "" : false
-            font.pixelSize: ElementPalette.scaled(18)
+            basePixels: ElementPalette.scaled(18)
+            squeeze: card.squeeze
         }
         Rectangle {
             Layout.fillWidth: true
@@ -60,17 +72,20 @@ Rectangle {
             implicitHeight: elemento.implicitHeight + 16
             radius: ElementPalette.radius / 2
             color: ElementPalette.surfaceAlt
-            ElementLabel {
+            StepText {
                 id: elemento
                 element: card.el("lblElemento")
+                objectName: card.pathOf(element)
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 8 }
-                font.pixelSize: ElementPalette.scaled(22)
+                basePixels: ElementPalette.scaled(22)
+                squeeze: card.squeeze
                 font.bold: true
                 color: ElementPalette.primary
             }
         }
         ElementPanel {
             element: card.el("pnlNoCode")
+            objectName: card.pathOf(element)
             Layout.fillWidth: true
             Layout.topMargin: 4
             implicitHeight: notice.implicitHeight + 12
@@ -88,6 +103,7 @@ Rectangle {
                 }
                 ElementLabel {
                     element: card.el("pnlNoCode/lblNoCode")
+                    objectName: card.pathOf(element)
                     Layout.fillWidth: true
                 }
             }

@@ -28,10 +28,10 @@ ElementPanel {
             Layout.fillWidth: true
             spacing: 8
             ElementImage { element: panel.picture; iconPixels: 40 }
-            ElementLabel {
+            StepText {
                 element: panel.el("lblTitulo")
                 Layout.fillWidth: true
-                font.pixelSize: ElementPalette.scaled(22)
+                basePixels: ElementPalette.scaled(22)
                 font.bold: true
                 color: panel.picture && panel.picture.hasColor ? panel.picture.color : ElementPalette.text
             }
@@ -43,10 +43,10 @@ ElementPanel {
             font.bold: true
             color: ElementPalette.textMuted
         }
-        ElementLabel {
+        StepText {
             element: panel.el("pnlElementos/lblElemento")
             Layout.fillWidth: true
-            font.pixelSize: ElementPalette.scaled(22)
+            basePixels: ElementPalette.scaled(22)
             font.bold: true
         }
         Text {

@@ -15,6 +15,18 @@ ElementPanel {
     color: ElementPalette.background
     readonly property bool sideways: width > height
 
+    // The card at full size, measured where nothing draws it.
+    StepCard {
+        id: fullCard
+        ui: step.ui
+        probe: true
+        width: stack.width
+        opacity: 0
+        enabled: false
+        z: -1
+        Accessible.ignored: true
+    }
+
     // A transfer assigned during the walk: across the top until the bearer taps it.
     ElementButton {
         id: banner
@@ -44,9 +56,13 @@ ElementPanel {
             // The card has the same width in both places (room for the scroll bar kept), so its
             // height, and this choice, do not change with the place.
             // The transfer keeps two fingers' height to be scrolled in, or the card goes with it.
-            readonly property bool compact: grid.height > 0
-                && grid.height + 2 * ElementPalette.spacing < stack.implicitHeight + 96 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
+            readonly property bool compact: grid.height > 0 && !fits(stack.implicitHeight)
+            // Too short for the card at full size: its large texts shrink, and it may fit then.
+            readonly property bool shortForFull: grid.height > 0 && !fits(fullCard.implicitHeight)
+            function fits(cardHeight) {
+                return grid.height + 2 * ElementPalette.spacing >= cardHeight + 96 + (step.sideways ? 0 : buttons.implicitHeight + ElementPalette.spacing)
                                  + 3 * ElementPalette.spacing
+            }
             onCompactChanged: Qt.callLater(details.reveal)
             Layout.row: 0
             Layout.column: 0
@@ -124,7 +140,7 @@ ElementPanel {
             anchors.fill: parent
             implicitHeight: Math.max(card.implicitHeight, correcta.visible ? correcta.implicitHeight : 0,
                                      salteada.visible ? salteada.implicitHeight : 0)
-            StepCard { id: card; ui: step.ui; anchors.fill: parent }
+            StepCard { id: card; ui: step.ui; anchors.fill: parent; squeeze: fixedSlot.shortForFull ? 0.8 : 1 }
             StepConfirmation { id: correcta; ui: step.ui; base: "pnlLecturaCorrecta"; anchors.fill: parent }
             StepConfirmation { id: salteada; ui: step.ui; base: "pnlLecturaSalteada"; anchors.fill: parent }
         }
@@ -174,13 +190,22 @@ ElementPanel {
                         Layout.preferredHeight: Math.max(buttons.mainHeight, leer.implicitHeight, proximo.implicitHeight)
                     }
                 }
-                // Skip, delay and cancel in one row; in two when a caption's longest word would not fit
-                // a third of the width (a small phone, large text), the last across both columns.
+                // Skip, delay and cancel in one row, their captions drawn smaller (down to 0.8) where a
+                // longest word would not fit a third of the width; in two rows when even that is
+                // not enough (a small phone, large text), the last across both columns.
                 GridLayout {
                     id: quieter
                     Layout.fillWidth: true
                     readonly property real widestWord: Math.max(noLectura.widestWord, demorar.widestWord, cancelar.widestWord)
-                    columns: widestWord > (width - 2 * columnSpacing) / 3 ? 2 : 3
+                    // Sideways taken as if the scroll bar were there: whether it is follows from these
+                    // columns, and must not decide them in turn. Upright the buttons never scroll.
+                    readonly property real third: (buttonsView.width - (step.sideways ? buttonsBar.width + 2 : 0)
+                                                   - 2 * columnSpacing) / 3
+                    readonly property real padding: noLectura.leftPadding + noLectura.rightPadding
+                    // Only the caption shrinks, not the padding; a pixel kept, as glyphs do not grow
+                    // exactly with the size.
+                    readonly property real fit: widestWord > third ? (third - padding - 2) / (widestWord - padding) : 1
+                    columns: fit < 0.8 ? 2 : 3
                     columnSpacing: ElementPalette.spacing
                     rowSpacing: ElementPalette.spacing
                     StepButton {
@@ -188,7 +213,8 @@ ElementPanel {
                         element: step.el("pnlPaso/btnNoLectura")
                         glyph: "block"
                         iconPixels: 20
-                        font.pixelSize: ElementPalette.smallPixels
+                        basePixels: ElementPalette.smallPixels
+                        captionScale: quieter.fit
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                     }
@@ -197,7 +223,8 @@ ElementPanel {
                         element: step.el("pnlPaso/btnDemorar")
                         glyph: "pausar"
                         iconPixels: 20
-                        font.pixelSize: ElementPalette.smallPixels
+                        basePixels: ElementPalette.smallPixels
+                        captionScale: quieter.fit
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                     }
@@ -206,7 +233,8 @@ ElementPanel {
                         element: step.el("pnlPaso/btnCancelar")
                         glyph: "cancelar"
                         iconPixels: 20
-                        font.pixelSize: ElementPalette.smallPixels
+                        basePixels: ElementPalette.smallPixels
+                        captionScale: quieter.fit
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.columnSpan: quieter.columns === 2 ? 2 : 1
