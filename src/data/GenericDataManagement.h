@@ -159,6 +159,7 @@ private:
     // queued after the chain began (`began`: m_transferWrites then): what the service answered
     // may not hold that write yet. Logged; the chain then ends and the next cycle asks again.
     bool answerOutdated(quint64 began, const char *what);
+    std::optional<records::RefList<records::Traslado>> readTrasladosAnswer(QByteArray &response, QString *why);
     bool onTrasladosAccesoriosCuidadosOk(QByteArray &response, QString *why);
     bool onTrasladosDestinosOk(QByteArray &response, QString *why);
     bool onTrasladosObservacionesOk(QByteArray &response, QString *why);

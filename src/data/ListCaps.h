@@ -65,9 +65,10 @@ constexpr qint64 oneRecordBytes = 64 << 10;
 // merges and saves the list.
 template <class R>
 std::optional<records::RefList<R>> readCapped(QByteArray body, QString *why,
-                                              std::initializer_list<const char *> required = {})
+                                              std::initializer_list<const char *> required = {},
+                                              std::vector<qint64> *incomplete = nullptr)
 {
-    return records::json::readList<R>(body, why, listCap<R>().records, required);
+    return records::json::readList<R>(body, why, listCap<R>().records, required, incomplete);
 }
 
 } // namespace data

@@ -25,6 +25,33 @@ std::optional<records::RefList<R>> readArray(QByteArray &response, QString *why,
 
 } // namespace
 
+// A transfer without the keys the board files it by (its id, its bearer, its state) would read as
+// nobody's transfer in no state. Failing the whole answer for it held back every other change of
+// the bearer's transfers for as long as the service kept sending it; so such a record gives way to
+// the copy held of the same transfer, or is left out when none is held, and the rest is taken.
+std::optional<records::RefList<records::Traslado>> GDM::readTrasladosAnswer(QByteArray &response, QString *why)
+{
+    std::vector<qint64> incomplete;
+    auto list = readCapped<records::Traslado>(std::move(response), why,
+                                              {"idTraslado", "idUsuarioCamillero", "idEstado"}, &incomplete);
+    if (!list)
+        return list;
+    for (auto at = incomplete.rbegin(); at != incomplete.rend(); ++at) {
+        auto &record = (*list)[size_t(*at)];
+        const qint32 id = record->idTraslado;
+        auto held = id ? getTrasladoById(id) : records::Ref<records::Traslado>();
+        m_services.log.line(QStringLiteral("Transfer record %1 (id %2) lacks its id, bearer or state: %3")
+                                .arg(*at + 1)
+                                .arg(id)
+                                .arg(held ? QStringLiteral("the copy held stays") : QStringLiteral("left out")));
+        if (held)
+            record = held;
+        else
+            list->erase(list->begin() + *at);
+    }
+    return list;
+}
+
 void GDM::LoadTraslados()
 {
     LoadMensajes();
@@ -82,9 +109,7 @@ bool GDM::onTrasladosPacientesOk(QByteArray &response, QString *why, quint64 beg
 
 bool GDM::onTrasladosOk(QByteArray &response, QString *why, quint64 began)
 {
-    // The answer replaces every transfer held: one without the keys the board sorts it by (read
-    // as 0, no bearer's and in no state) would empty the board, and its stamp keep it so.
-    auto list = readArray<records::Traslado>(response, why, {"idTraslado", "idUsuarioCamillero", "idEstado"});
+    auto list = readTrasladosAnswer(response, why);
     if (!list)
         return false;
     if (answerOutdated(began, "transfers"))

@@ -29,8 +29,8 @@ void GDM::LoadWhileWalking()
 
 bool GDM::onTrasladosWhileWalkingOk(QByteArray &response, QString *why, quint64 began)
 {
-    // Read with defaults, a transfer without these would look reassigned or ended.
-    auto list = readCapped<records::Traslado>(std::move(response), why, {"idTraslado", "idUsuarioCamillero", "idEstado"});
+    // Read with defaults, a transfer without its keys would look reassigned or ended.
+    auto list = readTrasladosAnswer(response, why);
     if (!list)
         return false;
     if (list->empty() || answerOutdated(began, "walk's"))

@@ -50,15 +50,18 @@ std::optional<R> read(const QByteArray &text, QString *error = nullptr)
 
 // maxRecords: a list holding more is no list (0: any number). required: keys each record must
 // hold, in any letter case; a record without one fails the text, since its default would be
-// taken for the service's word.
+// taken for the service's word, unless incomplete is given: it then lists such records'
+// positions (from 0) and they are read with their defaults.
 template <class R>
 std::optional<RefList<R>> readList(const QByteArray &text, QString *error = nullptr, qint64 maxRecords = 0,
-                                   std::initializer_list<const char *> required = {})
+                                   std::initializer_list<const char *> required = {},
+                                   std::vector<qint64> *incomplete = nullptr)
 {
     RefList<R> list;
     detail::ListTarget target = detail::listTarget(list);
     target.maxRecords = maxRecords;
     target.required = detail::requiredSlots(*target.table, required);
+    target.incomplete = incomplete;
     if (!detail::parse(text, detail::Top::List, nullptr, nullptr, target, error))
         return std::nullopt;
     return list;

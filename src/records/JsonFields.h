@@ -31,6 +31,9 @@ struct ListTarget {
     const Table *table = nullptr;
     qint64 maxRecords = 0;   // more fail the text; 0: any number
     quint64 required = 0;    // slots every record must hold (bit i: entries[i])
+    // When set, a record without a required slot does not fail the text: it is read with its
+    // defaults and its position (from 0) listed here, for the caller to decide on.
+    std::vector<qint64> *incomplete = nullptr;
 };
 
 class Writer {

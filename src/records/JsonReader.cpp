@@ -154,7 +154,9 @@ public:
         if (m_stack.size() >= 2 && m_stack.back().kind == Frame::Object) {
             const Frame &parent = m_stack[m_stack.size() - 2];
             const quint64 missing = parent.kind == Frame::List ? parent.list.required & ~m_stack.back().held : 0;
-            if (missing) {
+            if (missing && parent.list.incomplete) {
+                parent.list.incomplete->push_back(parent.count - 1);
+            } else if (missing) {
                 const Slot &s = m_stack.back().table->entries[size_t(std::countr_zero(missing))];
                 error = QStringLiteral("record %1: no value for \"%2\"").arg(parent.count).arg(QLatin1String(s.name));
                 return false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace datatest;
 
 namespace {
@@ -312,49 +314,44 @@ TEST_F(TransferChain, EveryReadableTransferAnswerTellsTheBoardWhatIsAssigned)
     EXPECT_EQ(root.board.downloads, 2) << "an unreadable answer tells nothing";
 }
 
-TEST_F(TransferChain, ATransferMissingWhatTheBoardShowsItByIsNoAnswerAndTheTransfersHeldStay)
+TEST_F(TransferChain, ATransferMissingItsIdBearerOrStateKeepsItsHeldCopyAndTheRestIsTaken)
 {
-    run(known(R"("fechaModificacion":"2024-05-06T09:00:00")"));
-    const RefList<Traslado> held = root.buffer().Traslados.data;
-    ASSERT_EQ(held.size(), 1u);
-    const QString stamp = root.sm.lastUpdateTraslados();
-    // Read with defaults, such a record would belong to no bearer or stand in no state: the
-    // board would empty, and its newer stamp would keep it so until the transfers change again.
-    const std::pair<const char *, QByteArray> cases[] = {
-        {"idTraslado", R"({"idUsuarioCamillero":1,"idEstado":4,"fechaModificacion":"2024-05-06T09:30:00"})"},
-        {"idUsuarioCamillero", R"({"idTraslado":11,"idEstado":4,"fechaModificacion":"2024-05-06T09:30:00"})"},
-        {"idEstado", R"({"idTraslado":11,"idUsuarioCamillero":1,"fechaModificacion":"2024-05-06T09:30:00"})"},
+    // Read with defaults, such a record would belong to no bearer or stand in no state. Failing
+    // the whole answer for it held back every other change for as long as the service sent it.
+    const QByteArray newOne = known(R"("idEstado":0)").replace("\"idTraslado\":10", "\"idTraslado\":12");
+    const struct {
+        const char *name;
+        QByteArray damaged;
+        QString log;
+    } cases[] = {
+        {"no id", R"({"idUsuarioCamillero":1,"idEstado":6})", QStringLiteral("(id 0) lacks its id, bearer or state: left out")},
+        {"held, no bearer", R"({"idTraslado":10,"idEstado":6})", QStringLiteral("(id 10) lacks its id, bearer or state: the copy held stays")},
+        {"held, no state", R"({"idTraslado":10,"idUsuarioCamillero":1})", QStringLiteral("(id 10) lacks its id, bearer or state: the copy held stays")},
+        {"unknown, no state", R"({"idTraslado":11,"idUsuarioCamillero":1})", QStringLiteral("(id 11) lacks its id, bearer or state: left out")},
     };
-    for (const auto &[key, transfer] : cases) {
-        SCOPED_TRACE(key);
-        root.calls.clear();
-        root.gdm.LoadTraslados();
-        answer(QStringLiteral("/Mensajes"), "[]");
-        answer(QStringLiteral("/Pacientes"), "[]");
-        EXPECT_TRUE(pendingPaths().contains(QStringLiteral("/Traslados?idUsuario=1&fechaModificacion=") + stamp))
-            << pendingPaths().join(' ').toStdString();
-        answer(QStringLiteral("/Traslados?"), "[" + known() + "," + transfer + "]");
-        EXPECT_EQ(root.buffer().Traslados.data, held);
-        EXPECT_TRUE(root.log.contains(QStringLiteral("record 2: no value for \"%1\"").arg(QLatin1String(key))));
-        EXPECT_FALSE(pendingPaths().join(' ').contains(u"/TrasladosAccesoriosCuidados")) << "the chain ends there";
-        EXPECT_FALSE(root.calls.contains(QStringLiteral("populateGrid")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(known());
+        ASSERT_EQ(root.buffer().Traslados.data.size(), 1u);
+        root.log.clear();
+        const bool held = c.damaged.contains("\"idTraslado\":10");
+        run((held ? QByteArray() : known(R"("idEstado":5)") + ",") + c.damaged + "," + newOne);
+        std::map<qint32, qint32> states;
+        for (const auto &t : root.buffer().Traslados.data)
+            states[t->idTraslado] = t->idEstado;
+        EXPECT_EQ(states, (std::map<qint32, qint32>{{10, held ? 4 : 5}, {12, 0}}));
+        EXPECT_TRUE(root.log.contains(c.log)) << root.log.lines().join('\n').toStdString();
     }
-    // The next whole answer is taken, asked for with the stamp held before.
-    run(known(R"("idEstado":4,"fechaModificacion":"2024-05-06T09:45:00")").replace("\"idTraslado\":10", "\"idTraslado\":12"));
-    ASSERT_EQ(root.buffer().Traslados.data.size(), 1u);
-    EXPECT_EQ(root.buffer().Traslados.data[0]->idTraslado, 12);
 }
 
-TEST_F(TransferChain, WhileWalkingATransferMissingItsBearerOrStateIsNoAnswer)
+TEST_F(TransferChain, WhileWalkingATransferMissingItsBearerOrStateKeepsItsHeldCopy)
 {
+    run(known());
     // Read with defaults, the walked transfer would look reassigned or ended.
-    for (const QByteArray &answer : {"[" + known() + R"(,{"idTraslado":11,"idEstado":4}])", "[" + known() + "]"}) {
-        root.gdm.LoadWhileWalking();
-        this->answer(QStringLiteral("/Mensajes"), "[]");
-        this->answer(QStringLiteral("/Traslados?"), answer);
-    }
-    EXPECT_EQ(root.board.walkAnswers, QList<size_t>{1}) << "only the whole answer reaches the walk";
-    EXPECT_TRUE(root.log.contains(QStringLiteral("record 2: no value for \"idUsuarioCamillero\"")));
+    root.gdm.LoadWhileWalking();
+    answer(QStringLiteral("/Mensajes"), "[]");
+    answer(QStringLiteral("/Traslados?"), R"([{"idTraslado":10,"idEstado":4},{"idTraslado":11,"idEstado":4}])");
+    EXPECT_EQ(root.board.walkAnswers, QList<size_t>{1}) << "the walked transfer as held, the unknown one left out";
 }
 
 TEST_F(TransferChain, NobodyLoggedInReadsNothing)

@@ -151,6 +151,13 @@ TEST(JsonRead, AListCanBeHeldToANumberOfRecordsAndToKeysEachMustHold)
     QString error;
     EXPECT_FALSE(json::readList<Traslado>(R"([{"numeroAdmision":null}])", &error, 0, {"numeroAdmision"}));
     EXPECT_EQ(error, QStringLiteral("record 1: no value for \"numeroAdmision\""));
+    // Asked to, the reader keeps such records, with their defaults, and tells which they are.
+    std::vector<qint64> incomplete;
+    const auto kept = json::readList<Traslado>(R"([{"idEstado":2},{"idTraslado":3,"idEstado":1},{"idTraslado":4}])",
+                                               &error, 0, {"idTraslado", "idEstado"}, &incomplete);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 3u);
+    EXPECT_EQ(incomplete, (std::vector<qint64>{0, 2}));
 }
 
 } // namespace
