@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "DeviceParts.h"
 #include "Settings.h"
 
 #include <memory>
@@ -10,13 +11,15 @@ namespace app {
 struct Environment;
 class Session;
 
-// Runs the application: one Session at a time on a long-lived Environment. The scenario runner's
-// "restart" kills the session and starts a new one on the same data directory and settings.
+// Runs the application: one Session at a time on a long-lived Environment. Whoever plays the
+// application (the scenario runner) may end a session as a kill would and start a new one on the
+// same data directory and settings.
 class AppHost {
 public:
-    explicit AppHost(Options options);
+    AppHost(Options options, DeviceParts parts);
     ~AppHost();
 
+    // Starts a session and runs the event loop until the application closes.
     int run();
 
     Session *session() const { return m_session.get(); }

@@ -1,12 +1,13 @@
 #include "Environment.h"
 
+#include "CommandLine.h"
 #include "DemoFixture.h"
 #include "DemoService.h"
 
 #include "platform/AppCloser.h"
-#include "platform/DesktopPushClient.h"
-#include "platform/FakePushClient.h"
-#include "platform/WindowFacts.h"
+#include "platform/Clock.h"
+#include "platform/PushClient.h"
+#include "platform/Reachability.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,23 +21,19 @@
 
 namespace app {
 
-Environment::Environment(bool scripted, bool demo, int demoLatencyMs, const QStringList &demoFixtures)
-    : scripted(scripted), log(&qtLog, diagnosticLines)
+Environment::Environment(DeviceParts parts, const Options &options)
+    : log(&qtLog, diagnosticLines)
+    , clock(std::move(parts.clock))
+    , network(std::move(parts.network))
+    , closer(std::move(parts.closer))
+    , push(std::move(parts.push))
+    , makeCodeReader(std::move(parts.codeReader))
 {
-    // A scenario must see the request to close; the window itself quits the loop.
-    closer = std::make_unique<platform::QtAppCloser>(scripted ? platform::QtAppCloser::Mode::RecordOnly
-                                                              : platform::QtAppCloser::Mode::Quit);
-    // Scenarios drive pushes themselves; on a desktop there is no push service.
-    if (scripted)
-        push = std::make_unique<platform::FakePushClient>();
-    else
-        push = std::make_unique<platform::DesktopPushClient>();
-    window = std::make_unique<platform::DesktopWindowFacts>();
-    if (demo)
-        startDemoService(!scripted, demoLatencyMs, demoFixtures);
+    if (options.demo)
+        startDemoService(parts.openConsole, options);
 }
 
-void Environment::startDemoService(bool openConsole, int latencyMs, const QStringList &fixtures)
+void Environment::startDemoService(bool openConsole, const Options &options)
 {
     // A fresh demo hospital for every run, in a folder that goes with the process.
     demoFolder = std::make_unique<QTemporaryDir>();
@@ -55,14 +52,19 @@ void Environment::startDemoService(bool openConsole, int latencyMs, const QStrin
     }
     demoUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     log.line(QStringLiteral("Demo hospital service at ") + demoUrl);
-    if (latencyMs > 0) {
-        const QByteArray plan = QByteArrayLiteral("{\"delayMs\":") + QByteArray::number(latencyMs) + '}';
+    if (options.demoLatencyMs > 0) {
+        const QByteArray plan = QByteArrayLiteral("{\"delayMs\":") + QByteArray::number(options.demoLatencyMs) + '}';
         if (!demoService->post(QStringLiteral("127.0.0.1"), port, QStringLiteral("/admin/faults"), plan, demoAdminToken, &why))
             log.line(QStringLiteral("The demo hospital service keeps its own pace: ") + why);
     }
     QHash<QString, QJsonObject> answers; // kept from one fixture file to the next
-    for (const QString &file : fixtures)
+    for (const QString &file : options.demoFixtures)
         loadDemoFixture(port, file, answers);
+    // Before the application's first request, so a scenario can play a failing start.
+    if (!options.demoFault.isEmpty()
+        && !demoService->post(QStringLiteral("127.0.0.1"), port, QStringLiteral("/admin/faults"), options.demoFault.toUtf8(),
+                              demoAdminToken, &why))
+        log.line(QStringLiteral("the service at %1 did not accept POST /admin/faults (%2)").arg(demoUrl, why));
     // The demo's dispatcher: a supervisor of the demo hospital (README).
     const QString console = demoUrl + QStringLiteral("/console/");
     std::printf("Dispatcher's console: %s (demo login: asanchez / supervisa1)\n", qPrintable(console));
@@ -75,7 +77,7 @@ void Environment::loadDemoFixture(int port, const QString &file, QHash<QString, 
 {
     QFile in(file);
     QString why = in.errorString();
-    const auto requests = in.open(QIODevice::ReadOnly) ? readDemoFixture(in.readAll(), clock.now(), &why) : std::nullopt;
+    const auto requests = in.open(QIODevice::ReadOnly) ? readDemoFixture(in.readAll(), clock->now(), &why) : std::nullopt;
     if (!requests) {
         log.line(QStringLiteral("The demo fixture %1 could not be read: %2").arg(file, why));
         return;

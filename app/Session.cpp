@@ -6,7 +6,6 @@
 
 #include "platform/AppCloser.h"
 #include "platform/CodeReader.h"
-#include "platform/FakePushClient.h"
 #include "platform/KeyStore.h"
 #include "platform/PushClient.h"
 #include "platform/QtHttpClient.h"
@@ -21,7 +20,6 @@
 #include "ui/kit/Registry.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QInputMethod>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -40,15 +38,12 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     , m_registry(std::make_unique<kit::Registry>())
     , m_windowSize(window)
 {
-    // The camera: the device's, or in a scenario one that sees the picture the runner shows it.
-    auto makeReader = [this, scripted = env.scripted, &log = env.log](MediaModule &module) {
-        return scripted ? module.stillImageReader(*m_scheduler, log) : MediaModule::StillImageReader{module.cameraReader(log), {}};
-    };
+    auto makeReader = [this, &env](MediaModule &module) { return env.makeCodeReader(module, *m_scheduler, env.log); };
     m_codeReader = std::make_unique<LazyCodeReader>(makeReader, env.log);
     m_sound = std::make_unique<LazySoundPlayer>(env.log);
     m_vibrator = std::make_unique<platform::DesktopVibrator>(env.log);
-    m_services.reset(new platform::Services{env.clock, *m_scheduler, env.log, *m_http, env.network, *m_keys,
-                                            *env.closer, env.push.get(), env.window.get(), m_codeReader.get(),
+    m_services.reset(new platform::Services{*env.clock, *m_scheduler, env.log, *m_http, *env.network, *m_keys,
+                                            *env.closer, env.push.get(), &env.window, m_codeReader.get(),
                                             m_sound.get()});
     m_services->worker = m_worker.get();
     m_services->writeHttp = m_writeHttp.get();
@@ -59,14 +54,8 @@ Session::Session(Environment &env, const Settings &settings, QSize window)
     compileScreens();
     m_root = std::make_unique<CompositionRoot>(*m_services, settings, *m_registry);
 
-    if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
-        facts->expectWindow(window);
+    env.window.expectWindow(window);
     m_root->start();
-    // A scenario plays a phone whose push service answers: registration succeeds and a token comes.
-    if (auto *push = dynamic_cast<platform::FakePushClient *>(env.push.get())) {
-        push->completeCheck(platform::PushStatus::Available);
-        push->completeTokenRequest(QStringLiteral("scenario-device-token-0123456789abcdef"));
-    }
 }
 
 Session::~Session()
@@ -117,8 +106,7 @@ void Session::makeWindowWhenCompiled()
                 m_env.log.line(component->errorString().trimmed());
         m_env.log.line(QStringLiteral("The main screen could not be loaded"));
     }
-    if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(m_env.window.get()))
-        facts->setWindow(m_window);
+    m_env.window.setWindow(m_window);
     followKeyboard();
     emit windowReady();
 }
@@ -144,33 +132,6 @@ void Session::followKeyboard()
         QObject::connect(input, &QInputMethod::keyboardRectangleChanged, m_window, &QQuickWindow::requestUpdate);
         QObject::connect(input, &QInputMethod::visibleChanged, m_window, &QQuickWindow::requestUpdate);
     }
-}
-
-std::optional<QString> Session::showCamera(const QString &pictureFile)
-{
-    const QImage picture = pictureFile.isEmpty() ? QImage() : QImage(pictureFile);
-    if (!pictureFile.isEmpty() && picture.isNull())
-        return QStringLiteral("cannot read the picture %1").arg(pictureFile);
-    m_codeReader->showStillImage(picture);
-    m_codeReader->force(std::nullopt);
-    return std::nullopt;
-}
-
-void Session::denyCamera(platform::CameraAvailability why)
-{
-    m_codeReader->force(why);
-}
-
-std::optional<QString> Session::scan(const QString &text)
-{
-    platform::CodeReader *reader = m_services->codeReader;
-    if (!reader)
-        return QStringLiteral("this device has no camera reader");
-    if (!reader->running())
-        return QStringLiteral("the camera reader is not running (the scanner is not open)");
-    if (!reader->deliver(text))
-        return QStringLiteral("the camera reader already gave its text for this reading");
-    return std::nullopt;
 }
 
 } // namespace app

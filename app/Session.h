@@ -10,13 +10,10 @@
 
 #include "Settings.h"
 
-#include "platform/CodeReader.h"
-
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class QQmlApplicationEngine;
 class QQmlComponent;
@@ -54,14 +51,8 @@ public:
     bool windowSettled() const { return m_windowSettled; }
     // Ends the session as a kill would, once it is destroyed: nothing more is written to disk.
     void cutOffDisk();
-    // The camera reader decodes this text; why it could not, when it could not.
-    std::optional<QString> scan(const QString &text);
-    // From now on the camera sees this picture (a scenario's camera), or nothing for an empty
-    // name; why not, when it cannot.
-    std::optional<QString> showCamera(const QString &pictureFile);
-    // From now on the phone has no camera (NoCamera) or its permission is refused (Refused), until
-    // the next showCamera().
-    void denyCamera(platform::CameraAvailability why);
+    // The camera reader the screens use, loaded with the media module when first needed.
+    LazyCodeReader &codeReader() const { return *m_codeReader; }
 
 signals:
     // Once per session, in a later turn of the event loop than the constructor: windowSettled()

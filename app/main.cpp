@@ -2,6 +2,7 @@
 // hospital service, and the scenario runner.
 #include "AppHost.h"
 #include "CommandLine.h"
+#include "scenario/ScenarioPlay.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(options.error()));
         return 2;
     }
-    app::AppHost host(*options);
+    if (!(*options).script.isEmpty())
+        return scenario::play(*options);
+    app::AppHost host(*options, app::desktopParts());
     return host.run();
 }

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     if (!window)
         return 1;
     QObject::connect(window, &QQuickWindow::frameSwapped, &application,
-                     [] { qInfo().noquote() << "first frame drawn:" << app::describe(app::residentMemory()); },
+                     [] { qInfo().noquote() << "first frame drawn:" << scenario::describe(scenario::residentMemory()); },
                      Qt::SingleShotConnection);
     // frameSwapped comes from the render thread when there is one.
     QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },

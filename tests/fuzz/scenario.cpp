@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString content = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    app::ScenarioError error;
-    app::parseScenario(QStringLiteral("fuzz.scenario"), content, &error);
+    scenario::ScenarioError error;
+    scenario::parseScenario(QStringLiteral("fuzz.scenario"), content, &error);
     return 0;
 }

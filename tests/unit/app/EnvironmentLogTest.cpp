@@ -1,5 +1,6 @@
 // The application's own copy of its log: a flat amount however long the run, for a scenario too,
 // which still has every line it looks for counted.
+#include "CommandLine.h"
 #include "Environment.h"
 
 #include "platform/AppCloser.h"
@@ -65,8 +66,8 @@ struct EnvironmentLog : ::testing::Test {
 
 TEST_F(EnvironmentLog, ALongRetryRunKeepsTheLogFlat)
 {
-    app::Environment env(false, false);
-    RetryRun run(env.log, env.network);
+    app::Environment env(app::desktopParts(), app::Options{});
+    RetryRun run(env.log, *env.network);
     run.attempts(1'000); // hours of a service refusing writes
     const qsizetype held = env.log.lines().size();
     run.attempts(5'000);
@@ -77,8 +78,8 @@ TEST_F(EnvironmentLog, ALongRetryRunKeepsTheLogFlat)
 
 TEST_F(EnvironmentLog, AScenarioKeepsTheLogFlatAndCountsEveryLineItLooksFor)
 {
-    app::Environment env(true, false);
-    RetryRun run(env.log, env.network);
+    app::Environment env(app::desktopParts(), app::Options{});
+    RetryRun run(env.log, *env.network);
     run.attempts(1);
     env.log.watch(QStringLiteral("EQ EXECUTION ERROR : ")); // the line already kept counts
     env.log.watch(QStringLiteral("never written"));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using app::parseScenario;
-using app::ScenarioError;
+using scenario::parseScenario;
+using scenario::ScenarioError;
 
 TEST(ScenarioScript, ReadsWordsTextsAndEscapes)
 {
@@ -34,7 +34,7 @@ TEST(ScenarioScript, TellsTheTextsItsLogExpectationsLookFor)
                                            "until 5 expect DialogManagement/pnlDialogSimple shown\n",
                                       &error);
     ASSERT_TRUE(script) << error.message.toStdString();
-    EXPECT_EQ(app::logChecks(*script), (QStringList{"Sound: nuevo", "EQ EXECUTION OK"}));
+    EXPECT_EQ(scenario::logChecks(*script), (QStringList{"Sound: nuevo", "EQ EXECUTION OK"}));
 }
 
 TEST(ScenarioScript, AcceptsEveryStepOfTheGrammar)

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using app::checkRequestCount;
-using app::checkWriteOrder;
-using app::CountRange;
-using app::ReceivedRequest;
+using scenario::checkRequestCount;
+using scenario::checkWriteOrder;
+using scenario::CountRange;
+using scenario::ReceivedRequest;
 
 namespace {
 
@@ -84,13 +84,13 @@ TEST(ScenarioService, OrderLooksAtTheLatestMatchingWritesOnly)
 TEST(ScenarioService, ReadsTheRecordAndRefusesWhatIsNotOne)
 {
     QString why;
-    const auto read = app::readReceivedRequests(R"([{"method":"PUT","path":"/Traslados/3","body":"{}"}])", &why);
+    const auto read = scenario::readReceivedRequests(R"([{"method":"PUT","path":"/Traslados/3","body":"{}"}])", &why);
     ASSERT_TRUE(read) << why.toStdString();
     ASSERT_EQ(read->size(), 1);
     EXPECT_EQ(read->first().method, "PUT");
     EXPECT_EQ(read->first().path, "/Traslados/3");
-    EXPECT_FALSE(app::readReceivedRequests("<html>busy</html>", &why));
+    EXPECT_FALSE(scenario::readReceivedRequests("<html>busy</html>", &why));
     EXPECT_TRUE(why.contains("not a JSON list"));
-    EXPECT_FALSE(app::fetchReceivedRequests(QString(), QString(), &why));
+    EXPECT_FALSE(scenario::fetchReceivedRequests(QString(), QString(), &why));
     EXPECT_TRUE(why.contains("--demo"));
 }

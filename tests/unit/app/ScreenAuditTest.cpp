@@ -79,13 +79,13 @@ TEST(ScreenAudit, NamesEveryTextThatCannotBeReadAndEveryEdgeThatDoesNotShow)
 {
     Scene scene(true);
     ASSERT_NE(scene.window, nullptr);
-    const QStringList texts = app::unreadableTexts(scene.window.get());
+    const QStringList texts = scenario::unreadableTexts(scene.window.get());
     EXPECT_TRUE(scene.found(texts, "\"Sincronizando").contains("cut off")) << texts.join('\n').toStdString();
     EXPECT_TRUE(scene.found(texts, "\"Ingresar\"").contains("cut off")) << texts.join('\n').toStdString();
     EXPECT_TRUE(scene.found(texts, "\"SIN TRASLADO\"").contains("overlaps \"OCUPADO\"")) << texts.join('\n').toStdString();
     EXPECT_EQ(scene.found(texts, "debajo"), QString()) << "a text under an opaque card is not on screen";
 
-    const QStringList contrast = app::lowContrast(scene.window.get(), scene.window->grabWindow());
+    const QStringList contrast = scenario::lowContrast(scene.window.get(), scene.window->grabWindow());
     EXPECT_TRUE(scene.found(contrast, "\"Motivo\"").contains("reads at")) << contrast.join('\n').toStdString();
     EXPECT_TRUE(scene.found(contrast, "\"Actualizando datos\"").contains("reads at")) << contrast.join('\n').toStdString();
     EXPECT_TRUE(scene.found(contrast, "light").contains("edge")) << contrast.join('\n').toStdString();
@@ -96,6 +96,6 @@ TEST(ScreenAudit, FindsNothingOnTheSameSceneMended)
 {
     Scene scene(false);
     ASSERT_NE(scene.window, nullptr);
-    EXPECT_EQ(app::unreadableTexts(scene.window.get()), QStringList());
-    EXPECT_EQ(app::lowContrast(scene.window.get(), scene.window->grabWindow()), QStringList());
+    EXPECT_EQ(scenario::unreadableTexts(scene.window.get()), QStringList());
+    EXPECT_EQ(scenario::lowContrast(scene.window.get(), scene.window->grabWindow()), QStringList());
 }

@@ -39,15 +39,15 @@ TEST(ScreenProbe, AScrollSettlesThePendingLayoutBeforeAiming)
     ASSERT_NE(window, nullptr) << component.errorString().toStdString();
     window->show();
     window->grabWindow();
-    QQuickItem *target = app::findDrawnItem(window.get(), QStringLiteral("target"));
+    QQuickItem *target = scenario::findDrawnItem(window.get(), QStringLiteral("target"));
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(app::notInView(window.get(), target, app::ScrollTo::Item).toStdString(), "");
+    EXPECT_EQ(scenario::notInView(window.get(), target, scenario::ScrollTo::Item).toStdString(), "");
 
     // The column places its items again only when its next frame is prepared.
     window->setProperty("gap", 1000);
-    ASSERT_TRUE(app::scrollTo(target, app::ScrollTo::Item));
+    ASSERT_TRUE(scenario::scrollTo(target, scenario::ScrollTo::Item));
     window->grabWindow();
-    EXPECT_EQ(app::notInView(window.get(), target, app::ScrollTo::Item).toStdString(), "");
+    EXPECT_EQ(scenario::notInView(window.get(), target, scenario::ScrollTo::Item).toStdString(), "");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(Settings, TheDataDirectoryIsPrivateFromTheStart)
     options.settingsFile = dir.filePath("empty.ini");
     options.dataDir = dir.filePath("phone/data");
     const mode_t saved = ::umask(022);
-    app::AppHost host(options);
+    app::AppHost host(options, app::desktopParts());
     ::umask(saved);
     EXPECT_EQ(QFileInfo(options.dataDir).permissions() & 0x0077, 0) << "nothing for group or others";
 }

@@ -82,9 +82,9 @@ protected:
             SCOPED_TRACE(path.toStdString());
             QQuickItem *it = item(path);
             ASSERT_TRUE(drawn(it));
-            app::scrollTo(it, app::ScrollTo::Item);
+            scenario::scrollTo(it, scenario::ScrollTo::Item);
             settle();
-            EXPECT_EQ(app::notInView(window, it, app::ScrollTo::Item), QString());
+            EXPECT_EQ(scenario::notInView(window, it, scenario::ScrollTo::Item), QString());
             const QRectF whole = sceneRect(it);
             EXPECT_EQ(seen(it, whole), whole) << "clipped";
             if (pressables.contains(path)) {
@@ -276,9 +276,9 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
         SCOPED_TRACE(path.toStdString());
         QQuickItem *it = item(path);
         ASSERT_TRUE(drawn(it));
-        app::scrollTo(it, app::ScrollTo::Item);
+        scenario::scrollTo(it, scenario::ScrollTo::Item);
         settle();
-        EXPECT_EQ(app::notInView(window, it, app::ScrollTo::Item), QString());
+        EXPECT_EQ(scenario::notInView(window, it, scenario::ScrollTo::Item), QString());
         if (pressables.contains(path))
             EXPECT_TRUE(it->width() >= 48 && it->height() >= 48) << it->width() << "x" << it->height();
         else
@@ -286,7 +286,7 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     }
     // Sideways the card has room: scrolled to its top, it shows whole or fills half the window at
     // least (upright the buttons below it take what they need first).
-    app::scrollTo(item(card.first()), app::ScrollTo::Start);
+    scenario::scrollTo(item(card.first()), scenario::ScrollTo::Start);
     settle();
     const QRectF whole = sceneRect(item(card.first())).united(sceneRect(item(card.last())));
     if (window->width() > window->height())

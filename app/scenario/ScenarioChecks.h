@@ -7,25 +7,27 @@
 #include <QStringList>
 #include <optional>
 
+namespace app {
+class Session;
+struct Environment;
+}
 namespace kit {
 class Element;
 }
 
-namespace app {
+namespace scenario {
 
 // Why a press failed when the element is shown but no item draws it (yet).
 inline constexpr QLatin1StringView kNotDrawn("nothing on screen draws it");
 
-class Session;
-struct Environment;
 
 // Why the expectation does not hold (with the element's actual state), or nothing when it holds.
-std::optional<QString> checkExpectation(Session &session, Environment &env, const QStringList &words,
+std::optional<QString> checkExpectation(app::Session &session, app::Environment &env, const QStringList &words,
                                         const QList<bool> &quoted);
 // Presses the drawn item of the element at path as a finger would, after checking that it and every
 // panel above it are shown and that it can be pressed.
-std::optional<QString> clickElement(Session &session, const QString &path);
+std::optional<QString> clickElement(app::Session &session, const QString &path);
 // Which panel hides the element: "hidden" for itself, or "inside hidden X".
 QString hiddenReason(const kit::Element *element);
 
-} // namespace app
+} // namespace scenario

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace scenario {
 
 // One step of a scenario file: its command word and arguments, texts unquoted and unescaped.
 struct ScenarioStep {
@@ -50,4 +50,4 @@ std::optional<int> keyNamed(const QString &name);
 // The shape check alone, also used for the step inside "until".
 std::optional<QString> checkStepShape(const QString &command, const QStringList &words, const QList<bool> &quoted);
 
-} // namespace app
+} // namespace scenario

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace app {
+namespace scenario {
 namespace {
 
 QString textOf(Qt::Key key)
@@ -68,4 +68,4 @@ void waitFor(int ms)
     loop.exec();
 }
 
-} // namespace app
+} // namespace scenario

@@ -5,7 +5,7 @@
 #include "CommandLine.h"
 #include "ScenarioService.h"
 
-namespace app {
+namespace scenario {
 namespace {
 
 bool splitWords(const QString &text, QStringList &words, QList<bool> &quoted, QString *why)
@@ -179,7 +179,7 @@ std::optional<QString> checkStepShape(const QString &cmd, const QStringList &w, 
     }
     if (cmd == u"window") {
         if (auto e = count(1)) return e;
-        return plain(0) && parseWindowSize(w[0]) ? std::nullopt
+        return plain(0) && app::parseWindowSize(w[0]) ? std::nullopt
                                                  : std::optional<QString>(QStringLiteral("window needs WxH"));
     }
     if (cmd == u"key") {
@@ -358,4 +358,4 @@ QStringList logChecks(const ScenarioScript &script)
     return texts;
 }
 
-} // namespace app
+} // namespace scenario

@@ -8,8 +8,12 @@
 #include <optional>
 
 namespace app {
-
 class AppHost;
+}
+
+namespace scenario {
+
+class ScenarioDevice;
 class WakeupCounter;
 
 // Plays a scenario against the running application, one step after the other on the event loop,
@@ -17,11 +21,13 @@ class WakeupCounter;
 class ScenarioRunner : public QObject {
     Q_OBJECT
 public:
-    ScenarioRunner(AppHost &host, ScenarioScript script);
+    ScenarioRunner(app::AppHost &host, ScenarioDevice &device, ScenarioScript script);
     ~ScenarioRunner() override;
+    // Starts the first session and plays the steps once its window is made.
     void start();
 
 private:
+    void startSession();
     void runNext();
     void finish(int code, const QString &why = {});
     void followWindow();
@@ -36,7 +42,8 @@ private:
     std::optional<QString> runStep(const ScenarioStep &step);
     std::optional<QString> expect(const QStringList &words, const QList<bool> &quoted);
 
-    AppHost &m_host;
+    app::AppHost &m_host;
+    ScenarioDevice &m_device;
     ScenarioScript m_script;
     size_t m_index = 0;
     QTimer m_timer;
@@ -52,4 +59,4 @@ private:
     std::optional<qint64> m_pressDeadline; // a press waiting for its item to be drawn again
 };
 
-} // namespace app
+} // namespace scenario

@@ -5,7 +5,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 
-namespace app {
+namespace scenario {
 namespace {
 
 QQuickItem *search(QQuickItem *item, const QString &path)
@@ -102,4 +102,4 @@ QString pressItem(QQuickWindow *window, QQuickItem *item)
     return {};
 }
 
-} // namespace app
+} // namespace scenario

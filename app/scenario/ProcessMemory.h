@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace app {
+namespace scenario {
 
 struct ResidentMemory {
     qint64 currentKiB = -1; // VmRSS
@@ -19,4 +19,4 @@ ResidentMemory residentMemory();
 // "VmRSS 61234 kB, VmHWM 62000 kB", the form the start-up harness reads.
 QString describe(const ResidentMemory &memory);
 
-} // namespace app
+} // namespace scenario

@@ -31,7 +31,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-namespace app {
+namespace scenario {
 namespace {
 
 QString quoted(const QString &text)
@@ -103,7 +103,7 @@ std::optional<bool> interactableOf(const kit::Element *element)
     return std::nullopt;
 }
 
-std::optional<QString> checkElement(Session &session, Environment &env, kit::Element *el, const QString &path,
+std::optional<QString> checkElement(app::Session &session, app::Environment &env, kit::Element *el, const QString &path,
                                     const QString &check, const QStringList &args)
 {
     if (check == u"text" || check == u"contains") {
@@ -155,8 +155,8 @@ std::optional<QString> checkElement(Session &session, Environment &env, kit::Ele
         QQuickItem *item = findDrawnItem(session.window(), path);
         if (!item || !item->isVisible())
             return QStringLiteral("%1 is not drawn").arg(path);
-        const int keyboard = env.window ? env.window->keyboardHeight() : 0;
-        const int screen = env.window ? env.window->screenSize().height() : 0;
+        const int keyboard = env.window.keyboardHeight();
+        const int screen = env.window.screenSize().height();
         const qreal bottom = item->mapToScene(QPointF(0, item->height())).y() * session.window()->devicePixelRatio();
         if (bottom <= screen - keyboard)
             return std::nullopt;
@@ -233,7 +233,7 @@ void settle(QQuickWindow *window)
 
 // The screen as it stands, on a small and a tall phone (360x640, and 1080x2400 at 2.625 pixels a
 // point: 411x914) with text at 1.0x and 1.3x; the window and the scale are put back afterwards.
-std::optional<QString> checkScreen(Session &session, bool contrast)
+std::optional<QString> checkScreen(app::Session &session, bool contrast)
 {
     QQuickWindow *window = session.window();
     const QSize size = window->size();
@@ -269,7 +269,7 @@ QString hiddenReason(const kit::Element *element)
     return QStringLiteral("it is shown");
 }
 
-std::optional<QString> clickElement(Session &session, const QString &path)
+std::optional<QString> clickElement(app::Session &session, const QString &path)
 {
     kit::Element *el = session.registry().find(path);
     if (!el)
@@ -287,7 +287,7 @@ std::optional<QString> clickElement(Session &session, const QString &path)
     return std::nullopt;
 }
 
-std::optional<QString> checkExpectation(Session &session, Environment &env, const QStringList &w, const QList<bool> &q)
+std::optional<QString> checkExpectation(app::Session &session, app::Environment &env, const QStringList &w, const QList<bool> &q)
 {
     Q_UNUSED(q)
     if (w[0] == u"closed")
@@ -332,4 +332,4 @@ std::optional<QString> checkExpectation(Session &session, Environment &env, cons
     return checkElement(session, env, el, w[0], w[1], w.mid(2));
 }
 
-} // namespace app
+} // namespace scenario

@@ -1,16 +1,17 @@
 #include "ScenarioRunner.h"
-#include "ScenarioService.h"
 
-#include "AppHost.h"
-#include "Environment.h"
 #include "ProcessMemory.h"
-#include "CommandLine.h"
 #include "ScenarioChecks.h"
+#include "ScenarioDevice.h"
 #include "ScenarioService.h"
 #include "ScreenProbe.h"
-#include "Session.h"
 #include "SyntheticInput.h"
 #include "WakeupCounter.h"
+
+#include "AppHost.h"
+#include "CommandLine.h"
+#include "Environment.h"
+#include "Session.h"
 
 #include "platform/FakePushClient.h"
 #include "platform/WindowFacts.h"
@@ -30,7 +31,7 @@
 #include <QQuickWindow>
 #include <cstdio>
 
-namespace app {
+namespace scenario {
 namespace {
 
 // Element checks are cheap and some states last only a few milliseconds on loopback (the
@@ -45,7 +46,8 @@ constexpr int DrawnWaitMs = 2000;
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(AppHost &host, ScenarioScript script) : m_host(host), m_script(std::move(script))
+ScenarioRunner::ScenarioRunner(app::AppHost &host, ScenarioDevice &device, ScenarioScript script)
+    : m_host(host), m_device(device), m_script(std::move(script))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -61,7 +63,14 @@ ScenarioRunner::~ScenarioRunner()
 
 void ScenarioRunner::start()
 {
+    startSession();
     followWindow();
+}
+
+void ScenarioRunner::startSession()
+{
+    m_host.startSession();
+    m_device.sessionStarted();
 }
 
 // The steps go on once the session's window is made: a start does not wait for its screens to
@@ -71,13 +80,13 @@ void ScenarioRunner::followWindow()
     QObject::disconnect(m_frames);
     QObject::disconnect(m_windowReady);
     m_drawnWatch.reset();
-    Session *session = m_host.session();
+    app::Session *session = m_host.session();
     if (!session) {
         QTimer::singleShot(0, this, [this] { runNext(); });
         return;
     }
     auto follow = [this] {
-        Session *current = m_host.session();
+        app::Session *current = m_host.session();
         if (!current || !current->window()) {
             finish(1, QStringLiteral("the main screen could not be loaded"));
             return;
@@ -88,7 +97,7 @@ void ScenarioRunner::followWindow()
     if (session->windowSettled())
         QTimer::singleShot(0, this, follow);
     else
-        m_windowReady = connect(session, &Session::windowReady, this, follow, Qt::SingleShotConnection);
+        m_windowReady = connect(session, &app::Session::windowReady, this, follow, Qt::SingleShotConnection);
 }
 
 void ScenarioRunner::finish(int code, const QString &why)
@@ -142,7 +151,7 @@ void ScenarioRunner::runNext()
     }
     if (step.command == u"restart") {
         m_host.killSession();
-        m_host.startSession();
+        startSession();
         ++m_index;
         followWindow();
         return;
@@ -223,7 +232,7 @@ void ScenarioRunner::untilHeld(bool drawn, bool goOnAtOnce)
         report(step, "drawn");
     } else if (isOnScreenCheck(step)) {
         m_drawnWatch = m_index;
-        if (Session *session = m_host.session(); session && session->window())
+        if (app::Session *session = m_host.session(); session && session->window())
             session->window()->update(); // a frame is due even when nothing changes any more
     }
     ++m_index;
@@ -275,7 +284,7 @@ void ScenarioRunner::report(const ScenarioStep &step, const char *what)
 
 std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)
 {
-    Session *session = m_host.session();
+    app::Session *session = m_host.session();
     if (!session)
         return QStringLiteral("the application is not running");
     return checkExpectation(*session, m_host.environment(), words, quoted);
@@ -283,8 +292,8 @@ std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QL
 
 std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
 {
-    Environment &env = m_host.environment();
-    Session *session = m_host.session();
+    app::Environment &env = m_host.environment();
+    app::Session *session = m_host.session();
     const QString &cmd = step.command;
     const QStringList &w = step.words;
 
@@ -293,29 +302,26 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     if (cmd == u"fault")
         return setServiceFaults(env.demoUrl, env.demoAdminToken, step.quoted[0] ? w[0] : QString());
     if (cmd == u"network") {
-        env.network.set(w[0] == u"on");
+        m_device.network().set(w[0] == u"on");
         return std::nullopt;
     }
     if (cmd == u"clock") {
-        env.clock.freeze(w[0] == u"freeze");
+        m_device.clock().freeze(w[0] == u"freeze");
         return std::nullopt;
     }
     if (cmd == u"admin")
         return sendAdminRequest(env.demoUrl, env.demoAdminToken, w[0], w[1], w.value(2).toUtf8());
     if (cmd == u"keyboard") {
-        if (auto *facts = dynamic_cast<platform::DesktopWindowFacts *>(env.window.get()))
-            facts->setKeyboardHeight(w[0].toInt() > 0 ? std::optional<int>(w[0].toInt()) : std::optional<int>(0));
+        env.window.setKeyboardHeight(w[0].toInt() > 0 ? std::optional<int>(w[0].toInt()) : std::optional<int>(0));
         // The keyboard opening redraws a phone's window; the panel steps with that frame.
         if (session && session->window())
             session->window()->requestUpdate();
         return std::nullopt;
     }
     if (cmd == u"push" || cmd == u"push-data") {
-        auto *push = dynamic_cast<platform::FakePushClient *>(env.push.get());
-        if (!push)
-            return QStringLiteral("no push client to deliver to");
-        const bool delivered = cmd == u"push" ? push->deliverNotification(w[0], w[1])
-                                              : push->deliverMessage(platform::PushMessage{std::nullopt, {{QStringLiteral("kind"), QStringLiteral("data")}}});
+        platform::FakePushClient &push = m_device.push();
+        const bool delivered = cmd == u"push" ? push.deliverNotification(w[0], w[1])
+                                              : push.deliverMessage(platform::PushMessage{std::nullopt, {{QStringLiteral("kind"), QStringLiteral("data")}}});
         if (!delivered)
             return QStringLiteral("the application has not registered for push messages");
         return std::nullopt;
@@ -329,19 +335,19 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         return std::nullopt;
     }
     if (cmd == u"scan")
-        return session->scan(w[0]);
+        return ScenarioDevice::scan(*session, w[0]);
     if (cmd == u"camera" && !step.quoted[0] && (w[0] == u"none" || w[0] == u"refused")) {
-        session->denyCamera(w[0] == u"none" ? platform::CameraAvailability::NoCamera : platform::CameraAvailability::Refused);
+        ScenarioDevice::denyCamera(*session, w[0] == u"none" ? platform::CameraAvailability::NoCamera : platform::CameraAvailability::Refused);
         return std::nullopt;
     }
     if (cmd == u"camera")
-        return session->showCamera(step.quoted[0] ? w[0] : QString());
+        return ScenarioDevice::showCamera(*session, step.quoted[0] ? w[0] : QString());
     if (cmd == u"text-scale") {
         kit::setTextScale(w[0].toDouble());
         return std::nullopt;
     }
     if (cmd == u"window") {
-        session->window()->resize(*parseWindowSize(w[0]));
+        session->window()->resize(*app::parseWindowSize(w[0]));
         return std::nullopt;
     }
     if (cmd == u"key") {
@@ -353,7 +359,7 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
         const int gap = w[1].toInt();
         for (QChar c : w[0]) {
             typeCharacter(session->window(), c);
-            env.clock.stepAhead(gap);
+            m_device.clock().stepAhead(gap);
         }
         pressKey(session->window(), Qt::Key_Return);
         return std::nullopt;
@@ -460,4 +466,4 @@ std::optional<QString> ScenarioRunner::runStep(const ScenarioStep &step)
     return QStringLiteral("step %1 is not supported").arg(cmd);
 }
 
-} // namespace app
+} // namespace scenario

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace app {
+namespace scenario {
 namespace {
 
 // "voluntary_ctxt_switches:\t42" of one status file.
@@ -69,4 +69,4 @@ QString WakeupCounter::summary() const
         .arg(processSwitches() - m_processStart);
 }
 
-} // namespace app
+} // namespace scenario

@@ -9,7 +9,7 @@
 
 class QWindow;
 
-namespace app {
+namespace scenario {
 
 // A press and release of the left button at `pos` (window coordinates); each tap is stamped far
 // enough after the last that no two taps read as a double tap.
@@ -21,4 +21,4 @@ void typeCharacter(QWindow *window, QChar c);
 // Runs the event loop for `ms` milliseconds (timers fire, frames are drawn).
 void waitFor(int ms);
 
-} // namespace app
+} // namespace scenario

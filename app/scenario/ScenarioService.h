@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace app {
+namespace scenario {
 
 struct ReceivedRequest {
     QString method;
@@ -60,4 +60,4 @@ std::optional<QString> setServiceFaults(const QString &baseUrl, const QString &a
 // The same record read from a JSON answer of "/admin/requests".
 std::optional<QList<ReceivedRequest>> readReceivedRequests(const QByteArray &json, QString *why);
 
-} // namespace app
+} // namespace scenario

@@ -8,7 +8,7 @@
 class QQuickItem;
 class QQuickWindow;
 
-namespace app {
+namespace scenario {
 
 QQuickItem *findDrawnItem(QQuickWindow *window, const QString &path);
 
@@ -23,4 +23,4 @@ QString notInView(QQuickWindow *window, QQuickItem *item, ScrollTo part);
 // Why the item cannot be pressed where a finger would, or empty after the press was sent.
 QString pressItem(QQuickWindow *window, QQuickItem *item);
 
-} // namespace app
+} // namespace scenario

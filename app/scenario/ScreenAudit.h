@@ -9,7 +9,7 @@
 
 class QQuickWindow;
 
-namespace app {
+namespace scenario {
 
 // Texts cut by their own box, by a parent that clips them and cannot scroll, or by the window's
 // edge, and texts that overlap another text; a text whose middle lies under an opaque layer (a
@@ -27,4 +27,4 @@ QStringList lowContrast(QQuickWindow *window, const QImage &drawn);
 // The contrast ratio of two colours (WCAG 2).
 double contrastRatio(QRgb a, QRgb b);
 
-} // namespace app
+} // namespace scenario

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace scenario {
 namespace {
 
 constexpr int BodyShown = 160;
@@ -168,7 +168,7 @@ std::optional<QByteArray> sendToService(const QString &baseUrl, const QString &a
     if (!url)
         return std::nullopt;
     QString failure;
-    DemoModule *client = demoClient(&failure);
+    app::DemoModule *client = app::demoClient(&failure);
     std::optional<QByteArray> answer;
     if (client && method == u"GET")
         answer = client->get(url->host(), url->port(80), path, adminToken, &failure);
@@ -206,4 +206,4 @@ std::optional<QString> setServiceFaults(const QString &baseUrl, const QString &a
     return sendAdminRequest(baseUrl, adminToken, QStringLiteral("POST"), QStringLiteral("/admin/faults"), body);
 }
 
-} // namespace app
+} // namespace scenario

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace scenario {
 namespace {
 
 constexpr double textContrast = 4.5;
@@ -381,4 +381,4 @@ QStringList lowContrast(QQuickWindow *window, const QImage &drawn)
     return findings;
 }
 
-} // namespace app
+} // namespace scenario

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace app {
+namespace scenario {
 
 ResidentMemory residentMemory()
 {
@@ -28,4 +28,4 @@ QString describe(const ResidentMemory &memory)
     return QStringLiteral("VmRSS %1 kB, VmHWM %2 kB").arg(memory.currentKiB).arg(memory.peakKiB);
 }
 
-} // namespace app
+} // namespace scenario

@@ -4,7 +4,7 @@
 #include <QString>
 #include <map>
 
-namespace app {
+namespace scenario {
 
 // Counts what wakes the process while it is meant to be idle: the timer events delivered on the
 // event loop's thread (by the kind of object that owns the timer), and the times the loop's
@@ -28,4 +28,4 @@ private:
     long long m_processStart = 0;
 };
 
-} // namespace app
+} // namespace scenario
