@@ -42,9 +42,11 @@ postgres_start() {
     --no-locale -E UTF8 --no-sync >"$PG_DIR/initdb.log" 2>&1 || { cat "$PG_DIR/initdb.log" >&2; return 1; }
   rm -f "$PG_DIR/password"
   local settings=(-c listen_addresses=127.0.0.1 -c "unix_socket_directories=$PG_DIR" -c max_connections=300 "$@")
-  local attempt
+  # Below the range the system hands out to outgoing connections, which bind() would refuse.
+  local attempt low
+  low="$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)"
   for attempt in 1 2 3 4 5 6 7 8; do
-    PG_PORT=$(( 20000 + RANDOM % 40000 ))
+    PG_PORT=$(( 10000 + RANDOM % (low - 10000) ))
     if as_pg_user "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -t 60 -w \
          -o "-p $PG_PORT $(printf '%q ' "${settings[@]}")" start >/dev/null 2>&1; then
       PG_URL="postgresql://camillero:$password@127.0.0.1:$PG_PORT/postgres"

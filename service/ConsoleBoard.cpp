@@ -95,9 +95,11 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
             unread[qint32(s.integer(0))] = int(s.integer(1));
     }
 
+    const auto heard = contacts.all(db, now);
     Json board = Json::array();
     for (const auto &u : selectRecords<UsuarioCamillero>(db, "WHERE r.idTipoUsuario = 2 ORDER BY r.apellido, r.nombre")) {
-        const Contacts::Contact c = contacts.of(u->idUsuario, now);
+        const auto found = heard.find(u->idUsuario);
+        const Contacts::Contact c = found == heard.end() ? Contacts::Contact() : found->second;
         Json row = {{"idUsuario", u->idUsuario},
                     {"nombre", u->nombre.value_or(QString()).toStdString()},
                     {"apellido", u->apellido.value_or(QString()).toStdString()},

@@ -126,6 +126,7 @@ Json attention(Hospital &h, const Contacts &contacts)
             out.push_back(std::move(item));
     };
     std::map<qint32, bool> silentChecked;
+    std::optional<std::map<qint32, Contacts::Contact>> heard; // read once, if a walk needs it
     std::map<QString, qint64> allowance;
     // Only the columns needed: on a long day most open transfers are read on every poll.
     Statement open = db.prepare("SELECT idTraslado, idUsuarioCamillero, idEstado, idTipoTraslado, fechaHora, fechaCreacion, "
@@ -164,8 +165,10 @@ Json attention(Hospital &h, const Contacts &contacts)
         // The last write the service heard from them, or failing that (a restart) the last it kept.
         qint64 lastWrite = db.scalar("SELECT MAX(fechaHora) FROM TrasladosHistorial WHERE idUsuario = ?1 AND porConsola = 0",
                                      {qint64(t->idUsuarioCamillero)}, t->fechaModificacion.ticks());
-        if (const auto seen = contacts.of(t->idUsuarioCamillero, now).lastWrite)
-            lastWrite = std::max(lastWrite, seen->ticks());
+        if (!heard)
+            heard = contacts.all(db, now);
+        if (const auto seen = heard->find(t->idUsuarioCamillero); seen != heard->end() && seen->second.lastWrite)
+            lastWrite = std::max(lastWrite, seen->second.lastWrite->ticks());
         if (now.ticks() - lastWrite > silence)
             add({{"clave", "silencio-" + std::to_string(t->idUsuarioCamillero) + "-" + std::to_string(lastWrite)},
                  {"tipo", "silencio"}, {"idTraslado", t->idTraslado}, {"idUsuario", t->idUsuarioCamillero},

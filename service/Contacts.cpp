@@ -1,11 +1,15 @@
 #include "Contacts.h"
 
+#include "Database.h"
 #include "Hospital.h"
+#include "ServiceLog.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <regex>
+#include <vector>
 
 namespace service {
 
@@ -61,34 +65,132 @@ std::optional<qint32> Contacts::bearerOf(const httplib::Request &req, Hospital &
 void Contacts::seen(const httplib::Request &req, Hospital &hospital)
 {
     if (const auto bearer = bearerOf(req, hospital))
-        seen(*bearer, hospital.clock().now(), req.method != "GET" && req.method != "HEAD");
+        seen(hospital.database(), *bearer, hospital.clock().now(), req.method != "GET" && req.method != "HEAD");
 }
 
-void Contacts::seen(qint32 bearer, const records::DateTime &at, bool write)
+namespace {
+
+using records::DateTime;
+
+constexpr auto HandOnEvery = std::chrono::seconds(2);
+constexpr size_t RowsPerStatement = 200;
+
+qint64 ticksOf(const std::optional<DateTime> &t)
 {
-    std::lock_guard lock(m_mutex);
-    Entry &e = m_entries[bearer];
-    e.last = std::max(e.last, at);
-    if (write) {
-        e.lastWrite = std::max(e.lastWrite.value_or(at), at);
-        e.writes.push_back(at);
-        const qint64 oldest = at.ticks() - qint64(RecentSeconds) * records::DateTime::TicksPerSecond;
-        while (!e.writes.empty() && e.writes.front().ticks() < oldest)
-            e.writes.pop_front();
+    return t ? t->ticks() : 0;
+}
+
+// Several instances hand on the same bearers: each row keeps the latest time any of them heard.
+void storeLatest(Database &db, const std::vector<std::tuple<qint32, qint64, qint64>> &rows)
+{
+    for (size_t from = 0; from < rows.size(); from += RowsPerStatement) {
+        const size_t to = std::min(rows.size(), from + RowsPerStatement);
+        std::string sql = "INSERT INTO Contactos (idUsuario, ultimo, ultimaEscritura) VALUES ";
+        SqlParams params;
+        for (size_t i = from; i < to; ++i) {
+            const auto &[bearer, last, lastWrite] = rows[i];
+            const std::string n = std::to_string(params.size() + 1);
+            sql += (i > from ? ", (?" : "(?") + n + ", ?" + std::to_string(params.size() + 2) + ", ?"
+                   + std::to_string(params.size() + 3) + ")";
+            params.push_back(qint64(bearer));
+            params.push_back(last);
+            params.push_back(lastWrite ? SqlValue(lastWrite) : SqlValue());
+        }
+        sql += " ON CONFLICT (idUsuario) DO UPDATE SET "
+               "ultimo = CASE WHEN excluded.ultimo > Contactos.ultimo THEN excluded.ultimo ELSE Contactos.ultimo END, "
+               "ultimaEscritura = CASE WHEN Contactos.ultimaEscritura IS NULL OR excluded.ultimaEscritura > Contactos.ultimaEscritura "
+               "THEN excluded.ultimaEscritura ELSE Contactos.ultimaEscritura END";
+        db.exec(sql, params);
     }
 }
 
-Contacts::Contact Contacts::of(qint32 bearer, const records::DateTime &now) const
+} // namespace
+
+void Contacts::seen(Database &db, qint32 bearer, const DateTime &at, bool write)
 {
+    bool due = write;
+    {
+        std::lock_guard lock(m_mutex);
+        Entry &e = m_entries[bearer];
+        e.last = std::max(e.last.value_or(at), at);
+        if (write) {
+            e.lastWrite = std::max(e.lastWrite.value_or(at), at);
+            e.writes.push_back(at);
+        }
+        due = due || std::chrono::steady_clock::now() - m_handedOn >= HandOnEvery;
+    }
+    if (due)
+        handOn(db);
+}
+
+// Rows are sorted by bearer, so that two instances handing on the same bearers lock their rows
+// in the same order.
+void Contacts::handOn(Database &db)
+{
+    std::unique_lock handing(m_handing, std::try_to_lock);
+    if (!handing.owns_lock())
+        return;
+    std::map<qint32, Entry> taken;
+    {
+        std::lock_guard lock(m_mutex);
+        taken.swap(m_entries);
+        m_handedOn = std::chrono::steady_clock::now();
+    }
+    std::vector<std::tuple<qint32, qint64, qint64>> rows;
+    std::vector<std::pair<qint32, qint64>> writes;
+    for (const auto &[bearer, e] : taken) {
+        rows.emplace_back(bearer, ticksOf(e.last), ticksOf(e.lastWrite));
+        for (const auto &w : e.writes)
+            writes.emplace_back(bearer, w.ticks());
+    }
+    try {
+        auto guard = db.lock();
+        storeLatest(db, rows);
+        for (const auto &[bearer, at] : writes)
+            db.exec("INSERT INTO ContactosEscrituras (idUsuario, fechaHora) VALUES (?1, ?2)", {qint64(bearer), at});
+        if (!writes.empty())
+            db.exec("DELETE FROM ContactosEscrituras WHERE fechaHora < ?1",
+                    {writes.back().second - qint64(RecentSeconds) * DateTime::TicksPerSecond});
+    } catch (const SqlError &) {
+        // Kept for the next hand-on: a contact is worth less than the request that brought it.
+        std::lock_guard lock(m_mutex);
+        for (auto &[bearer, e] : taken) {
+            Entry &now = m_entries[bearer];
+            now.last = std::max(now.last, e.last);
+            now.lastWrite = std::max(now.lastWrite, e.lastWrite);
+            now.writes.insert(now.writes.begin(), e.writes.begin(), e.writes.end());
+        }
+        qCWarning(lcService) << "the bearers' contacts could not be stored; kept for the next try";
+    }
+}
+
+std::map<qint32, Contacts::Contact> Contacts::all(Database &db, const DateTime &now) const
+{
+    const qint64 oldest = now.ticks() - qint64(RecentSeconds) * DateTime::TicksPerSecond;
+    std::map<qint32, Contact> out;
+    {
+        auto guard = db.lock();
+        Statement s = db.prepare("SELECT idUsuario, ultimo, ultimaEscritura FROM Contactos");
+        while (s.step()) {
+            Contact &c = out[qint32(s.integer(0))];
+            c.last = DateTime(s.integer(1), DateTime::Kind::Unspecified);
+            if (!s.isNull(2) && s.integer(2) != 0)
+                c.lastWrite = DateTime(s.integer(2), DateTime::Kind::Unspecified);
+        }
+        Statement w = db.prepare("SELECT idUsuario, COUNT(*) FROM ContactosEscrituras WHERE fechaHora >= ?1 GROUP BY idUsuario");
+        w.bind(1, oldest);
+        while (w.step())
+            out[qint32(w.integer(0))].recentWrites = int(w.integer(1));
+    }
     std::lock_guard lock(m_mutex);
-    const auto found = m_entries.find(bearer);
-    if (found == m_entries.end())
-        return {};
-    const qint64 oldest = now.ticks() - qint64(RecentSeconds) * records::DateTime::TicksPerSecond;
-    Contact c{found->second.last, 0, found->second.lastWrite};
-    for (const auto &w : found->second.writes)
-        c.recentWrites += w.ticks() >= oldest ? 1 : 0;
-    return c;
+    for (const auto &[bearer, e] : m_entries) {
+        Contact &c = out[bearer];
+        c.last = std::max(c.last, e.last);
+        c.lastWrite = std::max(c.lastWrite, e.lastWrite);
+        for (const auto &w : e.writes)
+            c.recentWrites += w.ticks() >= oldest ? 1 : 0;
+    }
+    return out;
 }
 
 } // namespace service

@@ -76,13 +76,17 @@ const std::vector<std::string> &schemaStatements()
         "CREATE INDEX IF NOT EXISTS CedidosPorCamillero ON TrasladosCedidos (idUsuarioCamillero, fechaModificacion)",
         // What an instance would otherwise keep to itself between requests, so that any number of
         // them serve the same phones and consoles: the last stamp given (StampClock.cpp), the
-        // console's sessions (ConsoleSessions.cpp) and the failed logins (LoginThrottle.cpp).
+        // console's sessions (ConsoleSessions.cpp), the failed logins (LoginThrottle.cpp).
         "CREATE TABLE RelojSellos (id INTEGER PRIMARY KEY, ultimo INTEGER NOT NULL)",
         "INSERT INTO RelojSellos (id, ultimo) VALUES (1, 0)",
         "CREATE TABLE SesionesConsola (huella TEXT PRIMARY KEY, idUsuario INTEGER NOT NULL, usuario TEXT, nombre TEXT, "
         "ultimoUso INTEGER NOT NULL)", // milliseconds of the system clock
         "CREATE TABLE IntentosIngreso (clave TEXT PRIMARY KEY, fallos INTEGER NOT NULL, ultimoFallo INTEGER NOT NULL, "
         "hasta INTEGER NOT NULL)",
+        // When each bearer's device was last heard of, and its recent writes (Contacts.cpp).
+        "CREATE TABLE Contactos (idUsuario INTEGER PRIMARY KEY, ultimo INTEGER NOT NULL, ultimaEscritura INTEGER)",
+        "CREATE TABLE ContactosEscrituras (idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL)",
+        "CREATE INDEX ContactosEscriturasPorFecha ON ContactosEscrituras (fechaHora)",
     };
     return statements;
 }

@@ -151,33 +151,58 @@ Totals report(const std::vector<PhoneRecord> &records)
     return totals;
 }
 
-// Every write a phone saw acknowledged, looked up in the database; the number missing.
-size_t missingWrites(const Setup &setup, const std::vector<PhonePlan> &plans, const std::vector<PhoneRecord> &records)
+// A GET through the admin interface that must answer, asked again a few times if it does not.
+std::optional<Json> adminGet(httplib::Client &c, const std::string &path)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (auto res = c.Get(path.c_str()); res && res->status == 200)
+            return Json::parse(res->body);
+        std::this_thread::sleep_for(1s);
+    }
+    return std::nullopt;
+}
+
+struct Check {
+    size_t missing = 0;    // acknowledged, not in the database
+    size_t unanswered = 0; // lookups the service did not answer
+};
+
+// Every write a phone saw acknowledged, looked up in the database.
+Check checkWrites(const Setup &setup, const std::vector<PhonePlan> &plans, const std::vector<PhoneRecord> &records)
 {
     httplib::Client admin = setup.admin();
     std::map<int, bool> active;
-    if (auto res = admin.Get("/admin/usuarios"); res && res->status == 200)
-        for (const auto &u : Json::parse(res->body))
+    const auto users = adminGet(admin, "/admin/usuarios");
+    if (users)
+        for (const auto &u : *users)
             active[u["idUsuario"].get<int>()] = u["activo"].get<bool>();
-    std::atomic<size_t> missing{0};
-    inParallel(int(plans.size()), 16, [&](int i) {
+    std::atomic<size_t> missing{0}, unanswered{users ? 0u : 1u};
+    inParallel(int(plans.size()), 8, [&](int i) {
         httplib::Client c = setup.admin();
+        const PhonePlan &plan = plans[size_t(i)];
         const PhoneRecord &r = records[size_t(i)];
-        std::set<std::string> stored;
-        if (auto res = c.Get(("/admin/eventos?idUsuario=" + std::to_string(plans[size_t(i)].bearer)).c_str()); res && res->status == 200)
-            for (const auto &e : Json::parse(res->body))
-                if (e["observacion"].is_string())
-                    stored.insert(e["observacion"].get<std::string>());
-        for (const auto &e : r.acknowledgedEvents)
-            missing += stored.count(e) ? 0 : 1;
-        if (r.lastState >= 0) {
-            auto res = c.Get(("/admin/traslados/" + std::to_string(plans[size_t(i)].transfer)).c_str());
-            missing += res && res->status == 200 && Json::parse(res->body)["traslado"]["idEstado"] == r.lastState ? 0 : 1;
+        if (!r.acknowledgedEvents.empty()) {
+            std::set<std::string> stored;
+            if (const auto events = adminGet(c, "/admin/eventos?idUsuario=" + std::to_string(plan.bearer))) {
+                for (const auto &e : *events)
+                    if (e["observacion"].is_string())
+                        stored.insert(e["observacion"].get<std::string>());
+                for (const auto &e : r.acknowledgedEvents)
+                    missing += stored.count(e) ? 0 : 1;
+            } else {
+                ++unanswered;
+            }
         }
-        if (r.lastActive >= 0)
-            missing += active.count(plans[size_t(i)].bearer) && active[plans[size_t(i)].bearer] == (r.lastActive == 1) ? 0 : 1;
+        if (r.lastState >= 0) {
+            if (const auto t = adminGet(c, "/admin/traslados/" + std::to_string(plan.transfer)))
+                missing += (*t)["traslado"]["idEstado"] == r.lastState ? 0 : 1;
+            else
+                ++unanswered;
+        }
+        if (r.lastActive >= 0 && users)
+            missing += active.count(plan.bearer) && active[plan.bearer] == (r.lastActive == 1) ? 0 : 1;
     });
-    return missing;
+    return {missing, unanswered};
 }
 
 struct Console {
@@ -279,8 +304,10 @@ int main(int argc, char **argv)
         for (const auto &[instance, n] : r.retriesAnsweredBy)
             retriesBy[instance] += n;
     }
-    const size_t missing = missingWrites(setup, plans, records);
-    std::printf("  acknowledged writes checked in the database: %zu, missing %zu\n", acknowledged, missing);
+    const Check check = checkWrites(setup, plans, records);
+    const size_t missing = check.missing + check.unanswered;
+    std::printf("  acknowledged writes checked in the database: %zu, missing %zu (lookups unanswered: %zu)\n", acknowledged,
+                check.missing, check.unanswered);
     std::printf("  writes sent more than once: %zu", retried);
     for (const auto &[instance, n] : retriesBy)
         std::printf("; %zu answered by %s", n, instance.empty() ? "(no front)" : instance.c_str());

@@ -139,6 +139,10 @@ TEST(Instances, APhoneAndAConsoleMayMeetAnyInstance)
     const json next = json::parse(b.client().Get(("/console/api/estado?cambio=" + first["cambio"].get<std::string>()).c_str(), headers)->body);
     EXPECT_NE(next["cambio"], first["cambio"]);
     EXPECT_EQ(keys(next["traslados"], "idTraslado").count(transfer["idTraslado"].get<int>()), 1u) << next.dump();
+    // Its board knows when the phone was last heard of, and its write, at the other instance.
+    const json bearer = byKey(next["camilleros"], "idUsuario", 1);
+    EXPECT_EQ(bearer["segundosSinContacto"], 0) << bearer.dump();
+    EXPECT_EQ(bearer["escriturasRecientes"], 1) << bearer.dump();
 }
 
 } // namespace

@@ -67,6 +67,7 @@ const HotRequest hotRequests[] = {
 const std::set<std::string> catalogueTables = {
     "AccesoriosCuidados", "MediosTransportes", "Sitios",           "Motivos",         "TiposAccesoriosCuidados",
     "TiposSitios",        "TiposUsuariosCamilleros", "TrasladosEstados", "TrasladosTipos", "UsuariosCamilleros",
+    "Contactos", // a row per bearer, as the users
 };
 
 // The tables a statement names, by the names its plan uses for them (aliases or their own).
