@@ -117,18 +117,27 @@ void DialogManagement::ShowSimpleDialog(DialogIcon icon, const QString &title, c
     });
 }
 
+void DialogManagement::askTwo(kit::Panel *panel, DialogIcon icon, const QString &title, const QString &message,
+                              Answer first, Answer second)
+{
+    first.action = sessionBound(std::move(first.action));
+    second.action = sessionBound(std::move(second.action));
+    present([=, this] {
+        fill(panel, icon, title, message);
+        for (const Answer &answer : {first, second}) {
+            setCaption(panel, answer.button, answer.caption);
+            *answer.field = answer.action;
+        }
+        open(panel);
+    });
+}
+
 void DialogManagement::ShowYesNoDialog(DialogIcon icon, const QString &title, const QString &message,
                                        const QString &yesCaption, const QString &noCaption, Action onYes,
                                        Action onNo)
 {
-    present([=, this, onYes = sessionBound(std::move(onYes)), onNo = sessionBound(std::move(onNo))] {
-        fill(pnlDialogYesNo, icon, title, message);
-        setCaption(pnlDialogYesNo, "btnYes", yesCaption);
-        setCaption(pnlDialogYesNo, "btnNo", noCaption);
-        _onYes = onYes;
-        _onNo = onNo;
-        open(pnlDialogYesNo);
-    });
+    askTwo(pnlDialogYesNo, icon, title, message, {"btnYes", yesCaption, &_onYes, std::move(onYes)},
+           {"btnNo", noCaption, &_onNo, std::move(onNo)});
 }
 
 void DialogManagement::ShowLogoutDialog(DialogIcon icon, const QString &title, const QString &message,
@@ -152,14 +161,8 @@ void DialogManagement::ShowYesNoInvertedDialog(DialogIcon icon, const QString &t
                                                const QString &yesCaption, const QString &noCaption, Action onYes,
                                                Action onNo)
 {
-    present([=, this, onYes = sessionBound(std::move(onYes)), onNo = sessionBound(std::move(onNo))] {
-        fill(pnlDialogYesNoInverted, icon, title, message);
-        setCaption(pnlDialogYesNoInverted, "btnYes", yesCaption);
-        setCaption(pnlDialogYesNoInverted, "btnNo", noCaption);
-        _onYes = onYes;
-        _onNo = onNo;
-        open(pnlDialogYesNoInverted);
-    });
+    askTwo(pnlDialogYesNoInverted, icon, title, message, {"btnYes", yesCaption, &_onYes, std::move(onYes)},
+           {"btnNo", noCaption, &_onNo, std::move(onNo)});
 }
 
 void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QString &title, const QString &message,
@@ -167,29 +170,17 @@ void DialogManagement::ShowDefaultAlternativeDialog(DialogIcon icon, const QStri
                                                     const QString &alternativeCaption, Action onDefault,
                                                     Action onAlternative)
 {
-    present([=, this, onDefault = sessionBound(std::move(onDefault)),
-             onAlternative = sessionBound(std::move(onAlternative))] {
-        fill(pnlDialogAlternativeDefault, icon, title, message);
-        setCaption(pnlDialogAlternativeDefault, "btnDefault", defaultCaption);
-        setCaption(pnlDialogAlternativeDefault, "btnAlternative", alternativeCaption);
-        _onDefault = onDefault;
-        _onAlternative = onAlternative;
-        open(pnlDialogAlternativeDefault);
-    });
+    askTwo(pnlDialogAlternativeDefault, icon, title, message,
+           {"btnDefault", defaultCaption, &_onDefault, std::move(onDefault)},
+           {"btnAlternative", alternativeCaption, &_onAlternative, std::move(onAlternative)});
 }
 
 void DialogManagement::ShowOptionsDialog(DialogIcon icon, const QString &title, const QString &message,
                                          const QString &option1Caption, const QString &option2Caption,
                                          Action onOption1, Action onOption2)
 {
-    present([=, this, onOption1 = sessionBound(std::move(onOption1)), onOption2 = sessionBound(std::move(onOption2))] {
-        fill(pnlDialogOptions, icon, title, message);
-        setCaption(pnlDialogOptions, "btnOption1", option1Caption);
-        setCaption(pnlDialogOptions, "btnOption2", option2Caption);
-        _onOption1 = onOption1;
-        _onOption2 = onOption2;
-        open(pnlDialogOptions);
-    });
+    askTwo(pnlDialogOptions, icon, title, message, {"btnOption1", option1Caption, &_onOption1, std::move(onOption1)},
+           {"btnOption2", option2Caption, &_onOption2, std::move(onOption2)});
 }
 
 void DialogManagement::ShowDesconectado(Action onDesconectado)

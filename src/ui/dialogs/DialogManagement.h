@@ -93,6 +93,15 @@ private:
     void setCaption(kit::Panel *panel, const char *button, const QString &caption);
     void open(kit::Panel *panel);
     void close(kit::Panel *panel);
+    // One of the two-button questions: each button's caption and the field its answer goes to.
+    struct Answer {
+        const char *button;
+        QString caption;
+        Action *field;
+        Action action;
+    };
+    void askTwo(kit::Panel *panel, DialogIcon icon, const QString &title, const QString &message, Answer first,
+                Answer second);
     // Shows now, or once no dialog with an action is open and none asked before waits.
     void present(Action show);
     void showWaiting();
