@@ -29,6 +29,14 @@ void markSent(kit::Element &bubble, const QString &sprite)
         mark->setSprite(sprite);
 }
 
+// Its text, when it was written, and for the bearer's own whether the service has it.
+void fillBubble(kit::Element &bubble, const Mensaje &mensaje, const QString &sent)
+{
+    bubble.get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
+    bubble.get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
+    markSent(bubble, sent);
+}
+
 // The menus of the step screen and of the scanner over it: the footer is covered there.
 bool walkMenu(const QString &name)
 {
@@ -154,9 +162,7 @@ void MenuManagement::showBubble(const Mensaje &mensaje, const QString &templateN
             return;
         m_bubbles.insert(mensaje.id, bubble);
     }
-    bubble->get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
-    bubble->get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
-    markSent(*bubble, kEnviado); // the service has it
+    fillBubble(*bubble, mensaje, kEnviado); // the service has it
 }
 
 // The service's copy of a message sent here: the oldest bubble still waiting for one with the same
@@ -180,9 +186,7 @@ kit::Element *MenuManagement::showSending(const Mensaje &mensaje)
     kit::Element *bubble = contenedorMensajes->add(prefabMensajeUsuario);
     if (!bubble)
         return nullptr;
-    bubble->get<kit::Label>(u"imgFondo/txtMensaje")->setText(mensaje.mensaje.value_or(QString()));
-    bubble->get<kit::Label>(u"imgFondo/txtFechaHora")->setText(mensaje.fechaHora.format(u"dd/MM HH:mm"));
-    markSent(*bubble, kPendiente);
+    fillBubble(*bubble, mensaje, kPendiente);
     m_sending.emplace_back(bubble);
     scrollMensajes->setValue(0);
     return bubble;
@@ -193,8 +197,9 @@ void MenuManagement::sendAccepted(const QPointer<kit::Element> &bubble, std::opt
     if (!bubble)
         return; // the chat was cleared meanwhile
     markSent(*bubble, kEnviado);
+    // Without an id its copy is matched by its text when it comes; with one already held, it came.
     if (!id || m_bubbles.contains(*id))
-        return; // its copy, when it comes, is matched by its text
+        return;
     m_bubbles.insert(*id, bubble);
     std::erase(m_sending, bubble);
 }
