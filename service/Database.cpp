@@ -25,32 +25,39 @@ std::unique_ptr<Database> Database::open(const QString &location)
     return std::make_unique<SqliteDatabase>(location);
 }
 
-Database::Write::Write(Database *db) : m_db(db), m_exceptions(std::uncaught_exceptions())
+Database::Write::Write(Database *db) : m_db(db), m_exceptions(std::uncaught_exceptions()), m_waited(db->enterWriters())
 {
     m_db->acquire();
     try {
         m_db->begin();
     } catch (...) {
         m_db->release();
+        if (m_waited)
+            m_db->leaveWriters();
         throw;
     }
 }
 
 Database::Write::~Write() noexcept(false)
 {
+    const auto done = [this] {
+        m_db->release();
+        if (m_waited)
+            m_db->leaveWriters();
+    };
     if (std::uncaught_exceptions() > m_exceptions) {
         m_db->rollback();
-        m_db->release();
+        done();
         return;
     }
     try {
         m_db->commit();
     } catch (...) {
         m_db->rollback();
-        m_db->release();
+        done();
         throw;
     }
-    m_db->release();
+    done();
 }
 
 void Database::exec(const std::string &sql, const SqlParams &params)

@@ -3,7 +3,10 @@
 // The service's storage: one interface over two engines, a SQLite file (one connection shared by
 // the HTTP worker threads) and a PostgreSQL server (a pool of connections, shared by several
 // instances of the service). Values always travel as bound parameters; SQL text is built from
-// constants only, written once for both engines ("?N" marks, standard SQL).
+// constants only, written once for both engines: "?N" marks, standard SQL ("IS NOT DISTINCT
+// FROM ?N" for a value that may be NULL, "INSERT ... ON CONFLICT" to replace, no INSERT OR
+// REPLACE), no key left for the engine to choose (saveRecord, or the table's largest plus one,
+// inside write()), and the service test suite run over both.
 //
 // A thread's statements between lock() and the guard's end run on one connection, in order; a
 // transaction() also runs alone among the writers of every instance, so what it reads stays
@@ -109,6 +112,7 @@ public:
     private:
         Database *m_db;
         int m_exceptions;
+        bool m_waited; // took a place among the writers (enterWriters)
     };
     Write write() { return Write(this); }
 
@@ -128,6 +132,10 @@ protected:
     virtual void acquire() = 0;
     virtual void release() = 0;
     virtual std::unique_ptr<Statement::Rows> rows(const std::string &sql) = 0;
+    // A writer's place, taken before it takes a connection: true when one was taken (and is to
+    // be left after its release), false when none was needed.
+    virtual bool enterWriters() { return false; }
+    virtual void leaveWriters() {}
     // Only the outermost of nested calls begins, commits or rolls back.
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -281,6 +281,28 @@ void PostgresDatabase::release()
     checkin(c);
 }
 
+// A thread that already holds a connection (a read that goes on to write, a transaction inside
+// another) writes on it without waiting: it could otherwise wait for a place held by a writer
+// that waits for a connection.
+bool PostgresDatabase::enterWriters()
+{
+    if (pins.count(this))
+        return false;
+    std::unique_lock lock(m_writersMutex);
+    m_writersFree.wait(lock, [this] { return m_writers < WriterConnections; });
+    ++m_writers;
+    return true;
+}
+
+void PostgresDatabase::leaveWriters()
+{
+    {
+        std::lock_guard lock(m_writersMutex);
+        --m_writers;
+    }
+    m_writersFree.notify_one();
+}
+
 bool PostgresDatabase::inTransaction()
 {
     const auto found = pins.find(this);

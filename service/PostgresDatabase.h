@@ -18,6 +18,9 @@ class PostgresDatabase final : public Database {
 public:
     // Connections the pool opens at most (CAMILLERO_DB_CONNECTIONS overrides it).
     static constexpr int DefaultPoolSize = 16;
+    // Of them, how many may wait for or hold the writers' turn at once: however long a commit
+    // takes, the reads keep connections of their own.
+    static constexpr int WriterConnections = 4;
 
     // A libpq URL (postgresql://user@host:port/database?...). Throws SqlError when the server
     // cannot be reached.
@@ -42,6 +45,8 @@ protected:
     void begin() override;
     void commit() override;
     void rollback() override;
+    bool enterWriters() override;
+    void leaveWriters() override;
 
 private:
     friend class PostgresRows;
@@ -58,6 +63,9 @@ private:
     std::vector<std::unique_ptr<Connection>> m_all;
     std::vector<Connection *> m_idle;
     size_t m_opening = 0;
+    std::mutex m_writersMutex;
+    std::condition_variable m_writersFree;
+    int m_writers = 0;
     std::mutex m_observerMutex;
     std::function<void(const std::string &)> m_observer;
 };

@@ -38,10 +38,10 @@ run() { # run LABEL GROUP-OPTIONS -- BENCH-OPTIONS
     local args=()
     for a in "$@"; do args+=("${a//@DIR@/$dir}"); done
     "$BENCH" --url "$(cat "$dir/front")" --admin-token-file "$dir/admin-token" --label "$label" "${args[@]}" || status=1
-    # What the front saw of each instance: connections, retries, requests sent on to another
+    # What the front saw of each instance: requests, retries, requests sent on to another
     # instance, and how often and how long an instance was out.
     curl -s "$(cat "$dir/stats");csv" | awk -F, '$1 == "instances" && $2 != "BACKEND" {
-      printf "  front: %-10s %7s connections, %4s retried, %4s sent on to another, %s down %s time(s), %s s in all\n",
+      printf "  front: %-10s %7s requests, %4s retried, %4s sent on to another, %s down %s time(s), %s s in all\n",
              $2, $8, $16, $17, $18 == "UP" ? "now up," : "now " $18 ",", $23, $25 }' 
   fi
   kill -TERM "$group" 2>/dev/null
