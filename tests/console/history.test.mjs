@@ -56,7 +56,10 @@ describe('midnight', { skip: !hasFaketime() && 'faketime is not installed' }, ()
 
   test("at midnight the day's list keeps what it held, and an open detail keeps its state's name and destinations", async () => {
     const { page, context } = await openConsole(browser, service);
+    // The first answer brings the first rows only; the count is the day's once the rest is in.
+    const wholeDay = () => page.waitForFunction(() => /^\d+ de \d+$/.test(document.querySelector('#cuentaTraslados').textContent));
     await page.waitForSelector('#tablaTraslados tbody tr[data-traslado="7"]');
+    await wholeDay();
     const count = await page.textContent('#cuentaTraslados');
     const ids = async () => page.$$eval('#tablaTraslados tbody tr', (trs) => trs.map((tr) => tr.dataset.traslado).sort());
     const held = await ids();
@@ -70,6 +73,7 @@ describe('midnight', { skip: !hasFaketime() && 'faketime is not installed' }, ()
     // A fresh page at 00:10 holds the same day.
     await page.reload();
     await page.waitForSelector('#tablaTraslados tbody tr[data-traslado="7"]');
+    await wholeDay();
     assert.equal(await page.textContent('#cuentaTraslados'), count);
     assert.deepEqual(await ids(), held);
     await page.click('#tablaTraslados tbody tr[data-traslado="7"]');
