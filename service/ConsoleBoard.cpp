@@ -3,6 +3,7 @@
 #include "Contacts.h"
 #include "Hospital.h"
 #include "Schema.h"
+#include "WristbandReadings.h"
 
 #include "records/Codes.h"
 #include "records/Json.h"
@@ -96,6 +97,10 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     }
 
     const auto heard = contacts.all(db, now);
+    // The day's wristband readings, since midnight.
+    const qint64 midnight = now.ticks() - now.ticks() % DateTime::TicksPerDay;
+    auto readings = wristband::countsBetween(db, midnight, midnight + DateTime::TicksPerDay);
+
     Json board = Json::array();
     for (const auto &u : selectRecords<UsuarioCamillero>(db, "WHERE r.idTipoUsuario = 2 ORDER BY r.apellido, r.nombre")) {
         const auto found = heard.find(u->idUsuario);
@@ -111,6 +116,8 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
                     {"enCurso", walking.count(u->idUsuario) ? walking[u->idUsuario] : Json()},
                     {"porComenzar", waiting[u->idUsuario]},
                     {"sinLeer", unread[u->idUsuario]}};
+        const wristband::Counts &read = readings[u->idUsuario];
+        row["pulseras"] = {{"escaneadas", read.escaneadas}, {"tipeadas", read.tipeadas}, {"salteadas", read.salteadas}};
         board.push_back(std::move(row));
     }
     return board;

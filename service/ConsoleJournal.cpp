@@ -1,6 +1,7 @@
 // What the console follows: change numbers for its poll, each transfer's own history, and when
 // the bearer's phone first loaded a transfer.
 #include "Hospital.h"
+#include "WristbandReadings.h"
 
 #include "records/Codes.h"
 
@@ -51,10 +52,13 @@ void Hospital::noteTransferWrite(const Traslado *before, const Traslado &after, 
     const bool moved = !before || before->idEstado != after.idEstado || before->idUsuarioCamillero != after.idUsuarioCamillero;
     if (moved) {
         const qint32 by = byConsole ? after.idUsuarioConsola : after.idUsuarioCamillero;
-        m_db.exec("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idEstado, idUsuarioCamillero, "
-                  "idSitioActual) VALUES (" NextHistory ", ?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                  {qint64(after.idTraslado), m_clock.now().ticks(), qint64(by), qint64(byConsole ? 1 : 0),
-                   qint64(after.idEstado), qint64(after.idUsuarioCamillero), table_detail::toSql(after.idSitioActual)});
+        const qint64 at = m_clock.now().ticks();
+        const qint64 row = m_db.scalar("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idEstado, "
+                                       "idUsuarioCamillero, idSitioActual) VALUES (" NextHistory ", ?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
+                                       {qint64(after.idTraslado), at, qint64(by), qint64(byConsole ? 1 : 0),
+                                        qint64(after.idEstado), qint64(after.idUsuarioCamillero), table_detail::toSql(after.idSitioActual)});
+        if (!byConsole)
+            wristband::noteState(m_db, row, before, after, at);
     }
     // Handed to a bearer: not seen by them yet.
     if (!before || before->idUsuarioCamillero != after.idUsuarioCamillero) {
@@ -89,8 +93,10 @@ std::optional<qint32> Hospital::noteEvento(const UsuarioCamilleroObservacion &ev
 void Hospital::noteObservacion(const TrasladoObservacion &o)
 {
     auto write = m_db.write();
-    m_db.exec("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idObservacion) VALUES (" NextHistory ", ?1, ?2, ?3, 0, ?4)",
-              {qint64(o.idTraslado), m_clock.now().ticks(), qint64(o.idUsuario), qint64(o.idTrasladoObservacion)});
+    const qint64 row = m_db.scalar("INSERT INTO TrasladosHistorial (id, idTraslado, fechaHora, idUsuario, porConsola, idObservacion) "
+                                   "VALUES (" NextHistory ", ?1, ?2, ?3, 0, ?4) RETURNING id",
+                                   {qint64(o.idTraslado), m_clock.now().ticks(), qint64(o.idUsuario), qint64(o.idTrasladoObservacion)});
+    wristband::noteSkip(m_db, row, o);
     noteChange(o.idTraslado);
 }
 

@@ -28,5 +28,7 @@ void addConsoleSessionRoutes(Routes &server, ConsoleState state);
 void addConsoleDataRoutes(Routes &server, ConsoleState state);
 // Suggested bearers, the acknowledgement of what needs attention, and its allowances.
 void addConsoleDeskRoutes(Routes &server, ConsoleState state);
+// The day's figures ("Informes") and their tables as CSV.
+void addConsoleReportRoutes(Routes &server, ConsoleState state);
 
 } // namespace service

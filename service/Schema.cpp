@@ -87,6 +87,13 @@ const std::vector<std::string> &schemaStatements()
         "CREATE TABLE Contactos (idUsuario INTEGER PRIMARY KEY, ultimo INTEGER NOT NULL, ultimaEscritura INTEGER)",
         "CREATE TABLE ContactosEscrituras (idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL)",
         "CREATE INDEX ContactosEscriturasPorFecha ON ContactosEscrituras (fechaHora)",
+        // The day's figures (DayReport.cpp): the history by the time it came, the transfers by when
+        // they were asked for, and how each wristband step was read (WristbandReadings.cpp).
+        "CREATE INDEX HistorialPorFecha ON TrasladosHistorial (fechaHora)",
+        "CREATE INDEX TrasladosPorCreacion ON Traslados (fechaCreacion)",
+        "CREATE TABLE LecturasPulsera (idHistorial INTEGER PRIMARY KEY, idTraslado INTEGER NOT NULL, "
+        "idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL, idEstado INTEGER NOT NULL, forma INTEGER NOT NULL)",
+        "CREATE INDEX LecturasPorFecha ON LecturasPulsera (fechaHora, idUsuario, forma)",
     };
     return statements;
 }

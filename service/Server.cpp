@@ -13,6 +13,7 @@
 #include "RequestLog.h"
 #include "RouteSupport.h"
 #include "ServiceLog.h"
+#include "TestClock.h"
 #include "TlsContext.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ struct Server::Impl {
     QString keyFile;
     std::unique_ptr<Hospital> hospital;
     std::unique_ptr<DeviceAccess> devices;
+    std::unique_ptr<TestClock> testClock;
     bool openContract = false;
     RequestLog log;
     Faults faults;
@@ -130,8 +132,12 @@ int Server::start(const QString &host, int port)
     if (d->http)
         return d->port;
     try {
-        if (!d->hospital)
-            d->hospital = std::make_unique<Hospital>(d->dbPath, d->now);
+        if (!d->hospital) {
+            StampClock::NowFunction now = d->now;
+            if (d->testClock)
+                now = [clock = d->testClock.get()] { return clock->now(); };
+            d->hospital = std::make_unique<Hospital>(d->dbPath, now);
+        }
     } catch (const std::exception &e) {
         qCCritical(lcService).noquote() << "cannot use the database:" << e.what();
         return -1;
@@ -162,11 +168,14 @@ int Server::start(const QString &host, int port)
     if (!d->openContract)
         addDeviceRoutes(routes, hospital, guard, hospital.logins());
     addAdminRoutes(routes, hospital, d->log, d->faults);
+    if (d->testClock)
+        addTestClockRoutes(routes, *d->testClock, d->access);
     const ConsoleState console{hospital, d->access, d->contacts, hospital.logins(), !d->certFile.isEmpty()};
     addConsolePage(routes);
     addConsoleSessionRoutes(routes, console);
     addConsoleDataRoutes(routes, console);
     addConsoleDeskRoutes(routes, console);
+    addConsoleReportRoutes(routes, console);
     // Only the head is in at this point: a body that could not be taken in is refused first.
     http->setPreRoutingHandler([impl = d.get()](const httplib::Request &req, httplib::Response &res) {
         if (refuseUnboundedBody(req, res) == httplib::Server::HandlerResponse::Handled)
@@ -224,6 +233,13 @@ void Server::stop()
 void Server::setOpenContract(bool open)
 {
     d->openContract = open;
+}
+
+void Server::setTestClock(bool settable)
+{
+    if (d->hospital)
+        return; // the hospital keeps the clock it was opened with
+    d->testClock = settable ? std::make_unique<TestClock>(d->now) : nullptr;
 }
 
 void Server::setCertificate(QString certFile, QString keyFile)

@@ -39,6 +39,11 @@ public:
     // contract. Set before start(); by default devices log in for a token.
     void setOpenContract(bool open);
 
+    // The service's clock can be set through PUT /admin/reloj with the admin token (a console
+    // session cannot), for simulated days in tests and tools; it only moves forward. Set before
+    // the first start; off by default, and then the route does not exist.
+    void setTestClock(bool settable);
+
     // Serve https with this certificate (PEM, its chain after it) and key from the next start on.
     void setCertificate(QString certFile, QString keyFile);
 

@@ -1,5 +1,5 @@
 // camillero-service --db PATH|URL [--port N] [--host ADDR] [--admin-token-file FILE | --admin-token TOKEN]
-//                   [--cert FILE --key FILE] [--connections-per-address N] [--open-contract]
+//                   [--cert FILE --key FILE] [--connections-per-address N] [--open-contract] [--test-clock]
 #include "AdminTokenSource.h"
 #include "Server.h"
 
@@ -56,7 +56,10 @@ int main(int argc, char **argv)
                                           QStringLiteral("Serve the phones' routes as the bare REST contract has them: no "
                                                          "device token asked, anyone may read and write as any bearer. "
                                                          "For peers that speak only that contract."));
-    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key, perAddress, openContract});
+    const QCommandLineOption testClock(QStringLiteral("test-clock"),
+                                       QStringLiteral("Let the admin token set the service's clock (PUT /admin/reloj), "
+                                                      "forward only: for simulated days in tests and tools."));
+    parser.addOptions({db, port, host, adminTokenFile, adminToken, cert, key, perAddress, openContract, testClock});
     parser.process(app);
 
     bool portOk = false;
@@ -68,7 +71,7 @@ int main(int argc, char **argv)
         || parser.isSet(cert) != parser.isSet(key)) {
         std::fprintf(stderr, "usage: camillero-service --db PATH|URL [--port N] [--host ADDR] "
                              "[--admin-token-file FILE | --admin-token TOKEN] [--cert FILE --key FILE] "
-                             "[--connections-per-address N] [--open-contract]\n");
+                             "[--connections-per-address N] [--open-contract] [--test-clock]\n");
         return 2;
     }
 
@@ -84,6 +87,7 @@ int main(int argc, char **argv)
     server.setAdminToken(*token);
     server.setConnectionsPerAddress(connectionsPerAddress);
     server.setOpenContract(parser.isSet(openContract));
+    server.setTestClock(parser.isSet(testClock));
     const bool https = parser.isSet(cert);
     if (https)
         server.setCertificate(parser.value(cert), parser.value(key));

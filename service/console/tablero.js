@@ -20,6 +20,7 @@ function makeRow(c) {
       el('span', { class: 'espera' }), el('span', { class: 'visto' })),
     el('td', { class: 'contacto', dataset: { etiqueta: 'Último contacto' } }),
     el('td', { class: 'escrituras', dataset: { etiqueta: 'Escrituras (5 min)' } }),
+    el('td', { class: 'pulseras', dataset: { etiqueta: 'Pulseras hoy' } }, el('span', { class: 'tasa' }), el('small')),
     el('td', { dataset: { etiqueta: 'Chat' } }, chat));
 }
 
@@ -31,6 +32,13 @@ function lastHandedOut(idUsuario) {
     if (!best || (t.asignado || '') > (best.asignado || '')) best = t;
   }
   return best;
+}
+
+// The day's wristband readings: the share scanned first, the patient-safety office's figure.
+function fillWristbands(td, p) {
+  const total = p ? p.escaneadas + p.tipeadas + p.salteadas : 0;
+  setText(td.querySelector('.tasa'), total ? Math.round((100 * p.escaneadas) / total) + ' % escaneadas' : '—');
+  setText(td.querySelector('small'), total ? p.escaneadas + ' esc. · ' + p.tipeadas + ' tip. · ' + p.salteadas + ' salt.' : '');
 }
 
 function fillRow(tr, c) {
@@ -52,7 +60,8 @@ function fillRow(tr, c) {
   setText(cell[3].querySelector('.visto'), next ? ' · #' + next.idTraslado + ' ' + visto(next) : '');
   setText(cell[4], desde(c.segundosSinContacto));
   setText(cell[5], String(c.escriturasRecientes));
-  const badge = cell[6].querySelector('.insignia');
+  fillWristbands(cell[6], c.pulseras);
+  const badge = cell[7].querySelector('.insignia');
   badge.hidden = !c.sinLeer;
   setText(badge, c.sinLeer ? String(c.sinLeer) : '');
 }

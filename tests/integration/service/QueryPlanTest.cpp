@@ -48,6 +48,13 @@ const HotRequest hotRequests[] = {
     {"POST", "/Mensajes",
      R"({"idUsuarioOrigen":1,"idUsuarioDestino":16,"fechaHora":"2024-05-06T10:00:00","mensaje":"Voy","tipo":"U"})"},
     {"PUT", "/Mensajes", R"({"id":1,"leido":true})"},
+    // A wristband typed, read and then one skipped: how each was read is kept as it comes.
+    {"POST", "/TrasladosObservaciones",
+     R"({"idTraslado":1,"idUsuario":1,"idTipoObservacion":18,"fechaHora":"2024-05-06T10:01:00","observacion":"SE LEYO EL PACIENTE ADM-240101 MANUALMENTE tipeado"})"},
+    {"PUT", "/Traslados/1", R"({"idTraslado":1,"idEstado":4})"},
+    {"PUT", "/Traslados/1", R"({"idTraslado":1,"idEstado":16})"},
+    {"POST", "/TrasladosObservaciones",
+     R"({"idTraslado":1,"idUsuario":1,"idTipoObservacion":6,"fechaHora":"2024-05-06T10:02:00","observacion":"PULSERA ILEGIBLE"})"},
     // The console's poll, every second: after a change, and when nothing changed.
     {"GET", "/console/api/estado?cambio=0", ""},
     {"GET", "/console/api/estado?cambio=LAST", ""},
@@ -61,6 +68,9 @@ const HotRequest hotRequests[] = {
     {"GET", "/console/api/traslados/1", ""},
     {"GET", "/console/api/sugerencias?idSitioOrigen=1", ""},
     {"POST", "/console/api/atencion", R"({"clave":"inicio-1-1-0"})"},
+    // The day's report: not polled, but it reads whole days, which it must find by index too.
+    {"GET", "/console/api/informe", ""},
+    {"GET", "/console/api/informe.csv?tabla=tiempos", ""},
 };
 
 // Reference lists: a large hospital's are a few thousand rows, read whole on purpose.
