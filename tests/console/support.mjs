@@ -40,15 +40,15 @@ function fakeClock(dir, start) {
 
 // Starts camillero-service, on a fresh demo hospital unless given a database; resolves once it
 // prints its address. With `fakeTime` ("2024-05-06T23:50:00") its clock starts there and
-// `setTime` moves it.
-export async function startService({ db, fakeTime } = {}) {
+// `setTime` moves it; `args` go to the service's command line.
+export async function startService({ db, fakeTime, args = [] } = {}) {
   const binary = process.env.CAMILLERO_SERVICE;
   if (!binary) throw new Error('CAMILLERO_SERVICE names no service binary');
   const dir = mkdtempSync(join(tmpdir(), 'consola-'));
   const token = randomBytes(24).toString('hex');
   const clock = fakeTime ? fakeClock(dir, fakeTime) : null;
   // The token goes in the environment, where the process list does not show it.
-  const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0'],
+  const child = spawn(binary, ['--db', db || join(dir, 'hospital.db'), '--port', '0', ...args],
     { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, CAMILLERO_ADMIN_TOKEN: token, ...(clock ? clock.env : {}) } });
   let log = '';
   child.stderr.on('data', (d) => { log += d; });
