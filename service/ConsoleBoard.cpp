@@ -99,7 +99,7 @@ Json bearersBoard(Hospital &h, const Contacts &contacts)
     const auto heard = contacts.all(db, now);
     // The day's wristband readings, since midnight.
     const qint64 midnight = now.ticks() - now.ticks() % DateTime::TicksPerDay;
-    auto readings = wristband::countsBetween(db, midnight, midnight + DateTime::TicksPerDay);
+    auto readings = wristband::countsOfDay(db, midnight);
 
     Json board = Json::array();
     for (const auto &u : selectRecords<UsuarioCamillero>(db, "WHERE r.idTipoUsuario = 2 ORDER BY r.apellido, r.nombre")) {

@@ -94,6 +94,8 @@ const std::vector<std::string> &schemaStatements()
         "CREATE TABLE LecturasPulsera (idHistorial INTEGER PRIMARY KEY, idTraslado INTEGER NOT NULL, "
         "idUsuario INTEGER NOT NULL, fechaHora INTEGER NOT NULL, idEstado INTEGER NOT NULL, forma INTEGER NOT NULL)",
         "CREATE INDEX LecturasPorFecha ON LecturasPulsera (fechaHora, idUsuario, forma)",
+        "CREATE TABLE PulserasDelDia (dia INTEGER NOT NULL, idUsuario INTEGER NOT NULL, escaneadas INTEGER NOT NULL, "
+        "tipeadas INTEGER NOT NULL, salteadas INTEGER NOT NULL, PRIMARY KEY (dia, idUsuario))",
     };
     return statements;
 }

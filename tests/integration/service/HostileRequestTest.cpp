@@ -76,7 +76,7 @@ TEST(HostileRequests, AreRefusedAndTheServiceGoesOnServing)
 std::string samplePath(const std::string &pattern)
 {
     static const std::pair<std::string, std::string> samples[] = {
-        {R"(([a-z0-9-]*(?:\.([a-z]+))?))", "index.html"}, {R"((\d+))", "1"}, {R"((\w+))", "Sitios"}, {"/?", ""}};
+        {R"(([a-z0-9-]*(?:\.([a-z]+))?))", "index.html"}, {R"((\d+))", "1"}, {R"((\w+))", "Sitios"}, {"/?", ""}, {R"(\.)", "."}};
     std::string path = pattern;
     for (const auto &[from, to] : samples)
         for (size_t at = path.find(from); at != std::string::npos; at = path.find(from, at + to.size()))
