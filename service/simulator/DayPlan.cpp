@@ -203,11 +203,11 @@ int Planner::newTransfer(Seconds created, const Type &type)
 void Planner::handOut(int ti, int bearer, Seconds at, Write::Kind how)
 {
     TransferPlan &t = m_plan.traslados[size_t(ti)];
-    m_plan.writes.push_back({how, at, ti, bearer});
+    m_plan.writes.emplace_back(how, at, ti, bearer);
     t.marks.asignado = at;
     t.marks.camillero = bearer;
     ++m_load[size_t(bearer)];
-    m_plan.writes.push_back({Write::Leer, std::max(at, loginFor(bearer, at)) + m_dice.between(5, 40), ti, bearer});
+    m_plan.writes.emplace_back(Write::Leer, std::max(at, loginFor(bearer, at)) + m_dice.between(5, 40), ti, bearer);
 }
 
 void Planner::planTransfer(Seconds created)
@@ -245,7 +245,7 @@ void Planner::planTransfer(Seconds created)
         end = walk(out, m_dice, bearer, start, LastEnd);
     }
     if (cancel && *cancel < end) {
-        m_plan.writes.push_back({Write::Cancelar, *cancel, ti, -1, 0, 0, MotivosCancelar[size_t(m_dice.between(0, 3))]});
+        m_plan.writes.emplace_back(Write::Cancelar, *cancel, ti, -1, 0, 0, MotivosCancelar[size_t(m_dice.between(0, 3))]);
         t.marks.canceladoConsola = cancel;
         t.marks.motivoCancelacion = m_plan.writes.back().text;
         end = *cancel;
@@ -277,9 +277,9 @@ void Planner::addShifts()
             for (const auto &[handed, end] : m_walks[size_t(b)])
                 if (s.logout && end > s.login && handed < *s.logout && end + 2 * Minute > *s.logout)
                     s.logout = end + 2 * Minute;
-            m_plan.writes.push_back({Write::Ingresar, s.login, -1, b});
+            m_plan.writes.emplace_back(Write::Ingresar, s.login, -1, b);
             if (s.logout)
-                m_plan.writes.push_back({Write::Salir, *s.logout, -1, b});
+                m_plan.writes.emplace_back(Write::Salir, *s.logout, -1, b);
         }
     }
 }

@@ -53,6 +53,11 @@ struct Write {
     int code = 0;
     int site = 0;
     std::string text, detail;
+
+    Write(Kind k, Seconds when, int ti, int who, int c = 0, int s = 0, std::string t = {}, std::string d = {})
+        : kind(k), at(when), transfer(ti), bearer(who), code(c), site(s), text(std::move(t)), detail(std::move(d))
+    {
+    }
 };
 
 // What the plan meant a transfer to go through, for the figures it must show.

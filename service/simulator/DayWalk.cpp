@@ -18,7 +18,9 @@ struct Step {
     Forma forma = Forma::Escaneada;
     bool typed = false, skipped = false;
     Seconds length = 0; // of a delay
-    std::string reason;
+    std::string reason = {};
+
+    Step(Kind k, Seconds b, int c = 0, Forma f = Forma::Escaneada) : kind(k), before(b), code(c), forma(f) {}
 };
 
 Forma drawForma(Dice &d)
@@ -33,20 +35,20 @@ std::vector<Step> stepsOf(const TransferPlan &t, Dice &d)
     std::vector<Step> steps;
     const bool persona = t.paciente >= 0;
     const auto pulsera = [&](int code, Seconds before) {
-        Step s{Step::Pulsera, before, code, drawForma(d)};
+        Step s(Step::Pulsera, before, code, drawForma(d));
         if (s.forma == Forma::Salteada)
             s.reason = d.pick(MotivosNoLectura);
         steps.push_back(s);
     };
-    steps.push_back({Step::Origen, d.between(120, 540)});
+    steps.emplace_back(Step::Origen, d.between(120, 540));
     if (persona) {
         pulsera(4, d.between(30, 180));
-        steps.push_back({Step::EnCamino, d.between(20, 120)});
+        steps.emplace_back(Step::EnCamino, d.between(20, 120));
     }
     Seconds wait = 0; // at a destination, for a patient who needs no wristband reading
     for (size_t i = 0; i < t.destinos.size(); ++i) {
         const bool last = i + 1 == t.destinos.size();
-        Step destino{Step::Destino, wait + d.between(180, 900), t.destinos[i]};
+        Step destino(Step::Destino, wait + d.between(180, 900), t.destinos[i]);
         destino.typed = SiteCodes.count(t.destinos[i]) && d.chance(0.05);
         steps.push_back(destino);
         wait = 0;
@@ -61,7 +63,7 @@ std::vector<Step> stepsOf(const TransferPlan &t, Dice &d)
         }
     }
     if (t.idaYVuelta) {
-        Step back{Step::Retorno, wait + d.between(180, 720)};
+        Step back(Step::Retorno, wait + d.between(180, 720));
         back.skipped = d.chance(0.1);
         if (back.skipped)
             back.reason = d.pick(MotivosNoLectura);
@@ -69,11 +71,11 @@ std::vector<Step> stepsOf(const TransferPlan &t, Dice &d)
     }
     if (persona)
         pulsera(16, d.between(30, 240));
-    steps.push_back({Step::Fin, d.between(10, 90)});
+    steps.emplace_back(Step::Fin, d.between(10, 90));
 
     // A delay on the way (8 %), after a step before the end.
     if (d.chance(0.08)) {
-        Step delay{Step::Demora, d.between(10, 60)};
+        Step delay(Step::Demora, d.between(10, 60));
         delay.length = d.between(180, 900);
         delay.reason = d.pick(MotivosDemorar);
         steps.insert(steps.begin() + d.between(1, std::int64_t(steps.size()) - 1), delay);
@@ -81,8 +83,8 @@ std::vector<Step> stepsOf(const TransferPlan &t, Dice &d)
     // Cancelled by the bearer (3 %) after the origin, the wristband or the pickup.
     if (d.chance(0.03)) {
         const auto keep = size_t(d.between(1, std::min<std::int64_t>(3, std::int64_t(steps.size()) - 1)));
-        steps.resize(keep);
-        Step cancel{Step::Cancelar, d.between(30, 300)};
+        steps.erase(steps.begin() + std::ptrdiff_t(keep), steps.end());
+        Step cancel(Step::Cancelar, d.between(30, 300));
         cancel.reason = d.pick(MotivosCancelar);
         steps.push_back(cancel);
     }
@@ -107,27 +109,27 @@ bool TransferWriter::add(Write w)
 
 bool TransferWriter::estado(Seconds at, int bearer, int code, int site)
 {
-    return add({Write::Estado, at, -1, bearer, code, site});
+    return add(Write(Write::Estado, at, -1, bearer, code, site));
 }
 
 bool TransferWriter::nota(Seconds at, int bearer, int kind, std::string text)
 {
-    return add({Write::Nota, at, -1, bearer, kind, 0, std::move(text)});
+    return add(Write(Write::Nota, at, -1, bearer, kind, 0, std::move(text)));
 }
 
 bool TransferWriter::evento(Seconds at, int bearer, std::string evento, std::string detail)
 {
-    return add({Write::Evento, at, -1, bearer, 0, 0, std::move(evento), std::move(detail)});
+    return add(Write(Write::Evento, at, -1, bearer, 0, 0, std::move(evento), std::move(detail)));
 }
 
 bool TransferWriter::pausa(Seconds at, int bearer, int state)
 {
-    return add({Write::Pausa, at, -1, bearer, state});
+    return add(Write(Write::Pausa, at, -1, bearer, state));
 }
 
 bool TransferWriter::leerPausa(Seconds at, int bearer)
 {
-    return add({Write::LeerPausa, at, -1, bearer});
+    return add(Write(Write::LeerPausa, at, -1, bearer));
 }
 
 Seconds postpone(TransferWriter &out, Dice &dice, int bearer, Seconds at)

@@ -70,7 +70,8 @@ struct DayReportService : ::testing::Test {
                           200);
             } else {
                 // Two notes of one text are one note unless their times differ.
-                const std::string at = QStringLiteral("2024-05-06T10:%1:%2").arg(++m_notes / 60, 2, 10, QLatin1Char('0'))
+                ++m_notes;
+                const std::string at = QStringLiteral("2024-05-06T10:%1:%2").arg(m_notes / 60, 2, 10, QLatin1Char('0'))
                                            .arg(m_notes % 60, 2, 10, QLatin1Char('0')).toStdString();
                 ASSERT_EQ(h.send("POST", "/TrasladosObservaciones",
                                  json{{"idTrasladoObservacion", 0}, {"idTraslado", transfer}, {"fechaHora", at},
