@@ -37,7 +37,10 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
     const QCommandLineOption demoFault(QStringLiteral("demo-fault"),
                                        QStringLiteral("Faults the demo service injects from the start (its /admin/faults plan)."),
                                        QStringLiteral("JSON"));
-    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, scriptValue, demo, demoLatency, demoFixture, window, demoFault});
+    const QCommandLineOption watchBlocks(QStringLiteral("watch-blocks"),
+                                         QStringLiteral("With --script: each report of a step says the longest time the event loop was blocked since the last."));
+    parser.addOptions({settings, readUrl, writeUrl, dataDir, script, scriptValue, demo, demoLatency, demoFixture, window,
+                       demoFault, watchBlocks});
 
     ParsedOptions result;
     if (!parser.parse(arguments)) {
@@ -71,6 +74,7 @@ ParsedOptions parseCommandLine(const QStringList &arguments)
         }
     }
     o.demoFault = parser.value(demoFault);
+    o.watchBlocks = parser.isSet(watchBlocks);
     if (parser.isSet(window)) {
         const auto size = parseWindowSize(parser.value(window));
         if (!size) {

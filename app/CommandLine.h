@@ -19,6 +19,7 @@ struct Options {
     int demoLatencyMs = 0;  // --demo-latency MS: the demo service holds each answer this long
     QString demoFault;      // --demo-fault JSON: faults the demo service injects from the start
     QSize window{360, 640}; // --window WxH, logical pixels
+    bool watchBlocks = false; // --watch-blocks: a scenario's reports say the loop's longest block
 };
 
 bool wantsScript(int argc, char **argv);

@@ -33,6 +33,8 @@ int play(const app::Options &options)
     for (const QString &text : logChecks(*script))
         host.environment().log.watch(text);
     ScenarioRunner runner(host, device, *script);
+    if (options.watchBlocks)
+        runner.watchBlocks();
     runner.start();
     return QGuiApplication::exec();
 }

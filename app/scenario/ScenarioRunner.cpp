@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "BlockWatch.h"
 #include "ProcessMemory.h"
 #include "ScenarioChecks.h"
 #include "ScenarioDevice.h"
@@ -30,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+#include <utility>
 
 namespace scenario {
 namespace {
@@ -61,6 +63,11 @@ ScenarioRunner::~ScenarioRunner()
     m_host.environment().log.setListener({});
 }
 
+void ScenarioRunner::watchBlocks()
+{
+    m_blocks = std::make_unique<BlockWatch>();
+}
+
 void ScenarioRunner::start()
 {
     startSession();
@@ -79,7 +86,7 @@ void ScenarioRunner::followWindow()
 {
     QObject::disconnect(m_frames);
     QObject::disconnect(m_windowReady);
-    m_drawnWatch.reset();
+    m_drawnWatches.clear();
     app::Session *session = m_host.session();
     if (!session) {
         QTimer::singleShot(0, this, [this] { runNext(); });
@@ -102,12 +109,12 @@ void ScenarioRunner::followWindow()
 
 void ScenarioRunner::finish(int code, const QString &why)
 {
-    if (code == 0 && m_drawnWatch) {
-        // frameSwapped() comes back here once the last expectation was drawn.
+    if (code == 0 && !m_drawnWatches.empty()) {
+        // frameSwapped() comes back here once the last expectations were drawn.
         m_exitCode = code;
         QTimer::singleShot(DrawnWaitMs, this, [this] {
-            if (m_drawnWatch) {
-                m_drawnWatch.reset();
+            if (!m_drawnWatches.empty()) {
+                m_drawnWatches.clear();
                 finish(0);
             }
         });
@@ -231,7 +238,8 @@ void ScenarioRunner::untilHeld(bool drawn, bool goOnAtOnce)
     if (drawn) {
         report(step, "drawn");
     } else if (isOnScreenCheck(step)) {
-        m_drawnWatch = m_index;
+        // Several checks can hold before the next frame: each is told of in that frame.
+        m_drawnWatches.push_back(m_index);
         if (app::Session *session = m_host.session(); session && session->window())
             session->window()->update(); // a frame is due even when nothing changes any more
     }
@@ -246,11 +254,13 @@ void ScenarioRunner::untilHeld(bool drawn, bool goOnAtOnce)
 // was swapped is what that frame shows. Steps wait for a zero timer: this runs inside rendering.
 void ScenarioRunner::frameSwapped()
 {
-    if (m_drawnWatch) {
-        const ScenarioStep &step = m_script.steps[*m_drawnWatch];
-        if (!expect(step.words.mid(2), step.quoted.mid(2)))
-            report(step, "drawn");
-        m_drawnWatch.reset(); // no longer holding: it was too brief to be drawn
+    if (!m_drawnWatches.empty()) {
+        for (const size_t index : std::exchange(m_drawnWatches, {})) {
+            const ScenarioStep &step = m_script.steps[index];
+            // One no longer holding was too brief to be drawn.
+            if (!expect(step.words.mid(2), step.quoted.mid(2)))
+                report(step, "drawn");
+        }
         if (m_exitCode)
             QTimer::singleShot(0, this, [this] { finish(*m_exitCode); });
     }
@@ -278,8 +288,11 @@ bool ScenarioRunner::isOnScreenCheck(const ScenarioStep &step) const
 
 void ScenarioRunner::report(const ScenarioStep &step, const char *what)
 {
-    m_host.environment().log.line(
-        QStringLiteral("Scenario line %1 %2: %3").arg(step.line).arg(QLatin1String(what), describe(residentMemory())));
+    const QString blocked = m_blocks ? QStringLiteral("; longest block %1 ms").arg(m_blocks->takeLongestMs(), 0, 'f', 1)
+                                     : QString();
+    m_host.environment().log.line(QStringLiteral("Scenario line %1 %2: %3%4")
+                                      .arg(step.line)
+                                      .arg(QLatin1String(what), describe(residentMemory()), blocked));
 }
 
 std::optional<QString> ScenarioRunner::expect(const QStringList &words, const QList<bool> &quoted)

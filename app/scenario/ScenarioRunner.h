@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace app {
 class AppHost;
@@ -13,6 +14,7 @@ class AppHost;
 
 namespace scenario {
 
+class BlockWatch;
 class ScenarioDevice;
 class WakeupCounter;
 
@@ -25,6 +27,8 @@ public:
     ~ScenarioRunner() override;
     // Starts the first session and plays the steps once its window is made.
     void start();
+    // From now on each report ends with the event loop's longest block since the last report.
+    void watchBlocks();
 
 private:
     void startSession();
@@ -48,12 +52,14 @@ private:
     size_t m_index = 0;
     QTimer m_timer;
     std::unique_ptr<WakeupCounter> m_wakeups; // during a wait
+    std::unique_ptr<BlockWatch> m_blocks;     // when asked for
     qint64 m_untilDeadline = 0;
     // Start-up figures: after an "until" on an element held, the next frame tells whether it was
-    // drawn; the run ends only once that frame came (or a time passed).
+    // drawn; the run ends only once that frame came (or a time passed). The checks that held since
+    // the last frame, oldest first.
     QMetaObject::Connection m_frames;
     QMetaObject::Connection m_windowReady;
-    std::optional<size_t> m_drawnWatch;
+    std::vector<size_t> m_drawnWatches;
     std::optional<int> m_exitCode;
     bool m_untilActive = false;
     std::optional<qint64> m_pressDeadline; // a press waiting for its item to be drawn again
