@@ -82,7 +82,8 @@ public:
     records::RefList<records::TrasladoObservacion> getRazonCancelacionByTraslado(qint32 idTraslado);
     records::RefList<records::Motivo> getMotivos(const QString &clase);
 
-    // Offline login against the cached users; onOk gets {"data":[...]} before this returns.
+    // Offline login against the cached users; onOk gets {"data":[...]}: before this returns when
+    // no password hash is to be checked (or there is no worker), else from the worker's answer.
     void login(const QString &login, const QString &password, const TextCallback &onOk);
     // The device holds a password to check this login name against offline.
     bool holdsPasswordOf(const QString &login);

@@ -3,6 +3,7 @@
 #include "GenericDataManagement.h"
 
 #include "platform/PasswordHash.h"
+#include "platform/Worker.h"
 #include "records/Json.h"
 
 #include <algorithm>
@@ -79,17 +80,44 @@ void GDM::login(const QString &login, const QString &password, const TextCallbac
 {
     const QString user = login.trimmed().toLower();
     const QString pass = password.trimmed().toLower();
-    RefList<UsuarioCamillero> found;
+    // The users of that name in list order, each with the password held for them: the first
+    // whose password matches decides.
+    RefList<UsuarioCamillero> named;
+    std::vector<Text> held;
     for (const auto &u : _READ_BUFFER->UsuariosCamilleros.data) {
-        if (!u || !sameFolded(u->usuario, user) || !passwordMatches(u->password, pass))
+        if (!u || !sameFolded(u->usuario, user))
             continue;
-        // Only a stretcher-bearer may log in; the first match decides.
-        if (u->idTipoUsuario == 2)
-            found.push_back(u);
-        break;
+        named.push_back(u);
+        held.push_back(u->password);
     }
-    if (onOk)
-        onOk(QString::fromUtf8(json::writeData(found)));
+    auto firstMatch = [held, pass] {
+        for (size_t i = 0; i < held.size(); ++i)
+            if (passwordMatches(held[i], pass))
+                return int(i);
+        return -1;
+    };
+    auto answer = [named, onOk](int matched) {
+        RefList<UsuarioCamillero> found;
+        // Only a stretcher-bearer may log in.
+        if (matched >= 0 && named[size_t(matched)]->idTipoUsuario == 2)
+            found.push_back(named[size_t(matched)]);
+        if (onOk)
+            onOk(QString::fromUtf8(json::writeData(found)));
+    };
+    const bool hashed = std::any_of(held.begin(), held.end(),
+                                    [](const Text &p) { return p && platform::password::isHashString(*p); });
+    if (!hashed || !m_services.worker) {
+        answer(firstMatch());
+        return;
+    }
+    // An Argon2id check takes tens of milliseconds on purpose (several times that on a phone):
+    // it runs away from the screen, which keeps drawing meanwhile.
+    auto matched = std::make_shared<int>(-1);
+    m_services.worker->run([matched, firstMatch] { *matched = firstMatch(); },
+                           [watch = m_life.watch(), matched, answer] {
+                               if (server::LifeToken::alive(watch))
+                                   answer(*matched);
+                           });
 }
 
 bool GDM::holdsPasswordOf(const QString &login)

@@ -53,7 +53,14 @@ void LoginManagement::build()
             btnLogin();
     });
 
-    auto *login = pnlLogin->add<kit::Button>(QStringLiteral("btnLogin"));
-    login->bind(QStringLiteral("LoginManagement.btnLogin"), [this] { btnLogin(); });
-    login->setCaption(QStringLiteral("Ingresar"));
+    m_btnLogin = pnlLogin->add<kit::Button>(QStringLiteral("btnLogin"));
+    m_btnLogin->bind(QStringLiteral("LoginManagement.btnLogin"), [this] { btnLogin(); });
+    m_btnLogin->setCaption(QStringLiteral("Ingresar"));
+}
+
+void LoginManagement::setLoggingIn(bool loggingIn)
+{
+    m_loggingIn = loggingIn;
+    m_btnLogin->setCaption(loggingIn ? QStringLiteral("Ingresando...") : QStringLiteral("Ingresar"));
+    m_btnLogin->setInteractable(!loggingIn);
 }

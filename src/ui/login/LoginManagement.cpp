@@ -166,6 +166,10 @@ void LoginManagement::onSameUserNo()
 
 void LoginManagement::btnLogin()
 {
+    if (m_loggingIn) {
+        m_services.log.line(QStringLiteral("LOGIN: the last attempt is still being checked"));
+        return;
+    }
     loginOnline(txtUsuario->text().trimmed().toLower(), txtPassword->text().trimmed().toLower());
 }
 

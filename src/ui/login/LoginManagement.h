@@ -85,6 +85,9 @@ private:
     void continueSameUser();
     void askPassword(const QString &usuario);
     void forgetRememberedUser(records::Ref<records::UsuarioCamillero> usuario);
+    // While a login is being checked (by the service, or the phone's own check on its worker)
+    // the login button says so and takes no second press.
+    void setLoggingIn(bool loggingIn);
 
     // The login result; absent until the first attempt.
     std::unique_ptr<store::USUARIOS_CAMILLEROS> _login;
@@ -94,6 +97,7 @@ private:
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
     std::unique_ptr<LayoutScaler> m_mainScreen;
-    bool m_loggingIn = false;  // a login waits for the service
+    kit::Button *m_btnLogin = nullptr;
+    bool m_loggingIn = false;  // a login waits for its check
     QObject m_sessionWatch;    // lives as long as this controller: the device session's signals
 };

@@ -15,6 +15,8 @@
 #include "ui/kit/InputField.h"
 #include "ui/kit/Panel.h"
 
+#include <QPointer>
+
 using records::UsuarioCamillero;
 using server::DeviceSession;
 using Icon = DialogManagement::DialogIcon;
@@ -58,25 +60,25 @@ void LoginManagement::loginOnline(const QString &usuario, const QString &passwor
         offlineLogin(usuario, password, false);
         return;
     }
-    if (m_loggingIn || device->busy()) {
+    if (device->busy()) {
         m_services.log.line(QStringLiteral("LOGIN: the service has not answered the last attempt yet"));
         return;
     }
-    m_loggingIn = true;
+    setLoggingIn(true);
     device->logIn(usuario, password, [this, usuario, password](const DeviceSession::Result &result) {
         switch (result.answer) {
         case Answer::Token:
             withUserHashes([this, id = result.idUsuario] {
-                m_loggingIn = false;
+                setLoggingIn(false);
                 loginAs(id);
             });
             return;
         case Answer::Refused:
-            m_loggingIn = false;
+            setLoggingIn(false);
             showLoginIncorrecto();
             return;
         case Answer::Throttled:
-            m_loggingIn = false;
+            setLoggingIn(false);
             showDialog(Icon::CANCEL, QStringLiteral("Demasiados intentos"),
                        result.message.isEmpty() ? QStringLiteral("Demasiados intentos fallidos. Espere e intente de nuevo.")
                                                 : result.message,
@@ -84,7 +86,6 @@ void LoginManagement::loginOnline(const QString &usuario, const QString &passwor
             return;
         case Answer::ContractOnly:
         case Answer::NoAnswer:
-            m_loggingIn = false;
             offlineLogin(usuario, password, result.answer == Answer::NoAnswer);
             return;
         }
@@ -94,17 +95,27 @@ void LoginManagement::loginOnline(const QString &usuario, const QString &passwor
 void LoginManagement::offlineLogin(const QString &usuario, const QString &password, bool serviceSilent)
 {
     auto *data = service();
-    if (!data)
+    if (!data) {
+        setLoggingIn(false);
         return;
+    }
     // Without the password's hash on the phone only the service can say whether it is right.
     if (serviceSilent && !data->holdsPasswordOf(usuario)) {
+        setLoggingIn(false);
         showDialog(Icon::CANCEL, QStringLiteral("Sin conexión"),
                    QStringLiteral("No se pudo comprobar el usuario con el servidor del hospital. Revise la conexión "
                                   "Wi-Fi e intente de nuevo."),
                    [this] { loginIncorrecto(); });
         return;
     }
-    data->login(usuario, password, [this](const QString &text) { onLoginOk(text); });
+    // The check of a hash answers from the worker, in a later turn of the loop.
+    setLoggingIn(true);
+    data->login(usuario, password, [this, alive = QPointer<QObject>(&m_sessionWatch)](const QString &text) {
+        if (!alive)
+            return;
+        setLoggingIn(false);
+        onLoginOk(text);
+    });
 }
 
 void LoginManagement::loginAs(qint32 idUsuario)

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "platform/PasswordHash.h"
+#include "platform/Worker.h"
 #include "records/Json.h"
 
 #include <gtest/gtest.h>
@@ -159,12 +160,20 @@ TEST(Login, FindsTheFirstMatchingUserAndLetsOnlyBearersIn)
         // A damaged hash string is never compared as a password.
         {"broken", "$argon2id$v=19$nonsense", 0},
     };
+    // Without a worker every check answers before login() returns; with one, a hash is checked
+    // there and the answer comes when the worker hands it back.
+    platform::ManualWorker worker;
+    for (const bool onWorker : {false, true})
     for (const auto &c : cases) {
+        SCOPED_TRACE(onWorker ? "on the worker" : "inline");
+        root.services.worker = onWorker ? &worker : nullptr;
         QString answer;
-        bool answeredBeforeReturn = false;
         root.gdm.login(QString::fromUtf8(c.login), QString::fromUtf8(c.password), [&](const QString &text) { answer = text; });
-        answeredBeforeReturn = !answer.isEmpty();
-        ASSERT_TRUE(answeredBeforeReturn) << c.login;
+        const bool hashChecked = QByteArray(c.login).trimmed().toLower() == "hashed" || QByteArray(c.login) == "broken";
+        EXPECT_EQ(answer.isEmpty(), onWorker && hashChecked) << c.login;
+        EXPECT_EQ(worker.pendingCount(), onWorker && hashChecked ? 1 : 0) << c.login;
+        worker.runAll();
+        ASSERT_FALSE(answer.isEmpty()) << c.login;
         const auto users = json::readData<UsuarioCamillero>(answer.toUtf8());
         ASSERT_TRUE(users) << answer.toStdString();
         if (!c.expected) {

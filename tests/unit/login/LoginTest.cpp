@@ -1,5 +1,8 @@
 #include "LoginRoot.h"
 
+#include "platform/PasswordHash.h"
+#include "platform/Worker.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +191,47 @@ TEST(Login, RememberedUserMissingFromTheUsersStaysOnTheLoginPanel)
     ASSERT_TRUE(root.press("DialogManagement.onBtnOk"));
     EXPECT_EQ(root.login.txtUsuario->text(), "ana");
     EXPECT_TRUE(root.login.txtPassword->focused());
+}
+
+// The phone's own check of a password hash takes tens of milliseconds by design: it runs on the
+// worker, the panel stays drawn meanwhile, and the button says the login is being checked and
+// takes no second press, by finger or by Enter.
+TEST(Login, AHashedPasswordIsCheckedOnTheWorkerWhileTheButtonSaysSo)
+{
+    const struct {
+        const char *password;
+        bool letIn;
+    } cases[] = {{"secreto", true}, {"otra", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.password);
+        LoginRoot root;
+        platform::ManualWorker worker;
+        root.services.worker = &worker;
+        auto user = bearer();
+        user->password = platform::password::hash(QStringLiteral("secreto"));
+        root.startAndSync({user});
+        root.type("ana", QString::fromLatin1(c.password));
+        ASSERT_TRUE(root.press("LoginManagement.btnLogin"));
+
+        auto *button = root.registry.buttonBoundTo(QStringLiteral("LoginManagement.btnLogin"));
+        EXPECT_EQ(worker.pendingCount(), 1);
+        EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_EQ(button->caption()->text(), "Ingresando...");
+        EXPECT_FALSE(button->interactable());
+        EXPECT_FALSE(root.press("LoginManagement.btnLogin"));
+        emit root.login.txtPassword->submitted(root.login.txtPassword->text());
+        EXPECT_EQ(worker.pendingCount(), 1) << "a second check";
+        EXPECT_TRUE(root.writes().empty());
+
+        worker.runAll();
+        EXPECT_EQ(button->caption()->text(), "Ingresar");
+        EXPECT_TRUE(button->interactable());
+        EXPECT_EQ(root.shown("MenuManagement/pnlMenu"), c.letIn);
+        if (c.letIn)
+            expectLoginWrites(root, "token-de-prueba");
+        else
+            EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Login incorrecto");
+    }
 }
 
 } // namespace
