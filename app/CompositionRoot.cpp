@@ -29,6 +29,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
 {
     m_pressGuard = std::make_unique<kit::PressGuard>(services.scheduler);
     m_storage = std::make_unique<store::Storage>(settings.dataDir, services.keys, services.log);
+    m_storage->setWorker(services.worker);
     // Before anything loads: files sealed under a key this run no longer has are kept aside.
     std::vector<store::SealedFile> sealed = store::sealedFiles();
     for (store::SealedFile &file : server::SERIALIZATION::sealedFiles())

@@ -255,7 +255,9 @@ void DeviceSession::save()
     for (const QString &t : m_ending)
         ending.push_back(t.toStdString());
     const Json held = {{"token", m_token.toStdString()}, {"idUsuario", m_bearer}, {"terminar", ending}};
-    m_storage.replace(QLatin1String(fileName), m_storage.cipher().seal(QByteArray::fromStdString(held.dump()), sealedAs));
+    // On the worker, away from the login's frames: until it lands, a read gives these bytes.
+    m_storage.replaceInBackground(QLatin1String(fileName),
+                                  m_storage.cipher().seal(QByteArray::fromStdString(held.dump()), sealedAs));
 }
 
 } // namespace server

@@ -18,9 +18,10 @@ void ListContainer<T>::Save()
     const QByteArrayView digest = cache::digestOf(bytes);
     if (!m_onDisk.isEmpty() && digest == m_onDisk)
         return;
-    // A failed write keeps the previous file; Storage logs it.
-    if (m_storage->replace(QLatin1String(m_fileName), bytes))
-        m_onDisk = digest.toByteArray();
+    // On the worker: a cache the device downloads again. A failed write keeps the previous file
+    // and is logged; the next change of the list writes the file again.
+    m_storage->replaceInBackground(QLatin1String(m_fileName), bytes);
+    m_onDisk = digest.toByteArray();
 }
 
 template <class T>
@@ -161,8 +162,10 @@ void REGISTRO::Save()
     const QByteArrayView digest = cache::digestOf(bytes);
     if (!m_onDisk.isEmpty() && digest == m_onDisk)
         return;
-    if (m_storage->replace(QLatin1String(fileName), bytes))
-        m_onDisk = digest.toByteArray();
+    // On the worker; every Load() reads these bytes until they are on disk, and after a failed
+    // write (logged) the previous file, which the next Save() then writes over.
+    m_storage->replaceInBackground(QLatin1String(fileName), bytes);
+    m_onDisk = digest.toByteArray();
 }
 
 void REGISTRO::Load()

@@ -235,6 +235,8 @@ bool Storage::makeReserve(const QString &fileName, qint64 bytes, qint64 alsoFree
 
 std::optional<QByteArray> Storage::read(const QString &fileName) const
 {
+    if (auto pending = pendingBytes(fileName))
+        return pending;
     QFile file(path(fileName));
     if (!file.exists())
         return std::nullopt;

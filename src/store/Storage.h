@@ -7,12 +7,17 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
+
+namespace platform {
+class Worker;
+}
 
 namespace store {
 
@@ -34,12 +39,23 @@ enum class Durability { Flush, AtomicOnly };
 class Storage {
 public:
     Storage(QString dataDir, platform::KeyStore &keys, platform::Log &log);
+    // Waits for the replacements still being made in the background.
+    ~Storage();
 
     const QString &dataDir() const { return m_dataDir; }
     QString path(const QString &fileName) const; // fileName begins with "/"
     // Writes temp, flushes, renames, then fsyncs the folder (not for AtomicOnly). On failure the
     // previous file stays and the failure is logged; returns false.
     bool replace(const QString &fileName, const QByteArray &bytes, Durability durability = Durability::Flush);
+    // The worker for replaceInBackground(); without one (the default) that replaces at once.
+    void setWorker(platform::Worker *worker) { m_worker = worker; }
+    // As replace(), made on the worker: the waits for the disk (some 15 ms on a busy phone) keep
+    // away from the screen. Until the file is written, read() gives these bytes; the replacements
+    // of one file land in the order asked. A failure is logged, and the previous file stays. For
+    // files the device could download again or rebuild, never for the queue's.
+    void replaceInBackground(const QString &fileName, const QByteArray &bytes);
+    // Waits until every replacement asked in the background has landed or failed.
+    void finishBackgroundWrites();
     // Adds the bytes at the end of the file in one write (made when missing), without waiting
     // for the disk: they survive the application's end at once, a power cut only after sync().
     // On failure the file is cut back to where it was (no half line stays), the failure is
@@ -73,8 +89,9 @@ public:
     bool setAsideIfKeyChanged(const std::vector<SealedFile> &sealedFiles,
                               std::map<QString, QByteArray> *setAsideBytes = nullptr);
     // The run ends as a kill would end it: from now on nothing reaches the disk (each refused
-    // write is logged), so what the next start finds is what was on disk at this moment.
-    void cutOff() { m_cutOff = true; }
+    // write is logged), so what the next start finds is what was on disk at this moment, the
+    // replacements already asked in the background included.
+    void cutOff();
     // While set, the disk is full as others would fill it: no byte is free and every write fails
     // with "No space left on device", after a reserve given up as well.
     void simulateFullDisk(bool full) { m_fullDisk = full; }
@@ -93,6 +110,7 @@ private:
     bool makeReserve(const QString &fileName, qint64 bytes, qint64 alsoFree);
 
     bool writable(const QString &fileName) const;
+    std::optional<QByteArray> pendingBytes(const QString &fileName) const;
 
     QString m_dataDir;
     std::atomic<bool> m_cutOff = false;
@@ -102,6 +120,15 @@ private:
     std::set<QString> m_newFiles;         // made by an append, their folder entry not synced yet
     platform::Cipher m_cipher;
     platform::Log &m_log;
+
+    // Replacements asked in the background and not landed yet: the newest bytes of each file,
+    // with the number of the request that asked for them.
+    platform::Worker *m_worker = nullptr;
+    mutable std::mutex m_backgroundMutex;
+    std::condition_variable m_backgroundDone;
+    std::map<QString, std::pair<quint64, QByteArray>> m_pending;
+    quint64 m_requests = 0;
+    int m_running = 0; // asked and not yet landed or failed
 };
 
 } // namespace store

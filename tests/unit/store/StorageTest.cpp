@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "platform/Worker.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -74,6 +76,57 @@ TEST(Storage, SetsDamagedFilesAsideKeepingOlderCopies)
     folder.storage->keepAside("/a.dat", "a damaged line");
     folder.storage->keepAside("/a.dat", "another");
     EXPECT_EQ(folder.bytes("/a.dat.corrupt"), "older damage\na damaged line\nanother\n");
+}
+
+// A replacement made in the background: reads give its bytes at once, the disk gets them when
+// the worker has run, the newest of several wins, and a failure keeps the previous file.
+TEST(Storage, ReplacesInTheBackgroundWhileReadsGiveTheNewestBytes)
+{
+    DataFolder folder;
+    platform::ManualWorker worker;
+    folder.storage->setWorker(&worker);
+    ASSERT_TRUE(folder.storage->replace("/a.dat", "on disk"));
+    folder.storage->replaceInBackground("/a.dat", "first");
+    folder.storage->replaceInBackground("/a.dat", "second");
+    folder.storage->replaceInBackground("/b.dat", "new file");
+    EXPECT_EQ(folder.bytes("/a.dat"), QByteArray("on disk"));
+    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("second"));
+    EXPECT_EQ(folder.storage->read("/b.dat"), QByteArray("new file"));
+    EXPECT_EQ(worker.pendingCount(), 3);
+    worker.runAll();
+    EXPECT_EQ(folder.bytes("/a.dat"), QByteArray("second"));
+    EXPECT_EQ(folder.bytes("/b.dat"), QByteArray("new file"));
+    EXPECT_EQ(folder.files(), (QStringList{"a.dat", "b.dat"}));
+
+    folder.storage->replaceInBackground("/a.dat", QByteArray(4096, 'x'));
+    {
+        FileSizeLimit limit(64);
+        worker.runAll();
+    }
+    EXPECT_EQ(folder.storage->read("/a.dat"), QByteArray("second"));
+    EXPECT_TRUE(folder.log.contains("the previous file is kept"));
+}
+
+// A kill, and the end of the storage, come after what was asked of the worker has landed.
+TEST(Storage, AKillAndTheEndWaitForTheBackgroundReplacements)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "kill" : "end");
+        DataFolder folder;
+        const QString file = folder.path("/a.dat");
+        platform::ThreadWorker worker;
+        folder.storage->setWorker(&worker);
+        for (int i = 0; i < 20; ++i)
+            folder.storage->replaceInBackground("/a.dat", QByteArray::number(i));
+        if (kill) {
+            folder.storage->cutOff();
+            folder.storage->replaceInBackground("/a.dat", "after the kill");
+        }
+        folder.storage.reset();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("19"));
+    }
 }
 
 } // namespace
