@@ -34,7 +34,8 @@ bool writeFile(const QString &path, const QString &text, QString *why)
 }
 
 void startApplication(QProcess &app, const QString &program, const QString &url, const QString &workDir,
-                      const QString &dataDir, const QString &script, const QString &logFile)
+                      const QString &dataDir, const QString &script, const QString &logFile,
+                      const QStringList &options)
 {
     const QDir work(workDir);
     const QString runtimeDir = work.filePath(QStringLiteral("runtime"));
@@ -49,9 +50,10 @@ void startApplication(QProcess &app, const QString &program, const QString &url,
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.setStandardOutputFile(logFile);
-    app.start(program, {QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url, QStringLiteral("--data-dir"),
-                        dataDir, QStringLiteral("--settings"), work.filePath(QStringLiteral("settings.ini")),
-                        QStringLiteral("--script"), script});
+    app.start(program, QStringList{QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
+                                   QStringLiteral("--data-dir"), dataDir, QStringLiteral("--settings"),
+                                   work.filePath(QStringLiteral("settings.ini")), QStringLiteral("--script"), script}
+                           + options);
 }
 
 double monotonicMs()

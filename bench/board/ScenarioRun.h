@@ -5,6 +5,7 @@
 // benchmark's own.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QProcess;
@@ -25,8 +26,10 @@ bool writeFile(const QString &path, const QString &text, QString *why);
 
 // Starts the application on `script` against the service at `url`, its private data in
 // `dataDir`, its output in `logFile`; settings, runtime and QML cache folders go in `workDir`.
+// `options` go on its command line after the others (e.g. "--watch-blocks").
 void startApplication(QProcess &app, const QString &program, const QString &url, const QString &workDir,
-                      const QString &dataDir, const QString &script, const QString &logFile);
+                      const QString &dataDir, const QString &script, const QString &logFile,
+                      const QStringList &options = {});
 
 double monotonicMs();
 
