@@ -107,8 +107,13 @@ void ScenarioRunner::followWindow()
         m_windowReady = connect(session, &app::Session::windowReady, this, follow, Qt::SingleShotConnection);
 }
 
-void ScenarioRunner::finish(int code, const QString &why)
+void ScenarioRunner::finish(int code, const QString &failure)
 {
+    QString why = failure;
+    if (const auto warning = m_qmlWarnings.first(); code == 0 && warning) {
+        code = 1;
+        why = QStringLiteral("QML warning: ") + *warning;
+    }
     if (code == 0 && !m_drawnWatches.empty()) {
         // frameSwapped() comes back here once the last expectations were drawn.
         m_exitCode = code;
@@ -133,8 +138,18 @@ void ScenarioRunner::finish(int code, const QString &why)
     QCoreApplication::exit(code);
 }
 
+bool ScenarioRunner::failedOnQmlWarning()
+{
+    const auto warning = m_qmlWarnings.first();
+    if (warning)
+        finish(1, QStringLiteral("QML warning: ") + *warning);
+    return warning.has_value();
+}
+
 void ScenarioRunner::runNext()
 {
+    if (failedOnQmlWarning())
+        return;
     if (m_index >= m_script.steps.size()) {
         finish(0);
         return;
@@ -200,6 +215,8 @@ void ScenarioRunner::runNext()
 
 void ScenarioRunner::pollUntil()
 {
+    if (failedOnQmlWarning())
+        return;
     const ScenarioStep &step = m_script.steps[m_index];
     const auto failure = expect(step.words.mid(2), step.quoted.mid(2));
     if (!failure) {

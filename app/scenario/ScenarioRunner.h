@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlWarningWatch.h"
 #include "ScenarioScript.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
 
 private:
     void startSession();
+    // Ends the run as failed when the QML side has warned; true then.
+    bool failedOnQmlWarning();
     void runNext();
     void finish(int code, const QString &why = {});
     void followWindow();
@@ -46,6 +49,7 @@ private:
     std::optional<QString> runStep(const ScenarioStep &step);
     std::optional<QString> expect(const QStringList &words, const QList<bool> &quoted);
 
+    QmlWarningWatch m_qmlWarnings;
     app::AppHost &m_host;
     ScenarioDevice &m_device;
     ScenarioScript m_script;

@@ -19,7 +19,7 @@ Button {
     objectName: button ? button.path : ""
     visible: button ? button.shown : false
     enabled: button ? button.interactable : false
-    implicitHeight: Math.max(ElementPalette.touchTarget + (compact ? 0 : 8), text.implicitHeight + 2 * ElementPalette.spacing)
+    implicitHeight: Math.max(ElementPalette.touchTarget + (compact ? 0 : 8), contentItem.implicitHeight + 2 * ElementPalette.spacing)
     padding: ElementPalette.spacing
     Accessible.name: accessibleName + ": " + (label ? label.plainText : "") + (marked ? ", sin enviar" : "")
 
@@ -31,25 +31,6 @@ Button {
         // The image element also carries the objectName its path gives.
         Item { objectName: chip.image ? chip.image.path : ""; visible: chip.image ? chip.image.shown : false; anchors.fill: parent }
     }
-    contentItem: Item {
-        implicitWidth: text.implicitWidth + (chip.marked ? pending.width + ElementPalette.spacing : 0)
-        implicitHeight: text.implicitHeight
-        ElementLabel {
-            id: text
-            anchors.fill: parent
-            anchors.rightMargin: chip.marked ? pending.width + ElementPalette.spacing / 2 : 0
-            element: chip.label
-            color: ElementPalette.textOnPrimary // every indicator colour is dark enough for white text
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        ElementImage {
-            id: pending
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            element: chip.mark
-            iconPixels: 20
-        }
-    }
+    contentItem: BoardIndicatorContent { label: chip.label; mark: chip.mark; marked: chip.marked }
     onClicked: if (button) button.click()
 }

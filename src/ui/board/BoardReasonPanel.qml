@@ -41,7 +41,7 @@ ElementPanel {
             }
             // What the reason is for, on a panel that names it (the reading skipped).
             ElementLabel {
-                element: sheet.ui.element(sheet.base + "/lblTipoCodigo")
+                element: sheet.element ? sheet.element.optionalChild("lblTipoCodigo") : null // a skipped reading's only
                 Layout.columnSpan: sheet.sideways ? 2 : 1
                 Layout.fillWidth: true
                 font.bold: true

@@ -50,7 +50,7 @@ ElementPanel {
                 }
                 ElementImage {
                     id: mark
-                    element: bubble.fondo ? bubble.fondo.child("imgEnvio") : null
+                    element: bubble.fondo ? bubble.fondo.optionalChild("imgEnvio") : null // the bearer's own only
                     anchors.verticalCenter: parent.verticalCenter
                     iconPixels: stamp.font.pixelSize * 1.25
                     Accessible.name: element && element.sprite === "pendiente" ? "Pendiente de envío" : "Enviado"

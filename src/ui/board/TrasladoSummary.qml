@@ -11,7 +11,8 @@ Column {
     id: summary
     property var element: null
     function el(path) { return element ? element.child(path) : null }
-    readonly property var schedule: el("pnlProgramacion/pnlContent")
+    // Only a card marks its time urgent.
+    readonly property var schedule: element ? element.optionalChild("pnlProgramacion/pnlContent") : null
     readonly property bool urgent: schedule !== null && schedule.hasColor
     readonly property real gap: ElementPalette.spacing
 

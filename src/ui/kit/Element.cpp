@@ -1,11 +1,13 @@
 #include "ui/kit/Element.h"
 
 #include "ui/kit/PressGuard.h"
+#include "ui/kit/QmlWarnings.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcKit, "camillero.kit")
+Q_LOGGING_CATEGORY(lcElementBinding, kit::elementBindingCategory)
 
 namespace kit {
 
@@ -16,6 +18,7 @@ Element::Element(const QString &name) : m_name(name)
 
 Element::~Element()
 {
+    m_retiring = true;
     emit retiring();
     // Children go first, while this object is still whole, so none reaches back into a half-gone parent.
     std::vector<Element *> children = std::move(m_children);
@@ -92,6 +95,21 @@ Element *Element::find(QAnyStringView path) const
             return nullptr;
     }
     return const_cast<Element *>(at);
+}
+
+Element *Element::child(const QString &path) const
+{
+    Element *found = find(path);
+    // While a subtree goes, what draws it may still ask for the parts already gone.
+    auto retiring = [this] {
+        for (const Element *at = this; at; at = at->m_parent)
+            if (at->m_retiring)
+                return true;
+        return false;
+    };
+    if (!found && !retiring())
+        qCWarning(lcElementBinding).noquote() << "no element" << this->path() + u'/' + path;
+    return found;
 }
 
 Element *Element::findSegment(QStringView segment) const

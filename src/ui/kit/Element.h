@@ -49,7 +49,11 @@ public:
     // "a/b/c" below this element; a number inside a container picks an instance by position.
     // Takes "..." , u"..." or a QString alike.
     Element *find(QAnyStringView path) const;
-    Q_INVOKABLE kit::Element *child(const QString &path) const { return find(path); }
+    // The same for QML, warning by name of a path that names no element (QmlWarnings.h).
+    Q_INVOKABLE kit::Element *child(const QString &path) const;
+    // A part that some elements drawn by the same component lack (a card's summary has parts a
+    // "Traslado" panel has not): nullptr without a warning.
+    Q_INVOKABLE kit::Element *optionalChild(const QString &path) const { return find(path); }
     template <class T>
     T *get(QAnyStringView path) const { return qobject_cast<T *>(find(path)); }
 
@@ -112,6 +116,7 @@ private:
     QString m_name;
     QString m_tag;
     bool m_shown = true;
+    bool m_retiring = false;
     Element *m_parent = nullptr;
     std::vector<Element *> m_children;
 };

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcKit)
+Q_DECLARE_LOGGING_CATEGORY(lcElementBinding)
 
 namespace kit {
 
@@ -97,6 +98,14 @@ Element *Registry::find(QAnyStringView anyPath) const
     if (!top || slash < 0)
         return top;
     return top->find(path.mid(slash + 1));
+}
+
+Element *Registry::element(const QString &path) const
+{
+    Element *found = find(path);
+    if (!found)
+        qCWarning(lcElementBinding).noquote() << "no element" << path;
+    return found;
 }
 
 std::vector<Button *> Registry::buttons() const

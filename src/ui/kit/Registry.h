@@ -36,8 +36,9 @@ public:
 
     // "Controller/field/child ..."; nullptr when anything along the way is missing.
     Element *find(QAnyStringView path) const;
-    // The same for QML.
-    Q_INVOKABLE kit::Element *element(const QString &path) const { return find(path); }
+    // The same for QML, which is told by name of a path that names no element
+    // (QmlWarnings.h): a slip would only leave a control empty or hidden.
+    Q_INVOKABLE kit::Element *element(const QString &path) const;
     template <class T>
     T *get(QAnyStringView path) const { return qobject_cast<T *>(find(path)); }
 

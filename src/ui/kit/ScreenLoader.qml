@@ -21,7 +21,7 @@ Loader {
         if (needed && asynchronous && status === Loader.Loading)
             source = ""
         asynchronous = !needed
-        if (source.toString() === "")
+        if (String(source) === "")
             setSource(component, { "ui": ui })
     }
     onNeededChanged: if (needed) build()

@@ -14,7 +14,8 @@ ElementPanel {
     property bool quiet: false
     readonly property var loading: ui.element("GenericDataManagement/pnlLoading")
     readonly property bool busy: loading ? loading.shown : false // the catalogue is loading
-    readonly property var error: element ? element.child("lblError") : null
+    // The quiet panel has neither.
+    readonly property var error: element ? element.optionalChild("lblError") : null
     readonly property bool failed: error ? error.shown : false
     readonly property bool compact: height < 480
 
@@ -84,7 +85,7 @@ ElementPanel {
                 Layout.preferredWidth: Math.min(content.width, 320)
                 Layout.minimumHeight: 56
                 font.bold: true
-                element: sync.element ? sync.element.child("btnReintentar") : null
+                element: sync.element ? sync.element.optionalChild("btnReintentar") : null
             }
         }
     }

@@ -35,12 +35,13 @@ Item {
         Repeater {
             model: 4
             Item {
+                id: corner
                 required property int index
                 width: 36; height: 36
                 x: index % 2 === 0 ? 8 : frame.width - width - 8
                 y: index < 2 ? 8 : frame.height - height - 8
-                Rectangle { width: parent.width; height: 4; color: "#80cbc4"; y: index < 2 ? 0 : parent.height - 4 }
-                Rectangle { width: 4; height: parent.height; color: "#80cbc4"; x: index % 2 === 0 ? 0 : parent.width - 4 }
+                Rectangle { width: parent.width; height: 4; color: "#80cbc4"; y: corner.index < 2 ? 0 : parent.height - 4 }
+                Rectangle { width: 4; height: parent.height; color: "#80cbc4"; x: corner.index % 2 === 0 ? 0 : parent.width - 4 }
             }
         }
 

@@ -25,11 +25,10 @@ ElementButton {
 
     font.pixelSize: Math.floor(basePixels * Math.max(0.8, Math.min(1, captionScale)))
 
-    implicitHeight: Math.max(ElementPalette.touchTarget, content.implicitHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(ElementPalette.touchTarget, contentItem.implicitHeight + topPadding + bottomPadding)
     font.bold: true
 
     contentItem: Column {
-        id: content
         spacing: 2
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

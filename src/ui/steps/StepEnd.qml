@@ -17,20 +17,21 @@ StepOutcome {
     Repeater {
         model: [["imgFinalizado", "lblFinalizado"], ["imgCancelado", "lblCancelado"]]
         ColumnLayout {
+            id: outcome
             required property var modelData
             readonly property var image: panel.el(modelData[0])
             visible: image ? image.shown : false
             Layout.fillWidth: true
             Layout.topMargin: panel.sideways ? 0 : 16
             spacing: 4
-            ElementImage { element: image; iconPixels: panel.sideways ? 56 : 88; Layout.alignment: Qt.AlignHCenter }
+            ElementImage { element: outcome.image; iconPixels: panel.sideways ? 56 : 88; Layout.alignment: Qt.AlignHCenter }
             ElementLabel {
-                element: panel.el(modelData[1])
+                element: panel.el(outcome.modelData[1])
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: ElementPalette.scaled(24)
                 font.bold: true
-                color: image && image.hasColor ? image.color : ElementPalette.text
+                color: outcome.image && outcome.image.hasColor ? outcome.image.color : ElementPalette.text
             }
         }
     }

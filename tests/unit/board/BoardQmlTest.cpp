@@ -3,6 +3,8 @@
 #include "BoardTestSupport.h"
 #include "QmlSceneSupport.h"
 
+#include "ui/common/ConnectionStrip.h"
+
 #include <QQuickStyle>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@ struct Size {
 struct BoardParts {
     qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/Board")}};
     BoardRoot board;
+    ConnectionStrip strip{board.registry, board.sm.state(), board.utils.connectivity(), board.clock};
     QImage shot, busyShot;
 };
 

@@ -2,11 +2,13 @@
 // item carries its element's path and follows what the element says.
 #include "KitTestSupport.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/QmlWarnings.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -201,6 +203,58 @@ TEST_F(Scene, ContainerScrollsAnInstanceIntoSightWhenAsked)
     cards->showInstance(1);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(inSight(1));
+}
+
+// A path that names nothing would leave its control empty and hidden without a word: the binding
+// says which path it was, and the test it came in fails on it.
+void loadWithPaths(const QString &registryPath, const QString &childPath)
+{
+    kit::Registry registry;
+    kit::Panel root("TestManagement");
+    root.add<kit::Panel>("pnlA")->add<kit::Label>("lblA", "Hola");
+    registry.registerRoot(root);
+    QQmlApplicationEngine engine;
+    engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&registry)}});
+    engine.loadData(QStringLiteral(R"(
+import QtQuick
+import "."
+Window {
+    required property var ui
+    readonly property var panel: ui.element("%1")
+    ElementLabel { element: panel ? panel.child("%2") : null }
+}
+)").arg(registryPath, childPath).toUtf8(), QUrl("qrc:/qml/KitPathScene.qml"));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+}
+
+TEST(ElementBinding, AMistypedPathIsToldByName)
+{
+    loadWithPaths("TestManagement/pnlA", "lblA"); // both name elements: nothing said
+    EXPECT_NONFATAL_FAILURE(loadWithPaths("TestManagement/pnlB", "lblA"), "no element TestManagement/pnlB");
+    EXPECT_NONFATAL_FAILURE(loadWithPaths("TestManagement/pnlA", "lblAA"), "no element TestManagement/pnlA/lblAA");
+}
+
+// What fails a scenario or a QML test, and what the application's own log may say freely.
+TEST(ElementBinding, QmlWarningsAreTheQmlSidesOnly)
+{
+    struct Case {
+        QtMsgType type;
+        const char *category;
+        const char *message;
+        bool counts;
+    };
+    const Case cases[] = {
+        {QtWarningMsg, "default", "qrc:/qml/Board.qml:12:5: TypeError: Cannot read property 'shown' of null", true},
+        {QtWarningMsg, "default", "<Unknown File>:4: ReferenceError: board is not defined", true},
+        {QtWarningMsg, "qml", "console.warn from a component", true},
+        {QtWarningMsg, "camillero.qml", "no element MenuManagement/pnlMenuX", true},
+        {QtWarningMsg, "qt.qml.binding.removal", "a binding was removed", true},
+        {QtInfoMsg, "qml", "console.log from a component", false},
+        {QtWarningMsg, "camillero", "ERROR: http://hospital/Traslados: timed out", false},
+        {QtWarningMsg, "default", "QStandardPaths: XDG_RUNTIME_DIR not set", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kit::isQmlWarning(c.type, c.category, QString::fromUtf8(c.message)), c.counts) << c.message;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "StepsTestSupport.h"
 
 #include "ScreenProbe.h"
+#include "ui/common/ConnectionStrip.h"
 #include "ui/kit/TextScale.h"
 
 #include <QQuickStyle>
@@ -24,6 +25,9 @@ struct Size {
 struct StepsParts {
     qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/Step"), QStringLiteral("qrc:/qml/Scan")}};
     StepsRoot root;
+    // Bound but not drawn: these sizes are the step screen's own, under the header alone.
+    ConnectionStrip strip{root.registry, root.sm.state(), root.utils.connectivity(), root.clock};
+    bool stripHidden = (strip.hide(), true);
 };
 
 class StepsQml : public ::testing::TestWithParam<Size>, protected StepsParts, public qmltest::QmlScene {
