@@ -84,7 +84,7 @@ struct BusyBoard {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window->grabWindow();
     }
-    BoardRoot root;
+    DrawnBoardRoot root;
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // The board in a composition root of its own: the read routine, queue and probes, the data
-// service, the real dialog service, a stand-in login panel and logged-in bearer, and stand-ins
-// for the step screen and the scanner that record what the board asks of them.
+// service, the real dialog service, a stand-in login panel and logged-in bearer, and what opens
+// over the board: stand-ins for the step screen and the scanner that record what the board asks
+// of them, or the real ones.
 
 #include "DataTestSupport.h"
 
@@ -18,6 +19,10 @@
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
 #include "ui/scanner/ScanManagement.h"
+#include "ui/shell/BoardShell.h"
+#include "ui/shell/MenuBack.h"
+#include "ui/shell/Scanner.h"
+#include "ui/shell/StepScreen.h"
 #include "ui/steps/PasosManagement.h"
 
 #include <QJsonDocument>
@@ -27,22 +32,96 @@ namespace boardtest {
 
 using namespace records;
 
-struct RecordingPasos final : PasosManagement {
-    RecordingPasos(platform::Services &services, kit::Registry &registry, QStringList &calls)
-        : PasosManagement(services, registry), calls(calls) {}
+// The step screen as the board meets it (shell::StepScreen): it records what the board asks of it,
+// holds the transfer it is given to walk and whether it is on screen, and the backs of its menus
+// record theirs, "paso" then taking the board to its "menu" as the step screen's does.
+struct RecordingPasos final : shell::StepScreen {
+    explicit RecordingPasos(QStringList &calls) : calls(calls)
+    {
+        back("paso", "PasosManagement.btnVolverClick", [] {
+            if (auto *board = shell::BoardShell::current())
+                board->setMenuActual(QStringLiteral("menu"));
+        });
+        back("cancelar", "PasosManagement.btnVolverCancelarClick");
+        back("demorar", "PasosManagement.btnVolverClick");
+        back("terminar", "PasosManagement.btnTerminar");
+        back("sincodigo", "PasosManagement.btnVolverNoLectura");
+    }
     void init(bool quiet) override { calls << QStringLiteral("PasosManagement.init %1").arg(quiet); }
-    void btnVolverClick() override { calls << QStringLiteral("PasosManagement.btnVolverClick"); }
-    void btnVolverCancelarClick() override { calls << QStringLiteral("PasosManagement.btnVolverCancelarClick"); }
-    void btnTerminar() override { calls << QStringLiteral("PasosManagement.btnTerminar"); }
-    void btnVolverNoLectura() override { calls << QStringLiteral("PasosManagement.btnVolverNoLectura"); }
+    Ref<Traslado> getTrasladoActual() const override { return walked; }
+    bool isShown() const override { return shown; }
+    void showNuevoTraslado() override { nuevoTraslado = true; }
+    void closeAll() override
+    {
+        walked.reset();
+        shown = false;
+    }
+    void closeWalk() override { closeAll(); }
+
+    void back(const char *menu, const char *call, std::function<void()> then = {})
+    {
+        backs.push_back(std::make_unique<shell::MenuBack>(QString::fromLatin1(menu), shell::MenuBack::Place::Walk,
+                                                          [this, call, then] {
+                                                              calls << QString::fromLatin1(call);
+                                                              if (then)
+                                                                  then();
+                                                          }));
+    }
+
     QStringList &calls;
+    Ref<Traslado> walked;
+    bool shown = false;
+    bool nuevoTraslado = false;
+    std::vector<std::unique_ptr<shell::MenuBack>> backs;
 };
 
-struct RecordingScan final : ScanManagement {
-    RecordingScan(platform::Services &services, kit::Registry &registry, QStringList &calls)
-        : ScanManagement(services, registry), calls(calls) {}
-    void backManual() override { calls << QStringLiteral("ScanManagement.backManual"); }
+// The scanner as the board meets it (shell::Scanner): closed, and its menus' back recorded.
+struct RecordingScan final : shell::Scanner {
+    explicit RecordingScan(QStringList &calls) : calls(calls)
+    {
+        for (const char *menu : {"scan", "scanmanual"})
+            backs.push_back(std::make_unique<shell::MenuBack>(QString::fromLatin1(menu), shell::MenuBack::Place::Walk,
+                                                              [this] { this->calls << QStringLiteral("ScanManagement.backManual"); }));
+    }
+    void init(OkCallback, CancelCallback) override {}
+    void setWindow(const QString &, const QString &, const QString &) override {}
+    void setWristband(bool) override {}
+    Source readingSource() const override { return Source::None; }
+    void readingChecked(bool) override {}
+    void stop() override {}
+    void play() override {}
+    bool isOpen() const override { return false; }
+    void closeAll() override {}
+
     QStringList &calls;
+    std::vector<std::unique_ptr<shell::MenuBack>> backs;
+};
+
+// What opens over the board: the stand-ins alone; the real step screen and scanner drawn under
+// the stand-ins, which the board then meets (the QML draws the real ones' elements); or the real
+// ones alone, for a board whose walk goes on.
+struct StandInScreens {
+    StandInScreens(platform::Services &, kit::Registry &, store::Storage &, QStringList &calls) : pasos(calls), scan(calls) {}
+    RecordingPasos pasos;
+    RecordingScan scan;
+};
+struct DrawnScreens {
+    DrawnScreens(platform::Services &services, kit::Registry &registry, store::Storage &storage, QStringList &calls)
+        : realPasos(services, registry, &storage), realScan(services, registry), pasos(calls), scan(calls)
+    {
+    }
+    PasosManagement realPasos;
+    ScanManagement realScan;
+    RecordingPasos pasos;
+    RecordingScan scan;
+};
+struct RealScreens {
+    RealScreens(platform::Services &services, kit::Registry &registry, store::Storage &storage, QStringList &)
+        : pasos(services, registry, &storage), scan(services, registry)
+    {
+    }
+    PasosManagement pasos;
+    ScanManagement scan;
 };
 
 // The login controller's panel as the board finds it: "LoginManagement/pnlLogin".
@@ -87,8 +166,9 @@ inline void addMotivo(store::READ_BUFFER &b, qint32 id, const char *clase, const
     b.Motivos.data.push_back(m);
 }
 
-struct BoardRoot : datatest::UnitPlatform {
-    BoardRoot()
+template <class Screens>
+struct BoardRootWith : datatest::UnitPlatform {
+    BoardRootWith()
     {
         gdm.start();
         auto user = std::make_shared<UsuarioCamillero>();
@@ -111,8 +191,9 @@ struct BoardRoot : datatest::UnitPlatform {
     LoginPanel loginPanel{registry};
     DialogManagement dialogs{services, registry};
     QStringList calls;
-    RecordingPasos pasos{services, registry, calls};
-    RecordingScan scan{services, registry, calls};
+    Screens screens{services, registry, storage, calls};
+    decltype(Screens::pasos) &pasos = screens.pasos;
+    decltype(Screens::scan) &scan = screens.scan;
     MenuManagement menu{services, registry, storage};
 
     Ref<UsuarioCamillero> user() { return gdm.getUsuarioCamilleroByID(7); }
@@ -259,5 +340,11 @@ struct BoardRoot : datatest::UnitPlatform {
         menu._trasladoEnCurso = traslado;
     }
 };
+
+using BoardRoot = BoardRootWith<StandInScreens>;
+// The board with the real step screen drawn under the stand-ins.
+using DrawnBoardRoot = BoardRootWith<DrawnScreens>;
+// The board with the real step screen and scanner.
+using WalkRoot = BoardRootWith<RealScreens>;
 
 } // namespace boardtest

@@ -201,12 +201,12 @@ ElementPanel {
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
 
-    BoardReasonPanel {
+    ReasonPanel {
         ui: board.ui
         base: "MenuManagement/pnlPausar"
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
     }
-    BoardReasonPanel {
+    ReasonPanel {
         ui: board.ui
         base: "MenuManagement/pnlCancelar"
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }

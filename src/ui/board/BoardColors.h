@@ -26,12 +26,4 @@ struct BoardColors {
     static constexpr QColor colorPausado{0xFF, 0xE0, 0xB2};
     static constexpr QColor colorDeshabilitado{0xBD, 0xBD, 0xBD};
     static constexpr QColor colorUrgente{0xC6, 0x28, 0x28};
-
-    // Named colours of transfer types.
-    static constexpr QColor _color_sincolor{0x42, 0x42, 0x42};
-    static constexpr QColor _color_blue{0x15, 0x65, 0xC0};
-    static constexpr QColor _color_yellow{0x8A, 0x6D, 0x00};
-    static constexpr QColor _color_red{0xC6, 0x28, 0x28};
-    static constexpr QColor _color_green{0x2E, 0x7D, 0x32};
-    static constexpr QColor _color_orange{0xB3, 0x47, 0x00};
 };

@@ -1,7 +1,7 @@
 #include "ui/board/CardTemplates.h"
 
 #include "ui/board/BoardColors.h"
-#include "ui/board/TrasladoPanel.h"
+#include "ui/transfer/TrasladoPanel.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
 #include "ui/kit/Image.h"
@@ -36,7 +36,7 @@ kit::Button *addButton(kit::Element &card, const QString &name, const QString &c
 void buildCard(kit::Element &card, Look look)
 {
     card.add<kit::Image>(QStringLiteral("Image"));
-    addTrasladoSummary(card);
+    transfer::addTrasladoSummary(card);
     auto *programacion = card.get<kit::Panel>(u"pnlProgramacion");
     programacion->add<kit::Image>(QStringLiteral("pnlContent"));
     programacion->add<kit::Label>(QStringLiteral("lblFechaRealizado"));

@@ -3,8 +3,8 @@
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferView.h"
 #include "ui/dialogs/DialogManagement.h"
-#include "ui/steps/PasosManagement.h"
-#include "ui/steps/ReasonFields.h"
+#include "ui/shell/StepScreen.h"
+#include "ui/transfer/ReasonFields.h"
 
 #include "data/GenericDataManagement.h"
 #include "server/SessionManagement.h"
@@ -107,13 +107,13 @@ void MenuManagement::onComenzarOk()
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     setEstadoCamillero(false);
     // The refresh goes on: over the step screen it asks only what keeps the bearer reachable.
-    if (auto *pasos = PasosManagement::Instance())
+    if (auto *pasos = shell::StepScreen::current())
         pasos->init(false);
 }
 
 void MenuManagement::onBtnContinuar()
 {
-    if (auto *pasos = PasosManagement::Instance())
+    if (auto *pasos = shell::StepScreen::current())
         pasos->init(false);
 }
 
@@ -123,7 +123,7 @@ void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qi
 {
     _trasladoTmp = idTraslado;
     auto *gdm = service();
-    steps::fillReasons(*panel, gdm ? gdm->getMotivos(clase) : RefList<Motivo>{});
+    transfer::fillReasons(*panel, gdm ? gdm->getMotivos(clase) : RefList<Motivo>{});
     // The panel shows the transfer it acts on (a postponed card's own, too).
     fillTraslado(panel, trasladoTmp());
     panel->show();
@@ -132,7 +132,7 @@ void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qi
 
 std::optional<QString> MenuManagement::reasonOf(kit::Panel *panel, const QString &refusal)
 {
-    auto reason = steps::takeReason(*panel);
+    auto reason = transfer::takeReason(*panel);
     if (!reason)
         showDialog(Icon::WARNING, QStringLiteral("Motivo"), refusal);
     return reason;
@@ -323,6 +323,6 @@ void MenuManagement::fillTraslado(kit::Panel *panel, const Ref<Traslado> &trasla
     const bool persona = view->paciente->tipoPaciente == codes::PacientePersona;
     at->get<kit::Label>(u"pnlTipoTraslado/lblTipoTraslado")
         ->setText(!persona ? QStringLiteral("N/A") : traslado->idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
-    at->get<kit::Label>(u"pnlOrigen/lblOrigen")->setText(_origen ? board::upperTrim(_origen->nombre) : QString());
-    at->get<kit::Label>(u"pnlDestino/lblDestino")->setText(_destino ? board::upperTrim(_destino->nombre) : QString());
+    at->get<kit::Label>(u"pnlOrigen/lblOrigen")->setText(_origen ? transfer::upperTrim(_origen->nombre) : QString());
+    at->get<kit::Label>(u"pnlDestino/lblDestino")->setText(_destino ? transfer::upperTrim(_destino->nombre) : QString());
 }

@@ -5,10 +5,11 @@
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferView.h"
-#include "ui/board/TrasladoPanel.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoPanel.h"
+#include "ui/transfer/TrasladoTexts.h"
+#include "ui/transfer/TypeColor.h"
 #include "ui/dialogs/DialogManagement.h"
-#include "ui/steps/PasosManagement.h"
+#include "ui/shell/StepScreen.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
@@ -44,46 +45,10 @@ void setText(kit::Element &at, const char *path, const QString &text)
 
 QString siteName(const Ref<Sitio> &sitio)
 {
-    return sitio ? board::upperTrim(sitio->nombre) : QString();
-}
-
-// "#RGBA" and "#RRGGBBAA" as HTML reads them (alpha last); Qt's parser knows neither order.
-std::optional<QColor> htmlAlphaColor(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^#([0-9a-fA-F]{4}|[0-9a-fA-F]{8})$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    const int width = text.size() == 5 ? 1 : 2;
-    int channel[4];
-    for (int i = 0; i < 4; ++i) {
-        const int value = text.mid(1 + i * width, width).toInt(nullptr, 16);
-        channel[i] = width == 1 ? value * 17 : value;
-    }
-    return QColor(channel[0], channel[1], channel[2], channel[3]);
+    return sitio ? transfer::upperTrim(sitio->nombre) : QString();
 }
 
 } // namespace
-
-QColor MenuManagement::StringToColor(const Text &colorName) const
-{
-    const QString text = colorName.value_or(QString());
-    if (const auto alpha = htmlAlphaColor(text))
-        return *alpha;
-    if (const QColor parsed = QColor::fromString(text); parsed.isValid())
-        return parsed;
-    const QString lower = text.toLower();
-    if (lower == u"blue")
-        return BoardColors::_color_blue;
-    if (lower == u"yellow")
-        return BoardColors::_color_yellow;
-    if (lower == u"red")
-        return BoardColors::_color_red;
-    if (lower == u"green")
-        return BoardColors::_color_green;
-    if (lower == u"orange")
-        return BoardColors::_color_orange;
-    return BoardColors::_color_sincolor;
-}
 
 void MenuManagement::SetDestinoInicial(const Ref<Traslado> &traslado, const RefList<TrasladoDestino> &destinos)
 {
@@ -93,9 +58,9 @@ void MenuManagement::SetDestinoInicial(const Ref<Traslado> &traslado, const RefL
     std::vector<qint32> sites;
     for (const auto &destino : destinos)
         sites.push_back(destino->idDestino);
-    const board::Leg leg = board::panelLeg(sites, traslado->idSitioActual, traslado->idEstado);
+    const transfer::Leg leg = transfer::panelLeg(sites, traslado->idSitioActual, traslado->idEstado);
     auto siteOf = [&](int position) -> Ref<Sitio> {
-        if (position == board::kLegOrigin)
+        if (position == transfer::kLegOrigin)
             return service->getSitiosByID(traslado->idSitioOrigen);
         if (position >= 0 && size_t(position) < sites.size())
             return service->getSitiosByID(sites[size_t(position)]);
@@ -205,7 +170,7 @@ kit::Element *MenuManagement::addActiveCard(const TransferView &view, int positi
         for (kit::Panel *panel : {pnlCancelar, pnlPausar})
             if (!panel->shown() || _trasladoTmp == t.idTraslado)
                 populateTraslado(panel);
-        if (auto *pasos = PasosManagement::Instance())
+        if (auto *pasos = shell::StepScreen::current())
             pasos->init(true);
         setEstadoCamillero(false);
         break;
@@ -234,7 +199,7 @@ kit::Element *MenuManagement::addActiveCard(const TransferView &view, int positi
         card->get<kit::Image>(u"pnlProgramacion/pnlContent")->setColor(BoardColors::colorUrgente);
     setText(*card, "pnlTipoTraslado/lblTipoTraslado", t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
 
-    const board::Leg leg = board::cardLeg(view.destinationSites(), t.idSitioActual, t.idEstado);
+    const transfer::Leg leg = transfer::cardLeg(view.destinationSites(), t.idSitioActual, t.idEstado);
     setText(*card, "pnlOrigen/lblOrigen", siteName(view.siteAt(leg.from)));
     setText(*card, "pnlDestino/lblDestino", siteName(view.siteAt(leg.to)));
     bindCardButtons(*card, kind, t.idTraslado, position);
@@ -294,7 +259,7 @@ kit::Element *MenuManagement::addDoneCard(const TransferView &view)
     setText(*card, "pnlProgramacion/lblHora", t.fechaHora.format(u"HH:mm"));
     setText(*card, "pnlProgramacion/lblFechaRealizado", t.fechaModificacion.format(u"dd/MM"));
     setText(*card, "pnlProgramacion/lblHoraRealizado", t.fechaModificacion.format(u"HH:mm"));
-    setText(*card, "pnlMedioTransporte/lblMedioTransporte", view.medio ? board::upperTrim(view.medio->nombre) : QString());
+    setText(*card, "pnlMedioTransporte/lblMedioTransporte", view.medio ? transfer::upperTrim(view.medio->nombre) : QString());
     if (t.idEstado == codes::EstadoCancelado || t.idEstado == codes::EstadoServidor11) {
         auto *service = data::GenericDataManagement::Instance();
         const auto razones = service ? service->getRazonCancelacionByTraslado(t.idTraslado)
@@ -307,7 +272,7 @@ kit::Element *MenuManagement::addDoneCard(const TransferView &view)
 
 QString MenuManagement::typeName(const TransferView &view) const
 {
-    return view.tipo ? board::upperTrim(view.tipo->nombre) : QStringLiteral("NORMAL");
+    return view.tipo ? transfer::upperTrim(view.tipo->nombre) : QStringLiteral("NORMAL");
 }
 
 void MenuManagement::fillPatient(kit::Element &at, const Paciente &paciente, PictureTint tint)
@@ -329,14 +294,14 @@ void MenuManagement::fillPatient(kit::Element &at, const Paciente &paciente, Pic
         image->setSprite(kind == codes::PacienteObjeto ? spriteObjeto : spriteAnonimo);
         image->setColor(BoardColors::colorNeutro);
     }
-    setText(at, "lblPaciente", board::patientName(paciente));
-    setText(at, "lblEdadDocumento", board::ageAndDocument(paciente));
+    setText(at, "lblPaciente", transfer::patientName(paciente));
+    setText(at, "lblEdadDocumento", transfer::ageAndDocument(paciente));
 }
 
 void MenuManagement::fillType(kit::Element &at, const TransferView &view)
 {
     auto *tipo = label(at, "pnlColorTraslado/lblTipoTraslado");
-    tipo->setColor(view.tipo ? StringToColor(view.tipo->color) : QColor());
+    tipo->setColor(view.tipo ? transfer::StringToColor(view.tipo->color) : QColor());
     tipo->setText(typeName(view));
 }
 
@@ -349,14 +314,14 @@ void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, Sum
     auto *destinos = at.get<kit::Button>(u"pnlDestino/btnDestinos");
     auto *disabled = at.get<kit::Button>(u"pnlDestino/btnDestinosDisable");
     const bool several = view.destinos.size() >= 2;
-    title->setText(several ? board::kTituloProximoDestino : board::kTituloDestino);
+    title->setText(several ? transfer::kTituloProximoDestino : transfer::kTituloDestino);
     destinos->setShown(several);
     disabled->setShown(!several);
     const qint32 id = t.idTraslado;
     if (several) {
         const QString text = use == SummaryUse::Card
-                                 ? board::cardDestinationsText(t, view.originPlace(), view.destinationPlaces())
-                                 : board::panelDestinationsText(t, view.originPlace(), view.destinationPlaces());
+                                 ? transfer::cardDestinationsText(t, view.originPlace(), view.destinationPlaces())
+                                 : transfer::panelDestinationsText(t, view.originPlace(), view.destinationPlaces());
         destinos->bind(QStringLiteral("MenuManagement.showDestinos"), [this, text, id] {
             watchOpenOn(id, QStringLiteral("Destinos"));
             if (auto *dialogs = DialogManagement::Instance())
@@ -369,7 +334,7 @@ void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, Sum
     fillPatient(at, *view.paciente, keepPictureTint ? PictureTint::Template : PictureTint::Sex);
     setText(at, "pnlProgramacion/lblFecha", t.fechaHora.format(u"dd/MM"));
     setText(at, "pnlProgramacion/lblHora", t.fechaHora.format(u"HH:mm"));
-    setText(at, "pnlMedioTransporte/lblMedioTransporte", view.medio ? board::upperTrim(view.medio->nombre) : QString());
+    setText(at, "pnlMedioTransporte/lblMedioTransporte", view.medio ? transfer::upperTrim(view.medio->nombre) : QString());
 
     auto *observacion = at.get<kit::Button>(u"Button");
     const QString text = t.observacion.value_or(QString());
@@ -384,7 +349,7 @@ void MenuManagement::fillSummary(kit::Element &at, const TransferView &view, Sum
         }, QString::number(id));
     }
 
-    const auto columns = board::accessoryColumns(view.accesorios);
+    const auto columns = transfer::accessoryColumns(view.accesorios);
     setText(at, "pnlAccesoriosCuidados/lblAccesorios1", columns.first);
     setText(at, "pnlAccesoriosCuidados/lblAccesorios2", columns.second);
 }

@@ -1,7 +1,8 @@
 // The chat with the console: opening and closing it, the bubbles of each downloaded batch, the
 // unread badge, and sending a message.
 #include "ui/board/MenuManagement.h"
-#include "ui/scanner/ScanManagement.h"
+#include "ui/shell/MenuBack.h"
+#include "ui/shell/Scanner.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
@@ -37,16 +38,6 @@ void fillBubble(kit::Element &bubble, const Mensaje &mensaje, const QString &sen
     markSent(bubble, sent);
 }
 
-// The menus of the step screen and of the scanner over it: the footer is covered there.
-bool walkMenu(const QString &name)
-{
-    static const QStringList names = {
-        QStringLiteral("paso"),      QStringLiteral("cancelar"),   QStringLiteral("demorar"), QStringLiteral("terminar"),
-        QStringLiteral("sincodigo"), QStringLiteral("scan"),       QStringLiteral("scanmanual"),
-    };
-    return names.contains(name);
-}
-
 void setBadge(kit::Image *badge, qint32 count)
 {
     if (!badge)
@@ -62,7 +53,8 @@ void setBadge(kit::Image *badge, qint32 count)
 
 void MenuManagement::showHeaderChat(const QString &menu)
 {
-    btnChatEncabezado->setShown(walkMenu(menu));
+    // The menus of a walk's screens cover the footer: the header carries the chat there.
+    btnChatEncabezado->setShown(shell::MenuBack::inWalk(menu));
 }
 
 void MenuManagement::addChatTemplates()
@@ -90,7 +82,7 @@ void MenuManagement::onBtnChat()
     _menuActualChat = _menuActual;
     // The camera does not read under the chat: a code read there would move the walk unseen.
     if (_menuActualChat == u"scan")
-        if (auto *scan = ScanManagement::Instance())
+        if (auto *scan = shell::Scanner::current())
             scan->stop();
     setMenuActual(QStringLiteral("chat"));
     pnlChat->show();
@@ -104,7 +96,7 @@ void MenuManagement::onBtnChatVolver()
     _menuActualChat.clear();
     pnlChat->hide();
     if (back == u"scan")
-        if (auto *scan = ScanManagement::Instance(); scan && scan->isOpen())
+        if (auto *scan = shell::Scanner::current(); scan && scan->isOpen())
             scan->play();
 }
 

@@ -2,8 +2,8 @@
 #include "ui/board/BoardColors.h"
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
-#include "ui/board/TrasladoPanel.h"
-#include "ui/steps/ReasonFields.h"
+#include "ui/transfer/TrasladoPanel.h"
+#include "ui/transfer/ReasonFields.h"
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Container.h"
@@ -100,7 +100,7 @@ void MenuManagement::build()
     // Going busy with a reason.
     pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
     pnlCambioOcupado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se pone ocupado?"));
-    steps::addReasonFields(*pnlCambioOcupado);
+    transfer::addReasonFields(*pnlCambioOcupado);
     if (auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown"))
         dropdown->setOptions(kMotivosOcupado);
     auto *volver = button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
@@ -115,8 +115,8 @@ void MenuManagement::build()
                            const QString &back, Handler okHandler, Handler backHandler) {
         auto *panel = hiddenPanel(r, name);
         panel->add<kit::Label>(QStringLiteral("lblTitulo"), title);
-        board::addTrasladoPanel(*panel);
-        steps::addReasonFields(*panel);
+        transfer::addTrasladoPanel(*panel);
+        transfer::addReasonFields(*panel);
         auto *volver = button(panel, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
         volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
         volver->bind(back, [this, backHandler] { (this->*backHandler)(); });

@@ -1,8 +1,7 @@
 #include "ui/board/MenuManagement.h"
 
 #include "ui/board/BoardColors.h"
-#include "ui/scanner/ScanManagement.h"
-#include "ui/steps/PasosManagement.h"
+#include "ui/shell/MenuBack.h"
 
 #include "data/GenericDataManagement.h"
 #include "ui/kit/Button.h"
@@ -20,17 +19,6 @@ const QString kActivos = QStringLiteral("Activos");
 const QString kRealizados = QStringLiteral("Realizados");
 const QString kMenu = QStringLiteral("menu");
 
-// Menu names of the screens above the board: their title button goes back.
-bool showsBack(const QString &name)
-{
-    static const QStringList names = {
-        QStringLiteral("paso"),      QStringLiteral("cancelar"), QStringLiteral("demorar"),
-        QStringLiteral("terminar"),  QStringLiteral("sincodigo"), QStringLiteral("scan"),
-        QStringLiteral("scanmanual"), QStringLiteral("chat"),
-    };
-    return names.contains(name);
-}
-
 } // namespace
 
 MenuManagement::MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage)
@@ -39,6 +27,8 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
 {
     build();
     m_registry.registerRoot(*m_root);
+    m_chatBack = std::make_unique<shell::MenuBack>(QStringLiteral("chat"), shell::MenuBack::Place::OverBoard,
+                                                   [this] { onBtnChatVolver(); });
 }
 
 MenuManagement::~MenuManagement()
@@ -95,40 +85,19 @@ void MenuManagement::setMenuActual(const QString &name)
     if (name == kMenu) {
         setTitleHome();
         btnTrasladosActivos();
-    } else if (showsBack(name)) {
+    } else if (shell::MenuBack::has(name)) {
         imgBtnTitle->setSprite(spriteBack);
     }
 }
 
 void MenuManagement::onBtnTitle()
 {
+    // Each screen over the board goes back from its own menus.
     const QString menu = _menuActual;
-    auto *pasos = PasosManagement::Instance();
-    auto *scan = ScanManagement::Instance();
-    if (menu == kMenu) {
+    if (menu == kMenu)
         onBtnLogout();
-    } else if (menu == u"paso") {
-        if (pasos)
-            pasos->btnVolverClick();
-        setMenuActual(kMenu);
-    } else if (menu == u"cancelar") {
-        if (pasos)
-            pasos->btnVolverCancelarClick();
-    } else if (menu == u"demorar") {
-        if (pasos)
-            pasos->btnVolverClick();
-    } else if (menu == u"terminar") {
-        if (pasos)
-            pasos->btnTerminar();
-    } else if (menu == u"sincodigo") {
-        if (pasos)
-            pasos->btnVolverNoLectura();
-    } else if (menu == u"scan" || menu == u"scanmanual") {
-        if (scan)
-            scan->backManual();
-    } else if (menu == u"chat") {
-        onBtnChatVolver();
-    }
+    else
+        shell::MenuBack::run(menu);
 }
 
 void MenuManagement::selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected)

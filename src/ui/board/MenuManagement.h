@@ -7,6 +7,7 @@
 #include "records/Records.h"
 #include "ui/board/NewTransfers.h"
 #include "ui/board/RefreshPace.h"
+#include "ui/shell/BoardShell.h"
 
 #include <QColor>
 #include <QHash>
@@ -35,6 +36,10 @@ namespace store {
 class Storage;
 }
 
+namespace shell {
+class MenuBack;
+}
+
 namespace board {
 struct TransferView;
 enum class CardKind;
@@ -43,25 +48,24 @@ enum class CardKind;
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
 // cards, the two indicators, the busy panel and the footer, and decides what the title button does
 // from the menu name that every screen sets when it comes to the front.
-class MenuManagement : public platform::Registered<MenuManagement>, public data::BoardCalls {
+class MenuManagement : public platform::Registered<MenuManagement>, public data::BoardCalls, public shell::BoardShell {
 public:
     MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage);
     ~MenuManagement() override;
 
     // Shell and tabs.
-    void init();
-    void setMenuActual(const QString &name);
-    QString getMenuActual() const { return _menuActual; }
+    void init() override;
+    void setMenuActual(const QString &name) override;
+    QString getMenuActual() const override { return _menuActual; }
     void onBtnTitle();
     void btnTrasladosActivos();
     void btnTrasladosRealizados();
     kit::Panel *getPnlMenu() const { return pnlMenu; }
     records::Ref<records::Traslado> getTraslado() const { return _trasladoEnCurso; }
-    void clearTrasladoEnCurso();
+    void clearTrasladoEnCurso() override;
     void populateGrid() override;
 
-    // Cards: the colour of a transfer type, and the current leg of the detail panels.
-    QColor StringToColor(const records::Text &colorName) const;
+    // Cards: the current leg of the detail panels.
     void SetDestinoInicial(const records::Ref<records::Traslado> &traslado,
                            const records::RefList<records::TrasladoDestino> &destinos);
 
@@ -86,8 +90,8 @@ public:
     std::optional<QString> whyNotActionable(qint32 idTraslado, bool startsIt) const;
 
     // Bearer status, shift end and logout.
-    void setEstadoCamillero(bool estado);
-    void setEstadoTraslado(const QString &estado);
+    void setEstadoCamillero(bool estado) override;
+    void setEstadoTraslado(const QString &estado) override;
     void btnEstado();
     void btnCambioOcupadoOk();
     void onVolverCambioOcupado();
@@ -98,7 +102,7 @@ public:
     void onBtnContinuar();
 
     // Refresh and clock.
-    void StartRefresh();
+    void StartRefresh() override;
     void StopRefresh();
     void refrescarDiaYHora();
     // Each refresh period: the cards whose kind the clock alone has changed (a transfer entering
@@ -262,4 +266,5 @@ private:
     // The transfers of the "Activos" cards in list order, each with the kind its card got.
     std::vector<std::pair<records::Ref<records::Traslado>, board::CardKind>> m_cardKinds;
     board::RefreshPace m_refreshPace;
+    std::unique_ptr<shell::MenuBack> m_chatBack;
 };

@@ -3,7 +3,7 @@
 #include "ui/board/MenuManagement.h"
 
 #include "ui/dialogs/DialogManagement.h"
-#include "ui/steps/PasosManagement.h"
+#include "ui/shell/StepScreen.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Clock.h"
@@ -177,7 +177,7 @@ void MenuManagement::logout()
     registro.data.Recordar = false;
     registro.Save();
     StopRefresh();
-    if (auto *pasos = PasosManagement::Instance())
+    if (auto *pasos = shell::StepScreen::current())
         pasos->closeAll();
     auto *gdm = data::GenericDataManagement::Instance();
     if (gdm) {

@@ -4,7 +4,7 @@
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferFate.h"
 #include "ui/dialogs/DialogManagement.h"
-#include "ui/steps/PasosManagement.h"
+#include "ui/shell/StepScreen.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Log.h"
@@ -19,7 +19,7 @@ using namespace records;
 
 bool MenuManagement::walkShown() const
 {
-    auto *pasos = PasosManagement::Instance();
+    auto *pasos = shell::StepScreen::current();
     return pasos && pasos->getTrasladoActual() && pasos->isShown();
 }
 
@@ -47,11 +47,11 @@ void MenuManagement::trasladosWhileWalking(const RefList<Traslado> &answer)
     if (!m_newTransfers.look(mine).empty()) {
         if (m_services.sound)
             m_services.sound->play(soundNuevo);
-        if (auto *pasos = PasosManagement::Instance())
+        if (auto *pasos = shell::StepScreen::current())
             pasos->showNuevoTraslado();
     }
 
-    const auto walked = PasosManagement::Instance()->getTrasladoActual();
+    const auto walked = shell::StepScreen::current()->getTrasladoActual();
     if (!codes::isActiveState(walked->idEstado))
         return; // finished or cancelled by the bearer: the walk has ended already
     const auto it = std::find_if(answer.begin(), answer.end(),
@@ -91,7 +91,7 @@ void MenuManagement::onSuperseded(qint32 idTraslado, const QByteArray &body)
 void MenuManagement::endTransferByService(qint32 idTraslado, const Traslado *record, const QString &why)
 {
     auto *gdm = data::GenericDataManagement::Instance();
-    auto *pasos = PasosManagement::Instance();
+    auto *pasos = shell::StepScreen::current();
     const auto walked = pasos ? pasos->getTrasladoActual() : nullptr;
     const bool walking = walked && walked->idTraslado == idTraslado;
     const auto held = gdm ? gdm->getTrasladoById(idTraslado) : nullptr;

@@ -48,14 +48,14 @@ std::vector<qint32> TransferView::destinationSites() const
     return sites;
 }
 
-Place TransferView::originPlace() const
+transfer::Place TransferView::originPlace() const
 {
     return {origen->idSitio, origen->nombre.value_or(QString())};
 }
 
-std::vector<Place> TransferView::destinationPlaces() const
+std::vector<transfer::Place> TransferView::destinationPlaces() const
 {
-    std::vector<Place> places;
+    std::vector<transfer::Place> places;
     places.reserve(sitios.size());
     for (const auto &sitio : sitios)
         places.push_back({sitio->idSitio, sitio->nombre.value_or(QString())});
@@ -64,7 +64,7 @@ std::vector<Place> TransferView::destinationPlaces() const
 
 Ref<Sitio> TransferView::siteAt(int position) const
 {
-    if (position == kLegOrigin)
+    if (position == transfer::kLegOrigin)
         return origen;
     if (position >= 0 && size_t(position) < sitios.size())
         return sitios[size_t(position)];

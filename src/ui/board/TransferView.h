@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/Records.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 
 #include <QStringList>
 #include <optional>
@@ -29,8 +29,8 @@ struct TransferView {
                                             const records::Ref<records::Traslado> &traslado);
 
     std::vector<qint32> destinationSites() const;
-    Place originPlace() const;
-    std::vector<Place> destinationPlaces() const;
+    transfer::Place originPlace() const;
+    std::vector<transfer::Place> destinationPlaces() const;
     // The site at a leg position (kLegOrigin, a destination, kLegNone gives none).
     records::Ref<records::Sitio> siteAt(int position) const;
 };

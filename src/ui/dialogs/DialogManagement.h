@@ -38,22 +38,22 @@ public:
     DialogManagement(platform::Services &services, kit::Registry &registry);
     ~DialogManagement() override;
 
-    virtual void ShowSimpleDialog(DialogIcon icon, const QString &title, const QString &message, Action onOk = {});
-    virtual void ShowYesNoDialog(DialogIcon icon, const QString &title, const QString &message,
+    void ShowSimpleDialog(DialogIcon icon, const QString &title, const QString &message, Action onOk = {});
+    void ShowYesNoDialog(DialogIcon icon, const QString &title, const QString &message,
+                         const QString &yesCaption, const QString &noCaption, Action onYes = {},
+                         Action onNo = {});
+    void ShowLogoutDialog(DialogIcon icon, const QString &title, const QString &message,
+                          const QString &yesCaption, const QString &noCaption, ToggleAction onYes = {},
+                          Action onNo = {});
+    void ShowYesNoInvertedDialog(DialogIcon icon, const QString &title, const QString &message,
                                  const QString &yesCaption, const QString &noCaption, Action onYes = {},
                                  Action onNo = {});
-    virtual void ShowLogoutDialog(DialogIcon icon, const QString &title, const QString &message,
-                                  const QString &yesCaption, const QString &noCaption, ToggleAction onYes = {},
-                                  Action onNo = {});
-    virtual void ShowYesNoInvertedDialog(DialogIcon icon, const QString &title, const QString &message,
-                                         const QString &yesCaption, const QString &noCaption, Action onYes = {},
-                                         Action onNo = {});
-    virtual void ShowDefaultAlternativeDialog(DialogIcon icon, const QString &title, const QString &message,
-                                              const QString &defaultCaption, const QString &alternativeCaption,
-                                              Action onDefault = {}, Action onAlternative = {});
-    virtual void ShowOptionsDialog(DialogIcon icon, const QString &title, const QString &message,
-                                   const QString &option1Caption, const QString &option2Caption,
-                                   Action onOption1 = {}, Action onOption2 = {});
+    void ShowDefaultAlternativeDialog(DialogIcon icon, const QString &title, const QString &message,
+                                      const QString &defaultCaption, const QString &alternativeCaption,
+                                      Action onDefault = {}, Action onAlternative = {});
+    void ShowOptionsDialog(DialogIcon icon, const QString &title, const QString &message,
+                           const QString &option1Caption, const QString &option2Caption,
+                           Action onOption1 = {}, Action onOption2 = {});
     void ShowDesconectado(Action onDesconectado = {}) override;
     void showDialogErrorConexion() override;
     void showDialogNoGuardado(bool changeMade) override;

@@ -10,7 +10,7 @@
 #include "records/Json.h"
 #include "server/UtilsManagement.h"
 #include "store/Storage.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/InputField.h"
@@ -253,7 +253,7 @@ void LoginManagement::onMenu()
     data->insertUsuarioObservacion(evento);
 
     pnlLogin->hide();
-    if (auto *menu = MenuManagement::Instance())
+    if (auto *menu = shell::BoardShell::current())
         menu->init();
 }
 

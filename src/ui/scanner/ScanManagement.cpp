@@ -5,7 +5,8 @@
 #include "platform/Log.h"
 #include "platform/SoundPlayer.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
+#include "ui/shell/MenuBack.h"
 #include "ui/kit/Animator.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
@@ -36,6 +37,9 @@ ScanManagement::ScanManagement(platform::Services &services, kit::Registry &regi
     m_registry.registerRoot(*m_root);
     // The camera reader must not run until the scanner is opened.
     m_startupStop = services.scheduler.once(std::chrono::milliseconds(200), [this] { stop(); });
+    for (const char *menu : {"scan", "scanmanual"})
+        m_backs.push_back(std::make_unique<shell::MenuBack>(QString::fromLatin1(menu), shell::MenuBack::Place::Walk,
+                                                            [this] { backManual(); }));
 }
 
 ScanManagement::~ScanManagement()
@@ -54,13 +58,13 @@ kit::Element *ScanManagement::pnlSlideScreen() const
 
 QString ScanManagement::menuName() const
 {
-    auto *menu = MenuManagement::Instance();
+    auto *menu = shell::BoardShell::current();
     return menu ? menu->getMenuActual() : QString();
 }
 
 void ScanManagement::setMenu(const QString &name)
 {
-    if (auto *menu = MenuManagement::Instance())
+    if (auto *menu = shell::BoardShell::current())
         menu->setMenuActual(name);
 }
 

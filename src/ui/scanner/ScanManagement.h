@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "ui/scanner/KeyBurst.h"
+#include "ui/shell/Scanner.h"
 
 #include <QString>
 #include <chrono>
@@ -21,47 +22,47 @@ class InputField;
 class Animator;
 class VideoView;
 } // namespace kit
+namespace shell {
+class MenuBack;
+}
 class KeyInput;
 
 // The code scanner: reads one printed code for the step screen through the camera reader or a
 // hardware scanner that types like a keyboard, or takes it typed by hand, closes itself and hands
 // the text back. A typed code is recorded on the transfer. Without a usable camera (none, or its
-// permission refused) it says so and opens the typed entry at once. The operations the board's
-// title button calls are virtual, so a test of the board can stand in for the scanner.
-class ScanManagement : public platform::Registered<ScanManagement> {
+// permission refused) it says so and opens the typed entry at once. The step screen and the board
+// meet it as shell::Scanner; its menus' back is registered here.
+class ScanManagement : public platform::Registered<ScanManagement>, public shell::Scanner {
 public:
-    using OkCallback = std::function<void(const QString &)>;
-    using CancelCallback = std::function<void()>;
-    // How the text being handed over was read.
-    enum class Source { None, Camera, HardwareScanner, Typed };
+    using Source = shell::Scanner::Source;
 
     ScanManagement(platform::Services &services, kit::Registry &registry);
-    virtual ~ScanManagement();
+    ~ScanManagement() override;
 
-    void init(OkCallback onOk, CancelCallback onCancel);
-    void setWindow(const QString &tFormulario, const QString &tDestino, const QString &Dest);
+    void init(OkCallback onOk, CancelCallback onCancel) override;
+    void setWindow(const QString &tFormulario, const QString &tDestino, const QString &Dest) override;
     void qrScanFinished(const QString &dataText);
     void back();
     void btnManual();
-    virtual void backManual();
+    void backManual();
     void seleccionarManual();
     void toggleTorch();
-    void play();
-    void stop();
+    void play() override;
+    void stop() override;
 
     // The reading asked for is a patient's wristband: a typed one is marked so in its observation.
-    void setWristband(bool wristband) { _pulsera = wristband; }
+    void setWristband(bool wristband) override { _pulsera = wristband; }
     // While the success callback runs: how its text was read; None at any other time.
-    Source readingSource() const { return m_handingOver; }
+    Source readingSource() const override { return m_handingOver; }
     // What the step screen made of that text: a match rings the read sound when the code was
     // scanned; one that does not match sounds the error and vibrates, however it came.
-    void readingChecked(bool matched);
+    void readingChecked(bool matched) override;
     // A key press on the scanner screen, where a hardware scanner's keys arrive.
     void keyPressed(const QString &text, bool enter);
 
     // The session ends: the scanner closes without calling back.
-    virtual void closeAll();
-    bool isOpen() const;
+    void closeAll() override;
+    bool isOpen() const override;
 
     // The layout, under the root element "ScanManagement"; pnlSlideScreen is the step screen's,
     // hidden while the scanner covers it.
@@ -112,4 +113,5 @@ private:
     platform::TimerHandle m_startupStop;
     Source m_handingOver = Source::None;
     KeyBurst m_keys;
+    std::vector<std::unique_ptr<shell::MenuBack>> m_backs;
 };

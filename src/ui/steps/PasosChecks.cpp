@@ -9,7 +9,7 @@
 #include "server/UtilsManagement.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
-#include "ui/scanner/ScanManagement.h"
+#include "ui/shell/Scanner.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ QString patientCard(const records::Paciente &p)
 void PasosManagement::btnLeerClick()
 {
     const Check *check = checkOf(_queEscanear);
-    auto *scan = ScanManagement::Instance();
+    auto *scan = shell::Scanner::current();
     if (!check || !scan || !_traslado)
         return;
     const auto handler = check->handler;
@@ -133,7 +133,7 @@ void PasosManagement::leer(const QString &paso, const QString &codigo)
         return;
     }
     const steps::Verdict verdict = coincide(paso, codigo);
-    auto *scan = ScanManagement::Instance();
+    auto *scan = shell::Scanner::current();
     if (scan)
         scan->readingChecked(verdict == steps::Verdict::Match); // the sound, before any dialog
     if (verdict != steps::Verdict::Match) {
@@ -145,7 +145,7 @@ void PasosManagement::leer(const QString &paso, const QString &codigo)
         Continuar(false);
         return;
     }
-    const bool typed = scan && scan->readingSource() == ScanManagement::Source::Typed;
+    const bool typed = scan && scan->readingSource() == shell::Scanner::Source::Typed;
     if (typed && isWristband(*check)) {
         preguntarPaciente(paso);
         return;

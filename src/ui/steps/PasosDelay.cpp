@@ -1,12 +1,12 @@
 // Delaying, cancelling and finishing the transfer in progress, and the way back to the board.
 #include "ui/steps/PasosManagement.h"
-#include "ui/steps/ReasonFields.h"
+#include "ui/transfer/ReasonFields.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Log.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
@@ -18,9 +18,9 @@ namespace {
 
 using namespace records;
 
-MenuManagement *menu()
+shell::BoardShell *menu()
 {
-    return MenuManagement::Instance();
+    return shell::BoardShell::current();
 }
 
 void warn(const QString &title, const QString &message)
@@ -38,7 +38,7 @@ void PasosManagement::btnDemorarClick()
     if (auto *m = menu())
         m->setMenuActual(QStringLiteral("demorar"));
     if (auto *gdm = service())
-        steps::fillReasons(*pnlDemorar, gdm->getMotivos(codes::ClaseDemorar));
+        transfer::fillReasons(*pnlDemorar, gdm->getMotivos(codes::ClaseDemorar));
     populateTraslado(pnlDemorar);
     populateTraslado(pnlDemorado);
     pnlDemorar->show();
@@ -54,7 +54,7 @@ void PasosManagement::btnDemorarOk()
     auto *gdm = service();
     if (!_traslado || !gdm)
         return;
-    const auto reason = steps::takeReason(*pnlDemorar);
+    const auto reason = transfer::takeReason(*pnlDemorar);
     if (!reason) {
         warn(QStringLiteral("Motivo"), QStringLiteral("Por favor ingrese un motivo para la demora"));
         return;
@@ -128,7 +128,7 @@ void PasosManagement::btnCancelarClick()
     pnlCancelar->show();
     txtMotivo->setText(QString());
     if (auto *gdm = service())
-        steps::fillReasons(*pnlCancelar, gdm->getMotivos(codes::ClaseCancelar));
+        transfer::fillReasons(*pnlCancelar, gdm->getMotivos(codes::ClaseCancelar));
     txtMotivo->focus();
 }
 
@@ -143,7 +143,7 @@ void PasosManagement::btnConfirmarCancelar()
 {
     if (!_traslado)
         return;
-    const auto reason = steps::takeReason(*pnlCancelar);
+    const auto reason = transfer::takeReason(*pnlCancelar);
     if (!reason) {
         warn(QStringLiteral("Motivo"), QStringLiteral("Por favor ingrese un motivo para la cancelación"));
         return;
@@ -200,8 +200,7 @@ void PasosManagement::btnTerminar()
         return;
     m->StartRefresh();
     m->setEstadoCamillero(true);
-    m->_trasladoEnCurso.reset();
-    m->populateGrid();
+    m->clearTrasladoEnCurso(); // and rebuilds the cards
     m->setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     m->populateGrid();
     m->setMenuActual(QStringLiteral("menu"));

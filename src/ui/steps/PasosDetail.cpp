@@ -6,9 +6,9 @@
 #include "data/GenericDataManagement.h"
 #include "server/UtilsManagement.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
-#include "ui/board/TrasladoPanel.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TypeColor.h"
+#include "ui/transfer/TrasladoPanel.h"
+#include "ui/transfer/TrasladoTexts.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
@@ -43,13 +43,12 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
 
     auto *tipo = label(at, u"pnlColorTraslado/lblTipoTraslado");
     const auto tipoTraslado = t.idTipoTraslado ? gdm->getTrasladoTipoById(*t.idTipoTraslado) : nullptr;
-    tipo->setText(tipoTraslado ? board::upperTrim(tipoTraslado->nombre) : QStringLiteral("NORMAL"));
-    auto *menu = MenuManagement::Instance();
-    tipo->setColor(tipoTraslado && menu ? menu->StringToColor(tipoTraslado->color) : QColor());
+    tipo->setText(tipoTraslado ? transfer::upperTrim(tipoTraslado->nombre) : QStringLiteral("NORMAL"));
+    tipo->setColor(tipoTraslado ? transfer::StringToColor(tipoTraslado->color) : QColor());
 
     // The destinations dialog, for two destinations or more; every fill sets all three elements.
     const bool several = _destinos.size() >= 2;
-    label(at, u"pnlDestino/imgTitle/Title")->setText(several ? board::kTituloProximoDestino : board::kTituloDestino);
+    label(at, u"pnlDestino/imgTitle/Title")->setText(several ? transfer::kTituloProximoDestino : transfer::kTituloDestino);
     auto *destinos = at->get<kit::Button>(u"pnlDestino/btnDestinos");
     destinos->setShown(several);
     at->find(u"pnlDestino/btnDestinosDisable")->setShown(!several);
@@ -59,13 +58,13 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
         auto *gdm = service();
         auto place = [gdm](qint32 id) {
             const auto sitio = gdm->getSitiosByID(id);
-            return board::Place{id, sitio ? sitio->nombre.value_or(QString()) : QString()};
+            return transfer::Place{id, sitio ? sitio->nombre.value_or(QString()) : QString()};
         };
-        std::vector<board::Place> places;
+        std::vector<transfer::Place> places;
         for (const auto &d : _destinos)
             places.push_back(place(d->idDestino));
         showInfo(QStringLiteral("Destinos"),
-                 board::panelDestinationsText(*_traslado, place(_traslado->idSitioOrigen), places));
+                 transfer::panelDestinationsText(*_traslado, place(_traslado->idSitioOrigen), places));
     }) : kit::Button::Action());
 
     auto *sexo = at->get<kit::Image>(u"imgSexo");
@@ -88,9 +87,9 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
             sexo->setSprite(QStringLiteral("objeto"));
         sexo->setColor(StepColors::colorNeutro);
     }
-    label(at, u"lblPaciente")->setText(board::patientName(p));
+    label(at, u"lblPaciente")->setText(transfer::patientName(p));
     if (kind == codes::PacientePersona) {
-        label(at, u"lblEdadDocumento")->setText(board::ageAndDocument(p));
+        label(at, u"lblEdadDocumento")->setText(transfer::ageAndDocument(p));
         label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
     } else {
         label(at, u"lblEdadDocumento")->setText(QString());
@@ -99,7 +98,7 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     label(at, u"pnlProgramacion/lblFecha")->setText(t.fechaHora.format(u"dd/MM"));
     label(at, u"pnlProgramacion/lblHora")->setText(t.fechaHora.format(u"HH:mm"));
     label(at, u"pnlMedioTransporte/lblMedioTransporte")
-        ->setText(t.idMedioTransporte && _transporte ? board::upperTrim(_transporte->nombre) : QString());
+        ->setText(t.idMedioTransporte && _transporte ? transfer::upperTrim(_transporte->nombre) : QString());
 
     auto *observacion = at->get<kit::Button>(u"Button");
     const QString nota = t.observacion.value_or(QString());
@@ -107,10 +106,10 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     observacion->bind(QStringLiteral("PasosManagement.observacion"),
                       nota.isEmpty() ? kit::Button::Action() : [nota] { showInfo(QStringLiteral("Observaciones"), nota); });
 
-    label(at, u"pnlOrigen/lblOrigen")->setText(_origen ? board::upperTrim(_origen->nombre) : QString());
-    label(at, u"pnlDestino/lblDestino")->setText(_destino ? board::upperTrim(_destino->nombre) : QString());
+    label(at, u"pnlOrigen/lblOrigen")->setText(_origen ? transfer::upperTrim(_origen->nombre) : QString());
+    label(at, u"pnlDestino/lblDestino")->setText(_destino ? transfer::upperTrim(_destino->nombre) : QString());
 
-    const board::AccessoryColumns columns = board::accessoryColumns(_accesoriosCuidados);
+    const transfer::AccessoryColumns columns = transfer::accessoryColumns(_accesoriosCuidados);
     label(at, u"pnlAccesoriosCuidados/lblAccesorios1")->setText(columns.first);
     label(at, u"pnlAccesoriosCuidados/lblAccesorios2")->setText(columns.second);
 }
@@ -170,7 +169,7 @@ void PasosManagement::setCuidadosAccesorios(kit::Panel *pnl, bool estado)
     QString columns[2];
     const qsizetype split = estado ? 2 : 3;
     for (qsizetype i = 0; i < _accesoriosCuidados.size(); ++i) {
-        QString name = board::upperTrim(_accesoriosCuidados[i]);
+        QString name = transfer::upperTrim(_accesoriosCuidados[i]);
         if (estado && i == _accesorioCuidadoIndex)
             name = QStringLiteral("<color=green>") + name + QStringLiteral("</color>");
         columns[i < split ? 0 : 1] += name + u'\n';

@@ -1,9 +1,9 @@
 // The step screen's element tree: the names are the ones the step screen's code and the scenarios use.
 #include "ui/steps/PasosManagement.h"
-#include "ui/steps/ReasonFields.h"
+#include "ui/transfer/ReasonFields.h"
 #include "ui/steps/StepColors.h"
 
-#include "ui/board/TrasladoPanel.h"
+#include "ui/transfer/TrasladoPanel.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/InputField.h"
@@ -43,7 +43,7 @@ kit::Panel *PasosManagement::addStepPanel(const QString &name)
 {
     auto *panel = m_root->add<kit::Panel>(name);
     panel->hide();
-    board::addTrasladoPanel(*panel);
+    transfer::addTrasladoPanel(*panel);
     return panel;
 }
 
@@ -87,7 +87,7 @@ void PasosManagement::build()
     pnlNoLectura = addStepPanel(QStringLiteral("pnlNoLectura"));
     pnlNoLectura->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué no puede leer el código?"));
     lblTipoCodigo = pnlNoLectura->add<kit::Label>(QStringLiteral("lblTipoCodigo"));
-    txtMotivoNoLectura = steps::addReasonFields(*pnlNoLectura);
+    txtMotivoNoLectura = transfer::addReasonFields(*pnlNoLectura);
     button(pnlNoLectura, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnVolverNoLectura"),
            [this] { btnVolverNoLectura(); });
     button(pnlNoLectura, QStringLiteral("btnAceptar"), QStringLiteral("SALTEAR LECTURA"),
@@ -96,7 +96,7 @@ void PasosManagement::build()
     // Delaying, and the delay under way.
     pnlDemorar = addStepPanel(QStringLiteral("pnlDemorar"));
     pnlDemorar->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se demora el traslado?"));
-    steps::addReasonFields(*pnlDemorar);
+    transfer::addReasonFields(*pnlDemorar);
     button(pnlDemorar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnDemorarVolver"),
            [this] { btnDemorarVolver(); });
     button(pnlDemorar, QStringLiteral("btnAceptar"), QStringLiteral("DEMORAR"), QStringLiteral("btnDemorarOk"),
@@ -110,7 +110,7 @@ void PasosManagement::build()
     // Cancelling with a reason.
     pnlCancelar = addStepPanel(QStringLiteral("pnlCancelar"));
     pnlCancelar->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué cancela el traslado?"));
-    txtMotivo = steps::addReasonFields(*pnlCancelar);
+    txtMotivo = transfer::addReasonFields(*pnlCancelar);
     button(pnlCancelar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnVolverCancelarClick"),
            [this] { btnVolverCancelarClick(); });
     button(pnlCancelar, QStringLiteral("btnAceptar"), QStringLiteral("CANCELAR TRASLADO"),

@@ -1,7 +1,7 @@
 #include "ui/steps/PasosManagement.h"
 
 #include "ui/steps/StepNames.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
@@ -11,7 +11,9 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
-#include "ui/scanner/ScanManagement.h"
+#include "ui/shell/BoardShell.h"
+#include "ui/shell/MenuBack.h"
+#include "ui/shell/Scanner.h"
 
 PasosManagement::PasosManagement(platform::Services &services, kit::Registry &registry, store::Storage *storage)
     : m_services(services), m_registry(registry),
@@ -20,6 +22,20 @@ PasosManagement::PasosManagement(platform::Services &services, kit::Registry &re
     build();
     m_clock = std::make_unique<TransferClock>(services, storage, *lblTiempo);
     m_registry.registerRoot(*m_root);
+    // The title button goes back from the step screen's menus.
+    auto back = [this](const char *menu, std::function<void()> action) {
+        m_backs.push_back(std::make_unique<shell::MenuBack>(QString::fromLatin1(menu), shell::MenuBack::Place::Walk,
+                                                            std::move(action)));
+    };
+    back("paso", [this] {
+        btnVolverClick();
+        if (auto *board = shell::BoardShell::current())
+            board->setMenuActual(QStringLiteral("menu"));
+    });
+    back("cancelar", [this] { btnVolverCancelarClick(); });
+    back("demorar", [this] { btnVolverClick(); });
+    back("terminar", [this] { btnTerminar(); });
+    back("sincodigo", [this] { btnVolverNoLectura(); });
 }
 
 PasosManagement::~PasosManagement() = default;
@@ -43,7 +59,7 @@ QString PasosManagement::nombreSitio(qint32 idSitio) const
 {
     auto *gdm = service();
     const auto sitio = gdm ? gdm->getSitiosByID(idSitio) : nullptr;
-    return sitio ? board::upperTrim(sitio->nombre) : QString();
+    return sitio ? transfer::upperTrim(sitio->nombre) : QString();
 }
 
 records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
@@ -57,7 +73,7 @@ records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
 QString PasosManagement::nombreAccesorio() const
 {
     const auto accesorio = accesorioActual();
-    return accesorio ? board::upperTrim(accesorio->nombre) : QString();
+    return accesorio ? transfer::upperTrim(accesorio->nombre) : QString();
 }
 
 QString PasosManagement::apellido() const
@@ -131,7 +147,7 @@ void PasosManagement::btnNuevoTrasladoClick()
 
 void PasosManagement::closeAll()
 {
-    if (auto *scan = ScanManagement::Instance())
+    if (auto *scan = shell::Scanner::current())
         scan->closeAll();
     for (kit::Panel *panel : {pnlPaso, pnlLecturaCorrecta, pnlLecturaSalteada, pnlDemorar, pnlDemorado, pnlCancelar,
                               pnlFinalizadoCancelado, pnlNoLectura, pnlNoCode})

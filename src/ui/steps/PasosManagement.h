@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "records/Records.h"
+#include "ui/shell/StepScreen.h"
 #include "ui/steps/CodeMatch.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ class InputField;
 namespace data {
 class GenericDataManagement;
 }
+namespace shell {
+class MenuBack;
+}
 namespace store {
 class Storage;
 }
@@ -35,25 +39,23 @@ class TransferClock;
 // to the end, one reading at a time. It keeps the step flags (stored with the queue's writes as the
 // walk's position; a device without one rebuilds them from the transfer's state code), writes the
 // state codes as the steps are confirmed, and owns the step panels, each of which carries the
-// transfer's detail panel "Traslado".
-//
-// The entry points the board and its title button call are virtual, so a test of the board can
-// stand in for the step screen.
-class PasosManagement : public platform::Registered<PasosManagement>, public data::StepCalls {
+// transfer's detail panel "Traslado". The board meets it as shell::StepScreen, and its title
+// button goes back from the step screen's menus through the backs registered here.
+class PasosManagement : public platform::Registered<PasosManagement>, public data::StepCalls, public shell::StepScreen {
 public:
     PasosManagement(platform::Services &services, kit::Registry &registry, store::Storage *storage = nullptr);
     ~PasosManagement() override;
 
     // Start and resume.
-    virtual void init(bool quiet);
+    void init(bool quiet) override;
     void SetDestinoInicial();
 
     // Sequencer.
     void Continuar(bool quiet);
     void btnProximoClick();
-    virtual void btnVolverClick();
+    void btnVolverClick();
     int SetDestino();
-    records::Ref<records::Traslado> getTrasladoActual() const { return _traslado; }
+    records::Ref<records::Traslado> getTrasladoActual() const override { return _traslado; }
 
     // Code checks: the reading button, then one handler per expected reading.
     void btnLeerClick();
@@ -72,7 +74,7 @@ public:
     // Skipped readings.
     void btnNoLecturaClick();
     void btnContinuarNoLectura();
-    virtual void btnVolverNoLectura();
+    void btnVolverNoLectura();
 
     // Delay, cancel and finish.
     void btnDemorarClick();
@@ -82,10 +84,10 @@ public:
     void onTerminarDemoraOk(qint32 idEstado) override;
     void onTerminarDemoraSinPausa() override;
     void btnCancelarClick();
-    virtual void btnVolverCancelarClick();
+    void btnVolverCancelarClick();
     void btnConfirmarCancelar();
     void onTrasladoFinalizado();
-    virtual void btnTerminar();
+    void btnTerminar();
 
     // Detail panel.
     void populateTraslado(kit::Panel *pnl);
@@ -96,15 +98,15 @@ public:
     void setPaciente(kit::Panel *pnl, bool estado);
 
     // The session ends (logout): every panel of the step screen closes, nothing is written.
-    virtual void closeAll();
+    void closeAll() override;
     // The service says the transfer walked has ended (cancelled or reassigned at the console):
     // the walk closes as at a logout, nothing written, and its clock is forgotten.
-    virtual void closeWalk();
+    void closeWalk() override;
     // A transfer was assigned while the bearer walks: the banner stays until tapped.
-    void showNuevoTraslado();
+    void showNuevoTraslado() override;
     void btnNuevoTrasladoClick();
     // Any panel of the step screen is on screen, or the scanner opened from it.
-    bool isShown() const;
+    bool isShown() const override;
 
     // The layout, under the root element "PasosManagement".
     kit::Element *root() const { return m_root.get(); }
@@ -217,5 +219,6 @@ private:
     kit::Registry &m_registry;
     std::unique_ptr<kit::Element> m_root;
     std::unique_ptr<TransferClock> m_clock;
+    std::vector<std::unique_ptr<shell::MenuBack>> m_backs;
     QString m_lastMissing; // what a quiet start found missing, logged once
 };

@@ -1,12 +1,12 @@
 // The sequencer: which step comes next, its texts and highlights, the confirmations and the legs.
 #include "ui/steps/PasosManagement.h"
 #include "ui/steps/StepNames.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/Label.h"
@@ -98,7 +98,7 @@ bool PasosManagement::sitioConCodigo(qint32 idSitio, bool origen) const
 
 void PasosManagement::Continuar(bool quiet)
 {
-    auto *menu = MenuManagement::Instance();
+    auto *menu = shell::BoardShell::current();
     if (!quiet) {
         if (menu)
             menu->setMenuActual(QStringLiteral("paso"));
@@ -171,7 +171,7 @@ QString PasosManagement::stepElement(const QString &paso, bool conCodigo) const
     auto *gdm = service();
     if (paso == u"MedioTransporte") {
         const auto medio = gdm && _traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*_traslado->idMedioTransporte) : nullptr;
-        return medio ? board::upperTrim(medio->nombre) : QString();
+        return medio ? transfer::upperTrim(medio->nombre) : QString();
     }
     if (paso == u"AccesorioCuidado")
         return _accesoriosCuidados.value(_accesorioCuidadoIndex).toUpper();
@@ -190,7 +190,7 @@ void PasosManagement::showStep(const QString &paso, bool conCodigo)
 {
     _queEscanear = paso;
     const StepText *t = textsOf(paso, conCodigo);
-    if (auto *menu = MenuManagement::Instance())
+    if (auto *menu = shell::BoardShell::current())
         menu->setEstadoTraslado(t->header.toString());
     lblAccion->setText(t->accion.toString());
     lblLea->setText(t->lea.toString());
@@ -416,9 +416,8 @@ void PasosManagement::btnProximoClick()
 void PasosManagement::backToBoard()
 {
     m_clock->stop();
-    if (auto *menu = MenuManagement::Instance()) {
-        menu->_trasladoEnCurso.reset();
-        menu->populateGrid();
+    if (auto *menu = shell::BoardShell::current()) {
+        menu->clearTrasladoEnCurso(); // and rebuilds the cards
         menu->StartRefresh();
         menu->setMenuActual(QStringLiteral("menu"));
     }

@@ -1,10 +1,10 @@
 // Skipped readings: a reading the bearer cannot make counts as confirmed once a reason is given.
 #include "ui/steps/PasosManagement.h"
-#include "ui/steps/ReasonFields.h"
+#include "ui/transfer/ReasonFields.h"
 
 #include "data/GenericDataManagement.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Label.h"
@@ -44,7 +44,7 @@ const Skip *skipOf(const QString &paso)
 
 void setMenu(const QString &name)
 {
-    if (auto *menu = MenuManagement::Instance())
+    if (auto *menu = shell::BoardShell::current())
         menu->setMenuActual(name);
 }
 
@@ -57,14 +57,14 @@ void PasosManagement::btnNoLecturaClick()
     if (const Skip *skip = skipOf(_queEscanear))
         lblTipoCodigo->setText(skip->tipoCodigo.toString());
     if (auto *gdm = service())
-        steps::fillReasons(*pnlNoLectura, gdm->getMotivos(codes::ClaseNoLectura));
+        transfer::fillReasons(*pnlNoLectura, gdm->getMotivos(codes::ClaseNoLectura));
     pnlNoLectura->show();
     txtMotivoNoLectura->focus();
 }
 
 void PasosManagement::btnContinuarNoLectura()
 {
-    const auto reason = steps::takeReason(*pnlNoLectura);
+    const auto reason = transfer::takeReason(*pnlNoLectura);
     if (!reason) {
         if (auto *dialogs = DialogManagement::Instance())
             dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING, QStringLiteral("Motivo"),

@@ -5,7 +5,7 @@
 #include "data/GenericDataManagement.h"
 #include "platform/Log.h"
 #include "records/Codes.h"
-#include "ui/board/MenuManagement.h"
+#include "ui/shell/BoardShell.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Panel.h"
@@ -91,7 +91,7 @@ void PasosManagement::init(bool quiet)
     // wristband at the origin, a site without a code): only the open screen moves the walk on.
     if (quiet && isShown())
         return;
-    auto *menu = MenuManagement::Instance();
+    auto *menu = shell::BoardShell::current();
     auto *gdm = service();
 
     pnlNoCode->hide();
@@ -100,7 +100,7 @@ void PasosManagement::init(bool quiet)
     _PacienteEndChecked = _DestinoChecked = _RetornoChecked = false;
     _isInPaciente = false;
 
-    _traslado = menu ? menu->_trasladoEnCurso : nullptr;
+    _traslado = menu ? menu->trasladoEnCurso() : nullptr;
     if (!_traslado || !gdm)
         return;
     _paciente = gdm->getPacienteByCodigo(_traslado->numeroAdmision);

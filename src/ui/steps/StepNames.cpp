@@ -1,12 +1,12 @@
 #include "ui/steps/StepNames.h"
 
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 
 namespace steps {
 
 QString nombrePaciente(const records::Paciente &paciente)
 {
-    return board::upperTrim(paciente.apellido) + QStringLiteral(", ") + board::upperTrim(paciente.nombre);
+    return transfer::upperTrim(paciente.apellido) + QStringLiteral(", ") + transfer::upperTrim(paciente.nombre);
 }
 
 } // namespace steps

@@ -21,12 +21,12 @@ ElementPanel {
     PanelLoader {
         element: screen.el("pnlNoLectura")
         anchors.fill: parent
-        sourceComponent: BoardReasonPanel { ui: screen.ui; base: "PasosManagement/pnlNoLectura" }
+        sourceComponent: ReasonPanel { ui: screen.ui; base: "PasosManagement/pnlNoLectura" }
     }
     PanelLoader {
         element: screen.el("pnlDemorar")
         anchors.fill: parent
-        sourceComponent: BoardReasonPanel { ui: screen.ui; base: "PasosManagement/pnlDemorar" }
+        sourceComponent: ReasonPanel { ui: screen.ui; base: "PasosManagement/pnlDemorar" }
     }
     PanelLoader {
         element: screen.el("pnlDemorado")
@@ -36,7 +36,7 @@ ElementPanel {
     PanelLoader {
         element: screen.el("pnlCancelar")
         anchors.fill: parent
-        sourceComponent: BoardReasonPanel { ui: screen.ui; base: "PasosManagement/pnlCancelar" }
+        sourceComponent: ReasonPanel { ui: screen.ui; base: "PasosManagement/pnlCancelar" }
     }
     PanelLoader {
         element: screen.el("pnlFinalizadoCancelado")

@@ -59,7 +59,7 @@ struct Walk {
     {
         return root.text(QStringLiteral("DialogManagement/pnlDialogSimple/%1").arg(QLatin1String(part)));
     }
-    BoardRoot root; // now: 6 May 2024 10:00
+    WalkRoot root; // now: 6 May 2024 10:00
     Ref<Traslado> walked;
 };
 

@@ -1,15 +1,17 @@
 // The rules behind a card, as tables: its kind, the current leg, the accessory columns and cuts,
 // the destinations dialogs and the colour of a transfer type.
 #include "BoardTestSupport.h"
+#include "ui/transfer/TypeColor.h"
 
 #include "ui/board/BoardColors.h"
 #include "ui/board/CardKind.h"
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 
 #include <gtest/gtest.h>
 
 using namespace boardtest;
 using namespace board;
+using namespace transfer;
 
 TEST(CardRules, KindFollowsStateThenTimeThenStartOrder)
 {
@@ -177,12 +179,12 @@ TEST(CardRules, TypeColourParsesHtmlThenNamesThenFallsBack)
         {QStringLiteral("#f008"), QColor(255, 0, 0, 136)},
         {QStringLiteral("purple"), QColor(128, 0, 128)},
         {QStringLiteral("Blue"), QColor(0, 0, 255)}, // the parser knows it before the named fields
-        {QStringLiteral("#12345"), BoardColors::_color_sincolor},
-        {QStringLiteral("sin color"), BoardColors::_color_sincolor},
-        {std::nullopt, BoardColors::_color_sincolor},
+        {QStringLiteral("#12345"), transfer::TypeColors::_color_sincolor},
+        {QStringLiteral("sin color"), transfer::TypeColors::_color_sincolor},
+        {std::nullopt, transfer::TypeColors::_color_sincolor},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.value_or("<none>").toStdString());
-        EXPECT_EQ(root.menu.StringToColor(c.name), c.colour);
+        EXPECT_EQ(transfer::StringToColor(c.name), c.colour);
     }
 }

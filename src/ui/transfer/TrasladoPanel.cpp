@@ -1,11 +1,11 @@
-#include "ui/board/TrasladoPanel.h"
+#include "ui/transfer/TrasladoPanel.h"
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Panel.h"
 
-namespace board {
+namespace transfer {
 
 namespace {
 
@@ -58,4 +58,4 @@ kit::Panel *addTrasladoPanel(kit::Element &parent)
     return panel;
 }
 
-} // namespace board
+} // namespace transfer

@@ -8,7 +8,7 @@
 // The texts a transfer's summary shows, shared by the board's cards, its detail panels and the step
 // screen's: names in capitals and cut, accessories in two columns, the current leg, and the
 // destinations dialog.
-namespace board {
+namespace transfer {
 
 constexpr int kPatientNameLimit = 28;
 constexpr int kAccessoryNameLimit = 29;
@@ -55,4 +55,4 @@ QString cardDestinationsText(const records::Traslado &traslado, const Place &ori
 QString panelDestinationsText(const records::Traslado &traslado, const Place &origin,
                               const std::vector<Place> &destinations);
 
-} // namespace board
+} // namespace transfer

@@ -11,7 +11,7 @@ class InputField;
 
 // A reason panel of the step screen: the drop-down "pnlElementos/Dropdown", whose first option asks
 // for the typed text, and the free text field "pnlElementos/txtMotivo".
-namespace steps {
+namespace transfer {
 
 // Adds both under the panel; returns the text field.
 kit::InputField *addReasonFields(kit::Panel &panel);
@@ -21,4 +21,4 @@ void fillReasons(kit::Panel &panel, const records::RefList<records::Motivo> &mot
 // None when that text is blank.
 std::optional<QString> takeReason(kit::Panel &panel);
 
-} // namespace steps
+} // namespace transfer

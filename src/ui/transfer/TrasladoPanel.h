@@ -11,7 +11,7 @@ class Panel;
 // origin, destination and accessories. The board's cards carry it, and every panel that shows one
 // transfer in full carries it as the element "Traslado" (drawn by TrasladoPanel.qml). The elements
 // start empty and shown; each screen's own fill decides what they say.
-namespace board {
+namespace transfer {
 
 // The summary's elements, added straight under `into`:
 //   "pnlColorTraslado/lblTipoTraslado"                 Label   transfer type (its colour is the type's)
@@ -35,4 +35,4 @@ kit::Panel *addTrasladoPanel(kit::Element &parent);
 inline const QString kTituloDestino = QStringLiteral("Destino");
 inline const QString kTituloProximoDestino = QStringLiteral("Próximo destino");
 
-} // namespace board
+} // namespace transfer

@@ -1,11 +1,11 @@
-#include "ui/board/TrasladoTexts.h"
+#include "ui/transfer/TrasladoTexts.h"
 
 #include "records/Codes.h"
 #include "server/UtilsManagement.h"
 
 #include <QTextBoundaryFinder>
 
-namespace board {
+namespace transfer {
 
 using namespace records;
 
@@ -158,4 +158,4 @@ QString panelDestinationsText(const Traslado &traslado, const Place &origin, con
     return text;
 }
 
-} // namespace board
+} // namespace transfer

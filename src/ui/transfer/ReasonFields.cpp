@@ -1,10 +1,10 @@
-#include "ui/steps/ReasonFields.h"
+#include "ui/transfer/ReasonFields.h"
 
 #include "ui/kit/Dropdown.h"
 #include "ui/kit/InputField.h"
 #include "ui/kit/Panel.h"
 
-namespace steps {
+namespace transfer {
 
 kit::InputField *addReasonFields(kit::Panel &panel)
 {
@@ -43,4 +43,4 @@ std::optional<QString> takeReason(kit::Panel &panel)
     return motivo->text();
 }
 
-} // namespace steps
+} // namespace transfer
