@@ -37,10 +37,7 @@ DeviceSession::DeviceSession(platform::Services &services, store::Storage &stora
     : m_services(services), m_storage(storage), m_queue(queue), m_serviceUrl(withoutTrailingSlash(std::move(serviceUrl)))
 {
     load();
-    connect(&queue, &ExecutionQueueState::pendingChanged, this, [this](int pending) {
-        if (pending == 0)
-            endWhenSent();
-    });
+    connect(&queue, &ExecutionQueueState::pendingChanged, this, [this] { endWhenSent(); });
     endWhenSent(); // a logout of an earlier run whose writes have gone since
 }
 
@@ -52,7 +49,23 @@ DeviceSession::~DeviceSession()
 
 QByteArray DeviceSession::authorization() const
 {
-    return m_token.isEmpty() ? QByteArray() : QByteArrayLiteral("Bearer ") + m_token.toLatin1();
+    return authorizationFor(0);
+}
+
+QByteArray DeviceSession::authorizationFor(qint32 author) const
+{
+    const QString token = tokenFor(author);
+    return token.isEmpty() ? QByteArray() : QByteArrayLiteral("Bearer ") + token.toLatin1();
+}
+
+QString DeviceSession::tokenFor(qint32 author) const
+{
+    if (author == 0 || author == m_bearer)
+        return m_token;
+    for (const Earlier &earlier : m_earlier)
+        if (earlier.bearer == author)
+            return earlier.token;
+    return {};
 }
 
 void DeviceSession::logIn(const QString &usuario, const QString &password, Done done)
@@ -136,18 +149,28 @@ DeviceSession::Result DeviceSession::judge(const platform::HttpResponse &respons
 
 void DeviceSession::adopt(const QString &token, qint32 idUsuario)
 {
-    // Writes queued with a token that was to end go with this one now: nothing waits for it.
-    const QStringList ending = std::exchange(m_ending, {});
+    // The bearer's own writes go with their new token from now on; a token of theirs that was to
+    // end is no longer needed by any of them.
+    std::erase_if(m_earlier, [idUsuario](const Earlier &earlier) { return earlier.bearer == idUsuario; });
+    if (!m_token.isEmpty() && m_bearer != idUsuario) {
+        // Another bearer at this phone: the writes queued until now are the earlier bearer's, and
+        // go with their token, which ends once they are sent.
+        m_earlier.push_back({m_token, m_bearer});
+        if (!m_ending.contains(m_token))
+            m_ending << m_token;
+        m_services.log.line(QStringLiteral("DEVICE token of bearer %1 kept until the writes queued while they were logged "
+                                           "in are sent")
+                                .arg(m_bearer));
+    }
     m_token = token;
     m_bearer = idUsuario;
+    m_ending.removeAll(token);
     save();
     m_services.log.line(QStringLiteral("DEVICE token of bearer %1 held").arg(idUsuario));
-    for (const QString &old : ending)
-        if (old != token)
-            sendEnd(old);
     // Writes the service refused to the last token go with this one.
     if (auto *queue = SessionManagement::Instance())
         queue->resumeAfterLogin();
+    endWhenSent();
 }
 
 void DeviceSession::end()
@@ -159,15 +182,28 @@ void DeviceSession::end()
     endWhenSent();
 }
 
+QStringList DeviceSession::dueToEnd()
+{
+    if (m_ending.isEmpty())
+        return {};
+    auto *queue = SessionManagement::Instance();
+    if (!queue)
+        return m_queue.pending() > 0 ? QStringList() : m_ending;
+    QStringList due = m_ending;
+    for (const auto &[author, writes] : queue->pendingByAuthor())
+        due.removeAll(tokenFor(author));
+    return due;
+}
+
 void DeviceSession::endWhenSent()
 {
-    if (m_ending.isEmpty() || m_queue.pending() > 0 || m_grace.active())
+    if (m_grace.active() || dueToEnd().isEmpty())
         return;
     auto watch = m_life.watch();
     m_grace = m_services.scheduler.once(endGrace, [this, watch] {
-        if (!LifeToken::alive(watch) || m_queue.pending() > 0)
+        if (!LifeToken::alive(watch))
             return;
-        for (const QString &token : m_ending)
+        for (const QString &token : dueToEnd())
             sendEnd(token);
     });
 }
@@ -203,6 +239,7 @@ void DeviceSession::sendEnd(const QString &token)
         }
         m_services.log.line(QStringLiteral("DEVICE session ended at the service"));
         m_ending.removeAll(token);
+        std::erase_if(m_earlier, [&token](const Earlier &earlier) { return earlier.token == token; });
         if (token == m_token) {
             m_token.clear();
             m_bearer = 0;
@@ -247,6 +284,10 @@ void DeviceSession::load()
         for (const auto &t : ending)
             if (t.is_string())
                 m_ending << QString::fromStdString(t.get<std::string>());
+    if (const Json earlier = held.value("anteriores", Json()); earlier.is_array())
+        for (const auto &e : earlier)
+            if (e.is_object() && e.value("token", Json()).is_string() && e.value("idUsuario", Json()).is_number_integer())
+                m_earlier.push_back({QString::fromStdString(e["token"].get<std::string>()), e["idUsuario"].get<qint32>()});
 }
 
 void DeviceSession::save()
@@ -254,7 +295,10 @@ void DeviceSession::save()
     Json ending = Json::array();
     for (const QString &t : m_ending)
         ending.push_back(t.toStdString());
-    const Json held = {{"token", m_token.toStdString()}, {"idUsuario", m_bearer}, {"terminar", ending}};
+    Json earlier = Json::array();
+    for (const Earlier &e : m_earlier)
+        earlier.push_back({{"token", e.token.toStdString()}, {"idUsuario", e.bearer}});
+    const Json held = {{"token", m_token.toStdString()}, {"idUsuario", m_bearer}, {"terminar", ending}, {"anteriores", earlier}};
     // On the worker, away from the login's frames: until it lands, a read gives these bytes.
     m_storage.replaceInBackground(QLatin1String(fileName),
                                   m_storage.cipher().seal(QByteArray::fromStdString(held.dump()), sealedAs));

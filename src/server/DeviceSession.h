@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace store {
 class Storage;
@@ -22,8 +23,10 @@ class ExecutionQueueState;
 // The device's session with a service that gives device tokens: the token of the bearer logged in
 // here, kept sealed in the private data directory like the push token and sent with every read and
 // queued write; got at an online login, traded for a new one at the remembered bearer's return,
-// ended at logout once the writes made with it have been sent. A service that answers 404 to the
-// session route speaks the bare contract only, and the device then works without tokens.
+// ended at logout once the writes made with it have been sent. Phones are shared: when another
+// bearer logs in, the earlier bearer's token is kept, sealed too, for the writes queued while they
+// were logged in, and ended once those are sent. A service that answers 404 to the session route
+// speaks the bare contract only, and the device then works without tokens.
 class DeviceSession : public QObject, public platform::Registered<DeviceSession> {
     Q_OBJECT
 public:
@@ -55,6 +58,12 @@ public:
     QByteArray authorization() const;
     // Whose token is held; 0 for none.
     qint32 bearer() const { return m_token.isEmpty() ? 0 : m_bearer; }
+    // What a queued write goes with: the token of its author (UpdateComponent::author), the one
+    // held when the author is not known, nothing when the author's token is no longer held.
+    QByteArray authorizationFor(qint32 author) const;
+    // Whether the write's author is a bearer who was logged in here before the one whose token is
+    // held now: a 401 then says their token is no longer good, not that this bearer must log in.
+    bool earlierBearer(qint32 author) const { return author != 0 && bearer() != 0 && author != bearer(); }
     // Every read's answer passes here, with the Authorization it was sent with: a 401 for the
     // token held means it opens nothing any more. (A queued write's 401 holds the queue, which
     // this session's next token lets go.)
@@ -65,6 +74,12 @@ signals:
     void ended();
 
 private:
+    struct Earlier {
+        QString token;
+        qint32 bearer = 0;
+    };
+    QString tokenFor(qint32 author) const;
+    QStringList dueToEnd();
     void post(const QByteArray &authorization, const QByteArray &body, Done done);
     Result judge(const platform::HttpResponse &response);
     void adopt(const QString &token, qint32 idUsuario);
@@ -81,7 +96,8 @@ private:
     qint32 m_bearer = 0;
     bool m_busy = false;
     bool m_endedDue = false;
-    QStringList m_ending;     // tokens to end once the writes before their end are sent
+    std::vector<Earlier> m_earlier; // earlier bearers' tokens, for the writes queued while they were logged in
+    QStringList m_ending;           // tokens to end once no queued write goes with them
     QStringList m_endsInFlight;
     platform::TimerHandle m_retry;
     platform::TimerHandle m_grace;

@@ -90,6 +90,9 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     // A write made before the start must not replace the file that holds the last run's writes.
     loadPending();
     uc->executing = false;
+    // It goes with the token of the bearer logged in now, even once another has logged in here.
+    if (auto *device = DeviceSession::Instance(); device && uc->author == 0)
+        uc->author = device->bearer();
     _serialization.data.push_back(uc);
     const bool saved = _serialization.append(uc);
     m_stored = saved;
@@ -126,6 +129,14 @@ int SessionManagement::pendingFor(const QString &call) const
 {
     return int(std::count_if(_serialization.data.begin(), _serialization.data.end(),
                              [&call](const UpdateComponentRef &uc) { return uc->call == call; }));
+}
+
+std::map<qint32, int> SessionManagement::pendingByAuthor() const
+{
+    std::map<qint32, int> writes;
+    for (const UpdateComponentRef &uc : _serialization.data)
+        ++writes[uc->author];
+    return writes;
 }
 
 void SessionManagement::CheckExecutionQueue()
@@ -165,13 +176,13 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
     request.headerValue = QByteArrayLiteral("application/json");
     request.timeout = m_timeout;
     if (auto *device = DeviceSession::Instance())
-        request.authorization = device->authorization();
+        request.authorization = device->authorizationFor(uc->author);
 
     const quint64 attempt = ++m_attempt;
     auto watch = m_life.watch();
-    auto answer = [this, watch, uc, attempt](const platform::HttpResponse &response) {
+    auto answer = [this, watch, uc, attempt, sentWith = request.authorization](const platform::HttpResponse &response) {
         if (LifeToken::alive(watch))
-            finishSend(uc, attempt, response);
+            finishSend(uc, attempt, response, sentWith);
     };
 
     if (!url) {
@@ -196,7 +207,8 @@ void SessionManagement::Save(const UpdateComponentRef &uc)
     }
 }
 
-void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response)
+void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response,
+                                   const QByteArray &sentWith)
 {
     if (attempt != m_attempt || !uc->executing)
         return; // a late answer for an attempt already given up
@@ -206,7 +218,7 @@ void SessionManagement::finishSend(const UpdateComponentRef &uc, quint64 attempt
     if (outcome.verdict == WriteOutcome::Verdict::Superseded)
         return dropSuperseded(uc, *outcome.idTraslado, outcome.why, response.body);
     if (outcome.verdict == WriteOutcome::Verdict::Held)
-        return hold(uc, outcome.why);
+        return refusedCredentials(uc, outcome.why, sentWith);
     if (outcome.verdict != WriteOutcome::Verdict::Accepted) {
         log.line(QStringLiteral("EQ EXECUTION ERROR : ") + outcome.why);
         uc->executing = false;

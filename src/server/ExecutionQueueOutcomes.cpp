@@ -1,3 +1,4 @@
+#include "DeviceSession.h"
 #include "QueueFile.h"
 #include "SessionManagement.h"
 #include "TransferStateWrite.h"
@@ -18,25 +19,31 @@ namespace {
 constexpr int refusalsForGood = 3;
 } // namespace
 
-bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why)
+bool SessionManagement::keepRefused(const UpdateComponentRef &uc)
 {
-    if (m_refusalsInARow < refusalsForGood)
-        return false;
-    platform::Log &log = m_services.log;
-    const QString path = m_storage.path(m_refused.file());
     // Kept first, durably; only then does the queue let it go, so a crash between the two saves
     // leaves the write in both files, never in neither.
     m_refused.data.push_back(uc);
     if (!m_refused.Save()) {
         m_refused.data.pop_back();
-        log.line(QStringLiteral("EQ refused write %1 stays at the head: %2 cannot be written").arg(uc->call, path));
+        m_services.log.line(QStringLiteral("EQ refused write %1 stays at the head: %2 cannot be written")
+                                .arg(uc->call, m_storage.path(m_refused.file())));
         return false;
     }
     removeHead(uc);
     _serialization.sync();
-    log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 refused %3 times in a row (%4); moved to %5")
-                 .arg(uc->method, uc->call).arg(refusalsForGood).arg(why, path));
     m_state.setRefused(int(m_refused.data.size()) + m_refusedUnreadable);
+    return true;
+}
+
+bool SessionManagement::setAsideIfRefusedForGood(const UpdateComponentRef &uc, const QString &why)
+{
+    if (m_refusalsInARow < refusalsForGood || !keepRefused(uc))
+        return false;
+    m_services.log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 refused %3 times in a row (%4); moved to %5")
+                            .arg(uc->method, uc->call)
+                            .arg(refusalsForGood)
+                            .arg(why, m_storage.path(m_refused.file())));
     return true;
 }
 
@@ -94,6 +101,41 @@ void SessionManagement::dropSuperseded(const UpdateComponentRef &uc, qint32 idTr
     emit m_state.sendEnded(false, true);
     emit m_state.superseded(idTraslado, body);
     sendNextAtOnce();
+}
+
+void SessionManagement::refusedCredentials(const UpdateComponentRef &uc, const QString &why, const QByteArray &sentWith)
+{
+    auto *device = DeviceSession::Instance();
+    if (!device)
+        return hold(uc, why);
+    platform::Log &log = m_services.log;
+    if (sentWith != device->authorizationFor(uc->author)) {
+        // A login traded the token while the write was on its way: it goes again, with the new one.
+        log.line(QStringLiteral("EQ EXECUTION ERROR : %1; the device holds a newer token for it, sent again").arg(why));
+        uc->executing = false;
+        log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+        emit m_state.sendEnded(false, true);
+        return sendNextAtOnce();
+    }
+    if (!device->earlierBearer(uc->author))
+        return hold(uc, why);
+    // The bearer at the phone now is not held up behind writes no token of theirs can send.
+    log.line(QStringLiteral("EQ EXECUTION ERROR : ") + why);
+    uc->executing = false;
+    if (uc->onError)
+        runGuarded(log, QStringLiteral("EQ error callback for ") + uc->call, [&] { uc->onError(why); });
+    m_refusalsInARow = 0;
+    const bool kept = keepRefused(uc);
+    if (kept)
+        log.line(QStringLiteral("EQ EXECUTION REFUSED : %1 %2 of bearer %3, queued before bearer %4 logged in here: the "
+                                "service no longer takes bearer %3's token (%5); moved to %6")
+                     .arg(uc->method, uc->call)
+                     .arg(uc->author)
+                     .arg(device->bearer())
+                     .arg(why, m_storage.path(m_refused.file())));
+    log.line(QStringLiteral("EQ EXECUTION LIBERADO"));
+    emit m_state.sendEnded(false, true);
+    kept ? sendNextAtOnce() : retryLater();
 }
 
 void SessionManagement::hold(const UpdateComponentRef &uc, const QString &why)

@@ -11,7 +11,7 @@ namespace server::queuefile {
 
 namespace {
 
-const QByteArray headerLine = QByteArrayLiteral("camillero-queue 3");
+const QByteArray headerLine = QByteArrayLiteral("camillero-queue 4");
 const QByteArray callKeptAsIs = QByteArrayLiteral("/?&=:");
 const QString notOpened = QStringLiteral("damaged, or sealed by another device");
 
@@ -106,7 +106,8 @@ void readLine(Reading &r, int index, const QByteArray &line, const platform::Cip
         r.lastIntactLine = index;
         return;
     }
-    const bool numbered = (kind == 'Q' && fields.size() == 7) || (kind == 'P' && fields.size() == 5);
+    // A write of the form before authors were kept has one field less.
+    const bool numbered = (kind == 'Q' && (fields.size() == 7 || fields.size() == 8)) || (kind == 'P' && fields.size() == 5);
     if (kind == 'D' && fields.size() == 3) {
         const auto number = numberIn(fields[1]);
         const auto plain = number ? openLast(line, fields, cipher) : std::nullopt;
@@ -134,6 +135,12 @@ void readLine(Reading &r, int index, const QByteArray &line, const platform::Cip
         item->method = QString::fromLatin1(fields[4]);
         item->call = QUrl::fromPercentEncoding(fields[5]);
         item->payload = QString::fromUtf8(*plain);
+        if (fields.size() == 8) {
+            bool ok = false;
+            item->author = fields[6].toInt(&ok);
+            if (!ok || item->author < 0)
+                return setAside(r, index, line, why, false);
+        }
         if (!writable(*item, &why))
             return setAside(r, index, line, why, false);
         entry.item = std::move(item);
@@ -210,6 +217,7 @@ QByteArray encodeItem(const UpdateComponent &item, quint64 number, const platfor
     QByteArray clear = "Q " + QByteArray::number(number) + ' ' + QByteArray::number(number - 1) + ' ';
     clear += flagsOf(item);
     clear += ' ' + item.method.toLatin1() + ' ' + QUrl::toPercentEncoding(item.call, callKeptAsIs);
+    clear += ' ' + QByteArray::number(item.author);
     return sealedField(clear, item.payload.toUtf8(), cipher);
 }
 
@@ -239,7 +247,7 @@ Contents decode(const QByteArray &bytes, const platform::Cipher &cipher)
     const QList<QByteArray> lines = linesOf(bytes);
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray &line = lines[i];
-        if (line.isEmpty() || line == headerLine || line == "camillero-queue 2")
+        if (line.isEmpty() || line == headerLine || line == "camillero-queue 3" || line == "camillero-queue 2")
             continue;
         readLine(r, i, line, cipher);
     }

@@ -3,16 +3,17 @@
 // The byte form of the queue's files: a first line naming the form, then one line per entry,
 // added at the end as things happen and rewritten whole now and then:
 //
-//     Q <n> <n-1> <flags> <method> <call> <sealed payload>    a write
-//     P <n> <n-1> <idTraslado> <sealed record>                 where the walk of a transfer stands
-//     D <n> <seal>                                             write n has left the queue
+//     Q <n> <n-1> <flags> <method> <call> <author> <sealed payload>    a write
+//     P <n> <n-1> <idTraslado> <sealed record>                          where the walk of a transfer stands
+//     D <n> <seal>                                                      write n has left the queue
 //
+// The author is the bearer logged in when the write was queued, whose token it goes with.
 // Writes and positions are numbered one after another from 1, each sealed with its number and its
 // predecessor's (everything before its sealed part is associated data), so a missing, repeated or
 // moved line is found and named by its number; a damaged byte costs the one line that holds it,
 // and an edited method or call no longer opens. A removal mark is sealed too: a damaged one must
-// never take a write with it. Files of the earlier forms (a line per write without numbers, or one
-// JSON document) are still read.
+// never take a write with it. Files of the earlier forms (numbered lines without the author, a line
+// per write without numbers, or one JSON document) are still read.
 
 #include "UpdateComponent.h"
 #include "platform/KeyStore.h"

@@ -15,6 +15,7 @@
 #include <QString>
 #include <chrono>
 #include <deque>
+#include <map>
 
 namespace server {
 
@@ -86,6 +87,8 @@ public:
     const ExecutionQueueState &state() const { return m_state; }
     // How many pending writes (the one in flight included) go to exactly this call.
     int pendingFor(const QString &call) const;
+    // How many pending writes each author has (UpdateComponent::author; 0: not known).
+    std::map<qint32, int> pendingByAuthor() const;
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     // After a 401 the queue holds its writes (state().held()); a login that brings new
@@ -114,7 +117,8 @@ private:
     void loadPending(); // the file's writes, once, before the first add or the start
     void CheckExecutionQueue();
     void Save(const UpdateComponentRef &uc); // the send routine of one item
-    void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response);
+    void finishSend(const UpdateComponentRef &uc, quint64 attempt, const platform::HttpResponse &response,
+                    const QByteArray &sentWith);
     // The pump: the head goes out at the start, at an add and after a success, and 0.2 s after a
     // failure; nothing wakes it while the queue is empty or a send is in flight.
     void sendNextAtOnce();
@@ -133,8 +137,15 @@ private:
     // A 409 to a write of a transfer's state: it and the later writes of that transfer's state
     // leave the queue unsent, each logged, and the screens hear the service's record.
     void dropSuperseded(const UpdateComponentRef &uc, qint32 idTraslado, const QString &why, const QByteArray &body);
-    // A 401: the head stays, nothing is sent until resumeAfterLogin().
+    // A 401 to the write sent with `sentWith`: sent again when the device holds a newer token for
+    // its author; set aside as refused when its author logged in before the bearer logged in now
+    // (their token is no longer good); otherwise held.
+    void refusedCredentials(const UpdateComponentRef &uc, const QString &why, const QByteArray &sentWith);
+    // The head stays, nothing is sent until resumeAfterLogin().
     void hold(const UpdateComponentRef &uc, const QString &why);
+    // Into the refused-writes file, durably, and out of the queue; false (logged) when the file
+    // cannot be written, and the write stays at the head.
+    bool keepRefused(const UpdateComponentRef &uc);
     void notePending() { m_state.setPending(int(_serialization.data.size())); }
     // A write the application never makes (a method or call found edited in the file) is kept
     // aside in the queue file's NAME.corrupt and never sent; the next write goes on.

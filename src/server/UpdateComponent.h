@@ -16,6 +16,9 @@ struct UpdateComponent {
     std::function<void(const QString &)> onOk;    // memory only
     std::function<void(const QString &)> onError; // memory only
     bool executing = false;
+    // The bearer logged in when it was queued: it goes with that bearer's device token. 0: none
+    // known (no token then, or queued by a version that did not keep it).
+    qint32 author = 0;
 };
 
 using UpdateComponentRef = std::shared_ptr<UpdateComponent>;

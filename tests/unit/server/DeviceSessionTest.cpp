@@ -146,28 +146,58 @@ TEST(DeviceSession, LogoutEndsTheTokenOnceTheWritesMadeWithItAreSent)
     EXPECT_TRUE(again.authorization().isEmpty());
 }
 
-TEST(DeviceSession, ANewLoginEndsATokenLeftToEndAndLetsTheHeldQueueGo)
+// Held for a login, the queue goes on with the next one: a write of the bearer's own goes with their
+// new token; one of a bearer who logged in before goes with theirs, which the service refused, and
+// is set aside so the bearer at the phone now is not held up behind it.
+TEST(DeviceSession, ANewLoginLetsTheHeldQueueGo)
+{
+    for (const bool sameBearer : {true, false}) {
+        SCOPED_TRACE(sameBearer ? "the same bearer" : "another bearer");
+        Session s;
+        s.logIn();
+        s.session->StartExecutionQueue();
+        s.add(QStringLiteral("/UsuariosCamilleros/7"), QStringLiteral(R"({"idUsuario":7,"activo":false})"));
+        s.http.replyStatus(401, "{}");
+        ASSERT_TRUE(s.session->state().held());
+        s.device->end();
+
+        s.device->logIn(QStringLiteral("bea"), QStringLiteral("clave"), s.keep());
+        s.http.replyStatus(200, sameBearer ? R"({"token":"de-nuevo","idUsuario":7})" : R"({"token":"de-bea","idUsuario":8})");
+        EXPECT_FALSE(s.session->state().held());
+        ASSERT_EQ(s.http.pendingCount(), 1);
+        EXPECT_EQ(s.http.pending().method, "PUT");
+        EXPECT_EQ(s.http.pending().authorization, sameBearer ? "Bearer de-nuevo" : "Bearer t0k3n-de-ana");
+        s.http.replyStatus(sameBearer ? 200 : 401, "{}");
+        EXPECT_EQ(s.session->state().pending(), 0);
+        EXPECT_EQ(s.session->state().refused(), sameBearer ? 0 : 1);
+        EXPECT_FALSE(s.session->state().held());
+
+        // The token left to end goes once nothing queued needs it.
+        s.scheduler.advance(5s);
+        ASSERT_EQ(s.requestsTo("DELETE", "/Dispositivos/Sesion"), 1);
+        EXPECT_EQ(s.http.pending().authorization, "Bearer t0k3n-de-ana");
+        s.http.replyStatus(sameBearer ? 200 : 401, "{}");
+        EXPECT_EQ(s.device->authorization(), sameBearer ? "Bearer de-nuevo" : "Bearer de-bea");
+    }
+}
+
+// The remembered bearer's return trades the token while a write is on its way with the old one:
+// the service's 401 for the old token is no reason to ask for a login again.
+TEST(DeviceSession, AWriteRefusedToATokenTradedMeanwhileGoesAgainWithTheNewOne)
 {
     Session s;
     s.logIn();
     s.session->StartExecutionQueue();
-    s.add(QStringLiteral("/UsuariosCamilleros/7"), QStringLiteral(R"({"idUsuario":7,"activo":false})"));
+    s.add(QStringLiteral("/UsuariosCamilleros/7"), QStringLiteral(R"({"idUsuario":7,"activo":true})"));
+    s.device->renew(7, s.keep());
+    ASSERT_EQ(s.http.pendingCount(), 2);
+    s.http.reply(1, platform::FakeHttpClient::response(200, R"({"token":"renovado","idUsuario":7})", {}));
     s.http.replyStatus(401, "{}");
-    ASSERT_TRUE(s.session->state().held());
-    s.device->end();
-
-    s.device->logIn(QStringLiteral("bea"), QStringLiteral("clave"), s.keep());
-    s.http.replyStatus(200, R"({"token":"de-bea","idUsuario":8})");
     EXPECT_FALSE(s.session->state().held());
-    EXPECT_EQ(s.requestsTo("DELETE", "/Dispositivos/Sesion"), 1);
-    bool write = false, end = false;
-    for (int i = 0; i < s.http.pendingCount(); ++i) {
-        const auto &r = s.http.pending(i);
-        write = write || (r.method == "PUT" && r.authorization == "Bearer de-bea");
-        end = end || (r.method == "DELETE" && r.authorization == "Bearer t0k3n-de-ana");
-    }
-    EXPECT_TRUE(write) << "the held write goes again, with the new token";
-    EXPECT_TRUE(end) << "the old token ends at once";
+    ASSERT_EQ(s.http.pendingCount(), 1);
+    EXPECT_EQ(s.http.pending().authorization, "Bearer renovado");
+    s.http.replyStatus(200, "{}");
+    EXPECT_EQ(s.session->state().pending(), 0);
 }
 
 TEST(DeviceSession, AReadRefusedToTheHeldTokenEndsTheSessionOnce)
@@ -185,6 +215,150 @@ TEST(DeviceSession, AReadRefusedToTheHeldTokenEndsTheSessionOnce)
     EXPECT_EQ(ended.count(), 0) << "told on the next turn";
     s.scheduler.runPending();
     EXPECT_EQ(ended.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A phone shared by two bearers: ana (7) logs out while the Wi-Fi is down, her writes still queued,
+// and then someone logs in on it. The service's side is played by the rules it keeps: a write names
+// its bearer, a token speaks for one bearer only (403 for another's write), and a token that ended
+// or expired opens nothing (401).
+struct SharedPhone : Session {
+    std::map<QString, qint32> tokens; // live tokens and the bearer each speaks for
+    QStringList sent;                 // "METHOD call token" of every write and session end answered
+    void issue(const QString &usuario, const QString &token, qint32 idUsuario)
+    {
+        tokens[token] = idUsuario;
+        device->logIn(usuario, QStringLiteral("clave"), keep());
+        ASSERT_EQ(http.pending().method, "POST");
+        http.replyStatus(200, QStringLiteral(R"({"token":"%1","idUsuario":%2})").arg(token).arg(idUsuario).toUtf8());
+    }
+    void write(qint32 idUsuario, const QString &what)
+    {
+        add(QStringLiteral("/UsuariosCamilleros/%1").arg(idUsuario),
+            QStringLiteral(R"({"idUsuario":%1,"observacion":"%2"})").arg(idUsuario).arg(what));
+    }
+    // The phone starts again on the same files.
+    void restart()
+    {
+        while (http.pendingCount() > 0)
+            http.fail(); // the answers a killed phone never heard
+        device.reset();
+        session.reset();
+        session = fresh();
+        device = std::make_unique<DeviceSession>(services, storage, session->state(), base);
+        session->StartExecutionQueue();
+    }
+    void answer()
+    {
+        const platform::HttpRequest r = http.pending();
+        const QString token = QString::fromLatin1(r.authorization.mid(7));
+        const auto bearer = tokens.find(token);
+        sent << QStringLiteral("%1 %2 %3").arg(r.method, r.url.mid(base.size()), token.isEmpty() ? QStringLiteral("-") : token);
+        if (bearer == tokens.end())
+            return http.replyStatus(401, R"({"error":"token"})");
+        if (r.method == "DELETE") {
+            tokens.erase(bearer);
+            return http.replyStatus(200, "{}");
+        }
+        const bool own = r.body.contains(QStringLiteral(R"("idUsuario":%1,)").arg(bearer->second).toUtf8());
+        http.replyStatus(own ? 200 : 403, own ? QByteArray("{}") : QByteArray(R"({"error":"otro camillero"})"));
+    }
+    // The Wi-Fi is back: the phone runs on for a while, the service answering as it would.
+    void online()
+    {
+        for (int i = 0; i < 100; ++i) {
+            while (http.pendingCount() > 0)
+                answer();
+            scheduler.advance(200ms);
+        }
+    }
+};
+
+TEST(DeviceSession, EachQueuedWriteGoesWithTheTokenOfTheBearerLoggedInWhenItWasQueued)
+{
+    enum class Next { Bea, BeaAfterRestart, BeaAnasTokenEnded, BeaHerOwnTokenEnded, AnaAgain };
+    struct Case {
+        const char *name;
+        Next next;
+        QStringList sent;
+        QStringList refused;
+        bool held;
+    };
+    const Case cases[] = {
+        {"another bearer logs in, ana's token alive", Next::Bea,
+         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {},
+         false},
+        {"the phone restarts in between", Next::BeaAfterRestart,
+         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {},
+         false},
+        // Expired or ended: ana's writes are kept for the hospital's IT and bea's go on.
+        {"ana's token no longer good", Next::BeaAnasTokenEnded,
+         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"ocupada"})",
+          R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"salida"})"},
+         false},
+        // Bea's own token refused: the queue holds for her next login, nothing set aside.
+        {"bea's own token no longer good", Next::BeaHerOwnTokenEnded,
+         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {},
+         true},
+        // The same bearer again: one token, the new one, for all her writes; the old one ends.
+        {"ana logs in again", Next::AnaAgain,
+         {"PUT /UsuariosCamilleros/7 t-ana2", "PUT /UsuariosCamilleros/7 t-ana2", "PUT /UsuariosCamilleros/7 t-ana2",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedPhone s;
+        s.issue(QStringLiteral("ana"), QStringLiteral("t-ana"), 7);
+        s.session->StartExecutionQueue();
+        // The Wi-Fi is down: ana's last writes and her logout wait on the phone.
+        s.write(7, QStringLiteral("ocupada"));
+        s.http.fail();
+        s.write(7, QStringLiteral("salida"));
+        s.device->end();
+        s.scheduler.advance(1s);
+        while (s.http.pendingCount() > 0)
+            s.http.fail();
+
+        if (c.next == Next::AnaAgain) {
+            s.issue(QStringLiteral("ana"), QStringLiteral("t-ana2"), 7);
+            s.write(7, QStringLiteral("disponible"));
+        } else {
+            s.issue(QStringLiteral("bea"), QStringLiteral("t-bea"), 8);
+            s.write(8, QStringLiteral("disponible"));
+        }
+        if (c.next == Next::BeaAfterRestart)
+            s.restart();
+        if (c.next == Next::BeaAnasTokenEnded)
+            s.tokens.erase(QStringLiteral("t-ana"));
+        if (c.next == Next::BeaHerOwnTokenEnded)
+            s.tokens.erase(QStringLiteral("t-bea"));
+        s.sent.clear();
+        s.online();
+
+        EXPECT_EQ(s.sent, c.sent);
+        EXPECT_EQ(s.refused(), c.refused);
+        EXPECT_EQ(s.session->state().refused(), c.refused.size());
+        EXPECT_EQ(s.session->state().held(), c.held);
+        EXPECT_EQ(s.session->state().pending(), c.held ? 1 : 0);
+        EXPECT_EQ(s.device->authorization(), c.next == Next::AnaAgain ? "Bearer t-ana2" : "Bearer t-bea");
+        if (!c.refused.isEmpty()) {
+            EXPECT_TRUE(s.log.contains(QStringLiteral("EQ EXECUTION REFUSED : PUT /UsuariosCamilleros/7 of bearer 7")));
+        }
+        EXPECT_FALSE(s.log.contains("t-ana")) << "no token is logged";
+    }
 }
 
 } // namespace

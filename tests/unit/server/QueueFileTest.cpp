@@ -79,6 +79,7 @@ TEST(QueueFile, ADamagedByteLosesOnlyTheWriteThatHoldsIt)
         {"the call", damageField(2, 5, 4, '9'), 2},
         {"the method", damageField(0, 4, 1, 'O'), 0},
         {"the flags", damageField(11, 3, 0, '1'), 11},
+        {"the author", damageField(3, 6, 0, '5'), 3},
         {"the number", damageField(6, 1, 0, '9'), 6},
         {"the predecessor's number", damageField(9, 2, 0, '3'), 9},
         {"the newline between two writes", damageLine(5, -1, 'Q'), -1}, // both still read
@@ -182,10 +183,42 @@ TEST(QueueFile, TheUnnumberedFormLoadsAndIsRewrittenNumbered)
     }
     q.write(SERIALIZATION::fileName, file);
     q.session->StartExecutionQueue();
-    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith("camillero-queue 3\nQ 1 0 0 PUT /Traslados/1 "));
+    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith(queuefile::header() + "Q 1 0 0 PUT /Traslados/1 0 "));
     for (int i = 0; i < 3; ++i)
         q.http.reply(ok());
     EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/2", "/Mensajes"}));
     EXPECT_EQ(q.http.requests()[2].body, "{\"from\":\"/Mensajes\"}");
     EXPECT_EQ(q.session->state().unread(), 0);
+}
+
+// A phone updated with writes of the numbered form before authors were kept sends them with the
+// token held (of the bearer logged in last), in order; a write's author comes back from the file.
+TEST(QueueFile, NumberedLinesWithoutTheAuthorLoadAsOfNoneKnown)
+{
+    Queue q;
+    QByteArray file = "camillero-queue 3\n";
+    for (int i = 1; i <= 2; ++i) {
+        const QByteArray clear = "Q " + QByteArray::number(i) + ' ' + QByteArray::number(i - 1) + " 0 PUT /Traslados/"
+                                 + QByteArray::number(i);
+        file += clear + ' ' + q.storage.cipher().seal("{\"idEstado\":2}", clear).toBase64() + '\n';
+    }
+    q.write(SERIALIZATION::fileName, file);
+    q.session->StartExecutionQueue();
+    auto uc = std::make_shared<UpdateComponent>();
+    uc->call = QStringLiteral("/Traslados/3");
+    uc->method = QStringLiteral("PUT");
+    uc->author = 8;
+    q.session->AddToExecutionQueue(uc);
+    q.endTurn();
+
+    SERIALIZATION reloaded(q.storage);
+    reloaded.Load();
+    ASSERT_EQ(reloaded.data.size(), 3u);
+    EXPECT_EQ(reloaded.data[0]->author, 0);
+    EXPECT_EQ(reloaded.data[1]->author, 0);
+    EXPECT_EQ(reloaded.data[2]->author, 8);
+    EXPECT_EQ(reloaded.lostAtLoad(), 0);
+    for (int i = 0; i < 3; ++i)
+        q.http.reply(ok());
+    EXPECT_EQ(q.sent(), transferCalls(3));
 }
