@@ -164,6 +164,7 @@ void DeviceSession::adopt(const QString &token, qint32 idUsuario)
     }
     m_token = token;
     m_bearer = idUsuario;
+    m_loggedIn = idUsuario;
     m_ending.removeAll(token);
     save();
     m_services.log.line(QStringLiteral("DEVICE token of bearer %1 held").arg(idUsuario));
@@ -180,6 +181,18 @@ void DeviceSession::end()
     m_ending << m_token;
     save();
     endWhenSent();
+}
+
+void DeviceSession::loggedIn(qint32 idUsuario)
+{
+    if (idUsuario == m_loggedIn)
+        return;
+    m_loggedIn = idUsuario;
+    save();
+    if (tokenFor(idUsuario).isEmpty() && !m_token.isEmpty())
+        m_services.log.line(QStringLiteral("DEVICE bearer %1 logged in without a token of theirs: their writes wait for "
+                                           "their next online login")
+                                .arg(idUsuario));
 }
 
 QStringList DeviceSession::dueToEnd()
@@ -280,6 +293,8 @@ void DeviceSession::load()
         m_token = QString::fromStdString(held["token"].get<std::string>());
         m_bearer = held["idUsuario"].get<qint32>();
     }
+    // A file from before the bearer logged in was kept: the token's bearer was the last.
+    m_loggedIn = held.value("enTelefono", Json()).is_number_integer() ? held["enTelefono"].get<qint32>() : m_bearer;
     if (const Json ending = held.value("terminar", Json()); ending.is_array())
         for (const auto &t : ending)
             if (t.is_string())
@@ -298,7 +313,8 @@ void DeviceSession::save()
     Json earlier = Json::array();
     for (const Earlier &e : m_earlier)
         earlier.push_back({{"token", e.token.toStdString()}, {"idUsuario", e.bearer}});
-    const Json held = {{"token", m_token.toStdString()}, {"idUsuario", m_bearer}, {"terminar", ending}, {"anteriores", earlier}};
+    const Json held = {{"token", m_token.toStdString()}, {"idUsuario", m_bearer}, {"terminar", ending}, {"anteriores", earlier},
+                       {"enTelefono", m_loggedIn}};
     // On the worker, away from the login's frames: until it lands, a read gives these bytes.
     m_storage.replaceInBackground(QLatin1String(fileName),
                                   m_storage.cipher().seal(QByteArray::fromStdString(held.dump()), sealedAs));

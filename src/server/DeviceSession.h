@@ -52,6 +52,11 @@ public:
     void renew(qint32 idUsuario, Done done);
     // Logout: the token ends at the service once the writes queued until now are sent.
     void end();
+    // The bearer now logged in at this phone, with a token (an online login) or without one yet
+    // (the phone's own check, the service silent): the writes queued from now on are theirs.
+    void loggedIn(qint32 idUsuario);
+    // Whose writes are queued now: the bearer logged in last; 0 before any login.
+    qint32 author() const { return m_loggedIn; }
     bool busy() const { return m_busy; }
 
     // "Bearer TOKEN" for the Authorization header, or nothing without a token.
@@ -61,9 +66,9 @@ public:
     // What a queued write goes with: the token of its author (UpdateComponent::author), the one
     // held when the author is not known, nothing when the author's token is no longer held.
     QByteArray authorizationFor(qint32 author) const;
-    // Whether the write's author is a bearer who was logged in here before the one whose token is
-    // held now: a 401 then says their token is no longer good, not that this bearer must log in.
-    bool earlierBearer(qint32 author) const { return author != 0 && bearer() != 0 && author != bearer(); }
+    // Whether the write's author is a bearer who was logged in here before the one logged in now:
+    // a 401 then says their token is no longer good, not that this bearer must log in again.
+    bool earlierBearer(qint32 author) const { return author != 0 && m_loggedIn != 0 && author != m_loggedIn; }
     // Every read's answer passes here, with the Authorization it was sent with: a 401 for the
     // token held means it opens nothing any more. (A queued write's 401 holds the queue, which
     // this session's next token lets go.)
@@ -94,6 +99,7 @@ private:
     QString m_serviceUrl;
     QString m_token;
     qint32 m_bearer = 0;
+    qint32 m_loggedIn = 0;
     bool m_busy = false;
     bool m_endedDue = false;
     std::vector<Earlier> m_earlier; // earlier bearers' tokens, for the writes queued while they were logged in

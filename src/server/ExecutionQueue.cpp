@@ -92,7 +92,7 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
     uc->executing = false;
     // It goes with the token of the bearer logged in now, even once another has logged in here.
     if (auto *device = DeviceSession::Instance(); device && uc->author == 0)
-        uc->author = device->bearer();
+        uc->author = device->author();
     _serialization.data.push_back(uc);
     const bool saved = _serialization.append(uc);
     m_stored = saved;

@@ -23,7 +23,8 @@ namespace server {
 // the execution queue: writes persisted first, sent oldest first, one in flight, retried until
 // the server accepts them. A write the server refuses for what it is, three times in a row, is
 // moved whole to the refused-writes file so the writes behind it can go on; a 409 to a write of a
-// transfer's state drops that transfer's state writes, and a 401 holds the queue until a login.
+// transfer's state drops that transfer's state writes, and a 401 holds the queue until a login
+// (for a write of a bearer who logged in here before the one now, it sets that write aside).
 class SessionManagement : public platform::Registered<SessionManagement> {
 public:
     using SERIALIZATION = server::SERIALIZATION;

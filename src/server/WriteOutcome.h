@@ -16,8 +16,9 @@ namespace server {
 //
 // Two answers are neither: a 409 to a write of a transfer's state says the service holds a newer
 // truth for that transfer (closed, or held by another bearer), so the bearer's writes of its state
-// are superseded; a 401 says the device's credentials are no longer good, and the writes wait,
-// held, until a login brings new ones.
+// are superseded; a 401 says the token the write went with is no longer good, and the writes wait,
+// held, until a login brings a new one (the queue sets aside a write whose bearer has been
+// followed by another at the phone).
 struct WriteOutcome {
     enum class Verdict { Accepted, Failed, Refused, Superseded, Held };
     Verdict verdict = Verdict::Failed;

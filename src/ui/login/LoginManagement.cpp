@@ -8,6 +8,7 @@
 #include "platform/WindowFacts.h"
 #include "push/PushNotificationManagement.h"
 #include "records/Json.h"
+#include "server/DeviceSession.h"
 #include "server/UtilsManagement.h"
 #include "store/Storage.h"
 #include "ui/shell/BoardShell.h"
@@ -193,6 +194,8 @@ void LoginManagement::onLoginOk(const QString &text)
     }
 
     const auto usuario = _login->data.front();
+    if (auto *device = server::DeviceSession::Instance())
+        device->loggedIn(usuario->idUsuario); // their writes are theirs, even without a token yet
     usuario->turnoActivo = true;
     usuario->pushNotificationID = pushToken(usuario->pushNotificationID.value_or(QString()));
     if (auto *data = data::GenericDataManagement::Instance())

@@ -279,44 +279,57 @@ struct SharedPhone : Session {
 
 TEST(DeviceSession, EachQueuedWriteGoesWithTheTokenOfTheBearerLoggedInWhenItWasQueued)
 {
-    enum class Next { Bea, BeaAfterRestart, BeaAnasTokenEnded, BeaHerOwnTokenEnded, AnaAgain };
+    enum class Next { Bea, BeaAfterRestart, BeaAnasTokenEnded, BeaHerOwnTokenEnded, BeaWithoutTheService, AnaAgain };
     struct Case {
         const char *name;
         Next next;
         QStringList sent;
         QStringList refused;
         bool held;
+        QByteArray authorization; // held at the end
     };
     const Case cases[] = {
         {"another bearer logs in, ana's token alive", Next::Bea,
          {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
           "DELETE /Dispositivos/Sesion t-ana"},
          {},
-         false},
+         false,
+         "Bearer t-bea"},
         {"the phone restarts in between", Next::BeaAfterRestart,
          {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
           "DELETE /Dispositivos/Sesion t-ana"},
          {},
-         false},
+         false,
+         "Bearer t-bea"},
         // Expired or ended: ana's writes are kept for the hospital's IT and bea's go on.
         {"ana's token no longer good", Next::BeaAnasTokenEnded,
          {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
           "DELETE /Dispositivos/Sesion t-ana"},
          {R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"ocupada"})",
           R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"salida"})"},
-         false},
+         false,
+         "Bearer t-bea"},
         // Bea's own token refused: the queue holds for her next login, nothing set aside.
         {"bea's own token no longer good", Next::BeaHerOwnTokenEnded,
          {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
           "DELETE /Dispositivos/Sesion t-ana"},
          {},
-         true},
+         true,
+         "Bearer t-bea"},
+        // Let in by the phone's own check, bea has no token yet: hers wait for her next online login.
+        {"bea logs in while the service is silent", Next::BeaWithoutTheService,
+         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 -",
+          "DELETE /Dispositivos/Sesion t-ana"},
+         {},
+         true,
+         {}},
         // The same bearer again: one token, the new one, for all her writes; the old one ends.
         {"ana logs in again", Next::AnaAgain,
          {"PUT /UsuariosCamilleros/7 t-ana2", "PUT /UsuariosCamilleros/7 t-ana2", "PUT /UsuariosCamilleros/7 t-ana2",
           "DELETE /Dispositivos/Sesion t-ana"},
          {},
-         false},
+         false,
+         "Bearer t-ana2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +348,9 @@ TEST(DeviceSession, EachQueuedWriteGoesWithTheTokenOfTheBearerLoggedInWhenItWasQ
         if (c.next == Next::AnaAgain) {
             s.issue(QStringLiteral("ana"), QStringLiteral("t-ana2"), 7);
             s.write(7, QStringLiteral("disponible"));
+        } else if (c.next == Next::BeaWithoutTheService) {
+            s.device->loggedIn(8);
+            s.write(8, QStringLiteral("disponible"));
         } else {
             s.issue(QStringLiteral("bea"), QStringLiteral("t-bea"), 8);
             s.write(8, QStringLiteral("disponible"));
@@ -353,11 +369,19 @@ TEST(DeviceSession, EachQueuedWriteGoesWithTheTokenOfTheBearerLoggedInWhenItWasQ
         EXPECT_EQ(s.session->state().refused(), c.refused.size());
         EXPECT_EQ(s.session->state().held(), c.held);
         EXPECT_EQ(s.session->state().pending(), c.held ? 1 : 0);
-        EXPECT_EQ(s.device->authorization(), c.next == Next::AnaAgain ? "Bearer t-ana2" : "Bearer t-bea");
+        EXPECT_EQ(s.device->authorization(), c.authorization);
         if (!c.refused.isEmpty()) {
             EXPECT_TRUE(s.log.contains(QStringLiteral("EQ EXECUTION REFUSED : PUT /UsuariosCamilleros/7 of bearer 7")));
         }
         EXPECT_FALSE(s.log.contains("t-ana")) << "no token is logged";
+        if (c.next == Next::BeaWithoutTheService) {
+            s.sent.clear();
+            s.issue(QStringLiteral("bea"), QStringLiteral("t-bea"), 8);
+            s.online();
+            EXPECT_EQ(s.sent, QStringList{"PUT /UsuariosCamilleros/8 t-bea"});
+            EXPECT_EQ(s.session->state().pending(), 0);
+            EXPECT_FALSE(s.session->state().held());
+        }
     }
 }
 
