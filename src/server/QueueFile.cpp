@@ -132,15 +132,16 @@ void readLine(Reading &r, int index, const QByteArray &line, const platform::Cip
         const int flags = fields[3][0] - '0';
         item->confirmed = flags & 1;
         item->executing = flags & 2;
-        item->method = QString::fromLatin1(fields[4]);
-        item->call = QUrl::fromPercentEncoding(fields[5]);
-        item->payload = QString::fromUtf8(*plain);
-        if (fields.size() == 8) {
+        const bool withAuthor = fields.size() == 8;
+        if (withAuthor) {
             bool ok = false;
-            item->author = fields[6].toInt(&ok);
+            item->author = fields[4].toInt(&ok);
             if (!ok || item->author < 0)
                 return setAside(r, index, line, why, false);
         }
+        item->method = QString::fromLatin1(fields[withAuthor ? 5 : 4]);
+        item->call = QUrl::fromPercentEncoding(fields[withAuthor ? 6 : 5]);
+        item->payload = QString::fromUtf8(*plain);
         if (!writable(*item, &why))
             return setAside(r, index, line, why, false);
         entry.item = std::move(item);
@@ -216,8 +217,9 @@ QByteArray encodeItem(const UpdateComponent &item, quint64 number, const platfor
 {
     QByteArray clear = "Q " + QByteArray::number(number) + ' ' + QByteArray::number(number - 1) + ' ';
     clear += flagsOf(item);
-    clear += ' ' + item.method.toLatin1() + ' ' + QUrl::toPercentEncoding(item.call, callKeptAsIs);
+    // The author before the call: digits after a call ending in "D" would read as a removal mark.
     clear += ' ' + QByteArray::number(item.author);
+    clear += ' ' + item.method.toLatin1() + ' ' + QUrl::toPercentEncoding(item.call, callKeptAsIs);
     return sealedField(clear, item.payload.toUtf8(), cipher);
 }
 

@@ -3,7 +3,7 @@
 // The byte form of the queue's files: a first line naming the form, then one line per entry,
 // added at the end as things happen and rewritten whole now and then:
 //
-//     Q <n> <n-1> <flags> <method> <call> <author> <sealed payload>    a write
+//     Q <n> <n-1> <flags> <author> <method> <call> <sealed payload>    a write
 //     P <n> <n-1> <idTraslado> <sealed record>                          where the walk of a transfer stands
 //     D <n> <seal>                                                      write n has left the queue
 //

@@ -288,31 +288,30 @@ TEST(DeviceSession, EachQueuedWriteGoesWithTheTokenOfTheBearerLoggedInWhenItWasQ
         bool held;
         QByteArray authorization; // held at the end
     };
+    // Ana's two writes with her token, in order, then bea's with hers; ana's token ends after.
+    const QStringList anasThenBeas = {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana",
+                                      "PUT /UsuariosCamilleros/8 t-bea", "DELETE /Dispositivos/Sesion t-ana"};
     const Case cases[] = {
         {"another bearer logs in, ana's token alive", Next::Bea,
-         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
-          "DELETE /Dispositivos/Sesion t-ana"},
+         anasThenBeas,
          {},
          false,
          "Bearer t-bea"},
         {"the phone restarts in between", Next::BeaAfterRestart,
-         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
-          "DELETE /Dispositivos/Sesion t-ana"},
+         anasThenBeas,
          {},
          false,
          "Bearer t-bea"},
         // Expired or ended: ana's writes are kept for the hospital's IT and bea's go on.
         {"ana's token no longer good", Next::BeaAnasTokenEnded,
-         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
-          "DELETE /Dispositivos/Sesion t-ana"},
+         anasThenBeas,
          {R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"ocupada"})",
           R"(PUT /UsuariosCamilleros/7 {"idUsuario":7,"observacion":"salida"})"},
          false,
          "Bearer t-bea"},
         // Bea's own token refused: the queue holds for her next login, nothing set aside.
         {"bea's own token no longer good", Next::BeaHerOwnTokenEnded,
-         {"PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/7 t-ana", "PUT /UsuariosCamilleros/8 t-bea",
-          "DELETE /Dispositivos/Sesion t-ana"},
+         anasThenBeas,
          {},
          true,
          "Bearer t-bea"},

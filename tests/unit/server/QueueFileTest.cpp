@@ -76,10 +76,10 @@ TEST(QueueFile, ADamagedByteLosesOnlyTheWriteThatHoldsIt)
     } cases[] = {
         {"inside the sealed payload", damageLine(4, -10, 'A'), 4},
         {"the payload's last character", damageLine(7, -2, 'B'), 7},
-        {"the call", damageField(2, 5, 4, '9'), 2},
-        {"the method", damageField(0, 4, 1, 'O'), 0},
+        {"the call", damageField(2, 6, 4, '9'), 2},
+        {"the method", damageField(0, 5, 1, 'O'), 0},
         {"the flags", damageField(11, 3, 0, '1'), 11},
-        {"the author", damageField(3, 6, 0, '5'), 3},
+        {"the author", damageField(3, 4, 0, '5'), 3},
         {"the number", damageField(6, 1, 0, '9'), 6},
         {"the predecessor's number", damageField(9, 2, 0, '3'), 9},
         {"the newline between two writes", damageLine(5, -1, 'Q'), -1}, // both still read
@@ -183,12 +183,24 @@ TEST(QueueFile, TheUnnumberedFormLoadsAndIsRewrittenNumbered)
     }
     q.write(SERIALIZATION::fileName, file);
     q.session->StartExecutionQueue();
-    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith(queuefile::header() + "Q 1 0 0 PUT /Traslados/1 0 "));
+    EXPECT_TRUE(q.bytes(SERIALIZATION::fileName).startsWith(queuefile::header() + "Q 1 0 0 0 PUT /Traslados/1 "));
     for (int i = 0; i < 3; ++i)
         q.http.reply(ok());
     EXPECT_EQ(q.sent(), (QStringList{"/Traslados/1", "/Traslados/2", "/Mensajes"}));
     EXPECT_EQ(q.http.requests()[2].body, "{\"from\":\"/Mensajes\"}");
     EXPECT_EQ(q.session->state().unread(), 0);
+}
+
+// A write of this author queued now.
+static void queueAs(Queue &q, const QString &call, qint32 author)
+{
+    auto uc = std::make_shared<UpdateComponent>();
+    uc->call = call;
+    uc->method = QStringLiteral("PUT");
+    uc->payload = QStringLiteral("{}");
+    uc->author = author;
+    q.session->AddToExecutionQueue(uc);
+    q.endTurn();
 }
 
 // A phone updated with writes of the numbered form before authors were kept sends them with the
@@ -204,12 +216,7 @@ TEST(QueueFile, NumberedLinesWithoutTheAuthorLoadAsOfNoneKnown)
     }
     q.write(SERIALIZATION::fileName, file);
     q.session->StartExecutionQueue();
-    auto uc = std::make_shared<UpdateComponent>();
-    uc->call = QStringLiteral("/Traslados/3");
-    uc->method = QStringLiteral("PUT");
-    uc->author = 8;
-    q.session->AddToExecutionQueue(uc);
-    q.endTurn();
+    queueAs(q, QStringLiteral("/Traslados/3"), 8);
 
     SERIALIZATION reloaded(q.storage);
     reloaded.Load();
@@ -221,4 +228,21 @@ TEST(QueueFile, NumberedLinesWithoutTheAuthorLoadAsOfNoneKnown)
     for (int i = 0; i < 3; ++i)
         q.http.reply(ok());
     EXPECT_EQ(q.sent(), transferCalls(3));
+}
+
+// Inside a line, an entry's start marks where a damaged newline ran two lines into one; no field of
+// a write may look like one, whatever its call ends in.
+TEST(QueueFile, AWriteReadsBackWholeWhateverItsCallEndsIn)
+{
+    Queue q;
+    const QStringList calls = {"/Mensajes?estado=D", "/Traslados/Q", "/Sitios/P", "/Traslados/1]"};
+    for (const QString &call : calls)
+        queueAs(q, call, 7);
+    SERIALIZATION reloaded(q.storage);
+    reloaded.Load();
+    QStringList read;
+    for (const auto &uc : reloaded.data)
+        read << uc->call + (uc->author == 7 ? QString() : QStringLiteral(" (another author)"));
+    EXPECT_EQ(read, calls);
+    EXPECT_FALSE(reloaded.damagedAtLoad());
 }
