@@ -107,8 +107,23 @@ void Session::makeWindowWhenCompiled()
         m_env.log.line(QStringLiteral("The main screen could not be loaded"));
     }
     m_env.window.setWindow(m_window);
+    logFirstScreenDrawn();
     followKeyboard();
     emit windowReady();
+}
+
+// The first frame that shows a screen the bearer can act on (the main screen's "settled"): what
+// start-up is timed to, in the log.
+void Session::logFirstScreenDrawn()
+{
+    if (!m_window)
+        return;
+    m_settledWatch = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_window->property("settled").toBool())
+            return;
+        disconnect(m_settledWatch);
+        m_env.log.line(QStringLiteral("First screen drawn"));
+    });
 }
 
 void Session::cutOffDisk()

@@ -6,7 +6,8 @@
 //
 // The composition root starts first (the probe goes out, the cache files load on the worker) and
 // the screens compile meanwhile on the QML loader's thread; the window is made once they are
-// compiled, and shows whatever state the start has reached by then.
+// compiled, and shows whatever state the start has reached by then. The log says "First screen
+// drawn" at the first frame that shows a screen the bearer can act on.
 
 #include "Settings.h"
 
@@ -62,6 +63,7 @@ signals:
 private:
     void compileScreens();
     void makeWindowWhenCompiled();
+    void logFirstScreenDrawn();
     void followKeyboard();
 
     Environment &m_env;
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<QQmlComponent> m_loginScreen;
     std::unique_ptr<QObject> m_windowObject;
     QQuickWindow *m_window = nullptr;
+    QMetaObject::Connection m_settledWatch;
     QSize m_windowSize;
     bool m_windowSettled = false;
 };

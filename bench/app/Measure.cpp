@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
+#include <tuple>
 
 namespace startup {
 namespace {
@@ -25,6 +27,7 @@ void placeMilestones(const QString &logFile, double spawnedAtMs, const std::vect
     if (!file.open(QIODevice::ReadOnly))
         return;
     static const QRegularExpression residentSize(QStringLiteral("VmRSS (\\d+) kB"));
+    std::map<QString, double> atMs, orAtMs, rss, orRss;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();
@@ -33,16 +36,35 @@ void placeMilestones(const QString &logFile, double spawnedAtMs, const std::vect
         const double seconds = trimmed.section(u' ', 0, 0).toDouble(&isStamp);
         if (!isStamp)
             continue;
+        const auto match = residentSize.match(line);
+        const double size = match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : -1;
+        const auto has = [&](const QStringList &parts) {
+            return std::all_of(parts.cbegin(), parts.cend(), [&](const QString &p) { return line.contains(p); });
+        };
         for (const Milestone &m : milestones) {
-            if (sample.atMs.count(m.name))
-                continue;
-            const bool all = std::all_of(m.parts.cbegin(), m.parts.cend(), [&](const QString &p) { return line.contains(p); });
-            if (!all)
-                continue;
-            sample.atMs[m.name] = seconds * 1000.0 - spawnedAtMs;
-            if (const auto match = residentSize.match(line); match.hasMatch())
-                sample.rssAtMiB[m.name] = match.captured(1).toDouble() / 1024.0;
+            for (auto [parts, at, sizes] : {std::tuple{&m.parts, &atMs, &rss}, std::tuple{&m.orParts, &orAtMs, &orRss}}) {
+                if (at->count(m.name) || (parts == &m.orParts && parts->isEmpty()) || !has(*parts))
+                    continue;
+                (*at)[m.name] = seconds * 1000.0 - spawnedAtMs;
+                if (size < 0)
+                    continue;
+                (*sizes)[m.name] = size;
+            }
         }
+        if (size >= 0)
+            for (const Milestone &m : milestones)
+                for (auto [at, sizes] : {std::pair{&atMs, &rss}, std::pair{&orAtMs, &orRss}})
+                    if (at->count(m.name) && !sizes->count(m.name))
+                        (*sizes)[m.name] = size;
+    }
+    for (const Milestone &m : milestones) {
+        const bool found = atMs.count(m.name);
+        const auto &at = found ? atMs : orAtMs;
+        const auto &sizes = found ? rss : orRss;
+        if (const auto it = at.find(m.name); it != at.end())
+            sample.atMs[m.name] = it->second;
+        if (const auto it = sizes.find(m.name); it != sizes.end())
+            sample.rssAtMiB[m.name] = it->second;
     }
 }
 

@@ -12,12 +12,13 @@
 
 namespace startup {
 
-// A log line that marks a moment: the first line containing every one of `parts`. A line that
-// carries "VmRSS N kB" (the scenario runner's and the minimal window's) also gives the resident
-// size at that moment.
+// A log line that marks a moment: the first line containing every one of `parts` (or, in a log
+// that has no such line, of `orParts`). The resident size at that moment is the "VmRSS N kB" the
+// line carries (the scenario runner's and the minimal window's), or the next line's that does.
 struct Milestone {
     QString name;
     QStringList parts;
+    QStringList orParts;
 };
 
 struct Sample {

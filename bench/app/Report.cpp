@@ -7,7 +7,9 @@
 namespace startup {
 namespace {
 
-constexpr double TimeTarget = 1.5; // application / minimal window, spawn to first screen drawn
+// Application / minimal window, spawn to first screen drawn; with a catalogue ten times as large.
+constexpr double TimeTarget = 1.5;
+constexpr double ScaledTimeTarget = 2.0;
 constexpr double RssTarget = 1.3;  // application / minimal window at that moment, before the catalogue
 
 // A median with its spread: the middle half and the whole range.
@@ -125,16 +127,20 @@ void printTable(const Findings &f, const char *timeTitle, const char *rssTitle, 
 void printReport(const Findings &f)
 {
     const size_t runs = f.large.samples.size();
-    std::printf("\nStart-up to the login panel, offscreen: %zu rounds after %d warm-up, each round running every\n"
-                "program once in turn; every program with a QML disk cache of its own\n", runs, f.warmups);
+    std::printf("\nStart-up to the login panel, %s: %zu rounds after %d warm-up, each round running every\n"
+                "program once in turn; every program with a QML disk cache of its own, %s\n",
+                qPrintable(f.platform), runs, f.warmups,
+                f.cold ? "emptied before each run (cold: QML compiled, fontconfig's user cache made)"
+                       : "kept from run to run (warm)");
     std::printf("cached catalogue: %d sites, %d users, %d accessories, %d in each other list\n\n", f.shape.sitios,
                 f.shape.usuarios, f.shape.accesorios, f.shape.others);
-    std::printf("First screen drawn: the application's login panel in a swapped frame, the minimal window's\n"
-                "first swapped frame; resident size (VmRSS) at that moment.\n");
+    std::printf("First screen drawn: the application's first swapped frame that shows its login panel (its log's\n"
+                "\"First screen drawn\"), the minimal window's first swapped frame; resident size (VmRSS) then.\n");
     printTable(f, "ms, spawn to screen drawn", "RSS MiB, drawn", [](const Series &s) { return at(s, kDrawn); }, drawnRss);
 
     std::printf("\nRatios to the minimal window, taken round by round (median, then the spread):\n");
-    printRatio("start-up, large catalogue", paired(f.large, f.minimal, &Sample::atMs), TimeTarget);
+    printRatio("start-up, large catalogue", paired(f.large, f.minimal, &Sample::atMs),
+               f.scale > 1 ? ScaledTimeTarget : TimeTarget);
     printRatio("start-up, empty data dir", paired(f.empty, f.minimal, &Sample::atMs));
     printRatio("RSS when drawn, large catalogue", paired(f.large, f.minimal, &Sample::rssAtMiB));
     if (!f.baseline.samples.empty()) {
@@ -168,7 +174,9 @@ void printReport(const Findings &f)
         std::printf("  %-40s %16.1f %16.1f\n", qPrintable(m.name), at(f.large, m.name).median, at(f.empty, m.name).median);
     std::printf("  %-40s %16.1f %16.1f\n", "exit", wall(f.large).median, wall(f.empty).median);
     std::printf("\n\"login panel shown\" is the scenario runner's check holding (element shown, its item visible);\n"
-                "\"drawn\" is the first frame swapped after it in which it still holds.\n");
+                "\"the runner's frame after\" is the first frame swapped after that check in which it still holds\n"
+                "(the screens behind the login panel begin to build in it).\n");
+    std::printf("load average: %s before, %s after\n", qPrintable(f.loadBefore), qPrintable(f.loadAfter));
 }
 
 } // namespace startup

@@ -20,6 +20,10 @@ struct Findings {
     CatalogueShape shape;
     CacheFiles cache;
     int warmups = 0;
+    bool cold = false;        // every run began with an empty cache folder
+    int scale = 1;            // the catalogue this many times a large hospital's
+    QString platform;         // the Qt platform the programs drew on
+    QString loadBefore, loadAfter;
     Series minimal;  // the one-label window
     Series large;    // the application on the large cached catalogue
     Series empty;    // the application on an empty data directory

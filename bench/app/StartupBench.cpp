@@ -5,9 +5,15 @@
 // after on one machine at one time. Prints figures; judges nothing by exit code except a run that
 // failed.
 //
-//     startup_bench [--runs N] [--warmup N] [--keep] [--camillero PATH] [--baseline PATH] ...
+// --cold empties every program's caches (QML, fontconfig's user cache) before each run, as a first
+// start on a new machine finds them; --scale N makes the cached catalogue N times as large;
+// --platform xcb draws on the display of $DISPLAY (Xvfb with Mesa) instead of offscreen.
+//
+//     startup_bench [--runs N] [--warmup N] [--cold] [--scale N] [--platform NAME] [--keep]
+//                   [--camillero PATH] [--baseline PATH] ...
 
 #include "CatalogueFixture.h"
+#include "LoadAverage.h"
 #include "Measure.h"
 #include "ReadBufferCost.h"
 #include "Report.h"
@@ -47,10 +53,10 @@ bool freshDataDir(const QString &dir, const QString &from)
 
 // Each program gets a QML disk cache of its own: two builds of one program share a cache's file
 // names and would invalidate each other's entries at every start.
-QProcessEnvironment childEnvironment(const QString &runtimeDir, const QString &cacheHome)
+QProcessEnvironment childEnvironment(const QString &runtimeDir, const QString &cacheHome, const QString &platform)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(kStampedLogPattern));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
@@ -81,7 +87,10 @@ int main(int argc, char **argv)
     const QCommandLineOption launcher(QStringLiteral("launcher"), QStringLiteral("The measuring launcher."), QStringLiteral("PATH"), here + QStringLiteral("/startup_launcher"));
     const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("Scenario that ends at the login panel."), QStringLiteral("FILE"), here + QStringLiteral("/until_login.scenario"));
     const QCommandLineOption baseline(QStringLiteral("baseline"), QStringLiteral("Another build of the application, run in the same rounds on the large catalogue."), QStringLiteral("PATH"));
-    parser.addOptions({runs, warmup, timeout, keep, camillero, minimal, launcher, scenario, baseline});
+    const QCommandLineOption cold(QStringLiteral("cold"), QStringLiteral("Empty every program's cache folder before each run."));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("The cached catalogue this many times as large."), QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption platform(QStringLiteral("platform"), QStringLiteral("The Qt platform to draw on (offscreen, xcb)."), QStringLiteral("NAME"), QStringLiteral("offscreen"));
+    parser.addOptions({runs, warmup, timeout, keep, camillero, minimal, launcher, scenario, baseline, cold, scale, platform});
     parser.process(application);
 
     const Paths paths{QDir::cleanPath(parser.value(camillero)), parser.value(minimal), parser.value(launcher),
@@ -112,6 +121,14 @@ int main(int argc, char **argv)
     // Stamped after the service seeded its demo hospital: the catalogue chain finds nothing new
     // in the ten lists except the unstamped transfer types.
     Findings findings;
+    findings.cold = parser.isSet(cold);
+    findings.platform = parser.value(platform);
+    const int times = std::max(1, parser.value(scale).toInt());
+    findings.scale = times;
+    findings.shape.sitios *= times;
+    findings.shape.usuarios *= times;
+    findings.shape.accesorios *= times;
+    findings.shape.others *= times;
     QString why;
     const auto newest = records::DateTime::fromQDateTime(QDateTime::currentDateTime(), records::DateTime::Kind::Unspecified);
     const QString catalogue = work.filePath(QStringLiteral("catalogue"));
@@ -125,22 +142,24 @@ int main(int argc, char **argv)
     findings.empty.label = QStringLiteral("camillero, empty data dir");
     findings.baseline.label = QStringLiteral("baseline build, large cached catalogue");
     findings.milestones = {
-        {QStringLiteral("first log line"), {}},
-        {QStringLiteral("probe sent"), {QStringLiteral("Calling: "), QStringLiteral("/checkConnection")}},
-        {QStringLiteral("window made"), {QStringLiteral("Main screen compiled")}},
-        {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}},
-        {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}},
-        {QStringLiteral("login panel shown"), {QStringLiteral("Scenario line "), QStringLiteral(" held: ")}},
-        {kDrawn, {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}},
+        {QStringLiteral("first log line"), {}, {}},
+        {QStringLiteral("probe sent"), {QStringLiteral("Calling: "), QStringLiteral("/checkConnection")}, {}},
+        {QStringLiteral("window made"), {QStringLiteral("Main screen compiled")}, {}},
+        {QStringLiteral("catalogue chain asked"), {QStringLiteral("Calling: "), QStringLiteral("/AccesoriosCuidados")}, {}},
+        {QStringLiteral("catalogue chain answered"), {QStringLiteral("OK: "), QStringLiteral("/UsuariosCamilleros")}, {}},
+        {QStringLiteral("login panel shown"), {QStringLiteral("Scenario line "), QStringLiteral(" held: ")}, {}},
+        // The application's own line; a build from before it has only the runner's frame.
+        {kDrawn, {QStringLiteral("First screen drawn")}, {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}},
+        {QStringLiteral("the runner's frame after"), {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}, {}},
     };
-    const std::vector<Milestone> minimalMilestones{{kDrawn, {QStringLiteral("first frame drawn: ")}}};
+    const std::vector<Milestone> minimalMilestones{{kDrawn, {QStringLiteral("first frame drawn: ")}, {}}};
 
     findings.readBufferLoads = measureReadBufferLoads(catalogue, runCount);
 
     const int timeoutSeconds = parser.value(timeout).toInt();
+    auto cacheOf = [&](const QString &name) { return work.filePath(QStringLiteral("cache-") + name); };
     auto launchWithCache = [&](const QString &name) {
-        return Launch{paths.launcher, childEnvironment(runtimeDir, work.filePath(QStringLiteral("cache-") + name)),
-                      timeoutSeconds};
+        return Launch{paths.launcher, childEnvironment(runtimeDir, cacheOf(name), findings.platform), timeoutSeconds};
     };
     const QString settings = work.filePath(QStringLiteral("settings.ini"));
     auto appCommand = [&](const QString &program, const QString &dataDir) {
@@ -150,16 +169,16 @@ int main(int argc, char **argv)
     };
     struct Program {
         Series *series;
-        QString name, path, copyFrom;
+        QString name, path, copyFrom, cache;
         Launch launch;
     };
     std::vector<Program> programs{
-        {&findings.minimal, QStringLiteral("minimal"), paths.minimal, {}, launchWithCache(QStringLiteral("minimal"))},
-        {&findings.large, QStringLiteral("large"), paths.camillero, catalogue, launchWithCache(QStringLiteral("camillero"))},
-        {&findings.empty, QStringLiteral("empty"), paths.camillero, {}, launchWithCache(QStringLiteral("camillero"))}};
+        {&findings.minimal, QStringLiteral("minimal"), paths.minimal, {}, cacheOf(QStringLiteral("minimal")), launchWithCache(QStringLiteral("minimal"))},
+        {&findings.large, QStringLiteral("large"), paths.camillero, catalogue, cacheOf(QStringLiteral("camillero")), launchWithCache(QStringLiteral("camillero"))},
+        {&findings.empty, QStringLiteral("empty"), paths.camillero, {}, cacheOf(QStringLiteral("camillero")), launchWithCache(QStringLiteral("camillero"))}};
     if (!paths.baseline.isEmpty())
         programs.push_back({&findings.baseline, QStringLiteral("baseline"), paths.baseline, catalogue,
-                            launchWithCache(QStringLiteral("baseline"))});
+                            cacheOf(QStringLiteral("baseline")), launchWithCache(QStringLiteral("baseline"))});
 
     // The device started once before on this service: what a start saves (the transfer types,
     // which carry no stamp, merged into the cached ones) is then already in the copied files.
@@ -170,6 +189,7 @@ int main(int argc, char **argv)
     }
     findings.cache = cacheFilesIn(catalogue);
 
+    findings.loadBefore = benchsupport::loadAverage();
     std::fprintf(stderr, "startup_bench: %d warm-up and %d timed rounds ", warmups, runCount);
     // Interleaved, so a drift of the machine's load touches every program alike.
     for (int round = -warmups; round < runCount; ++round) {
@@ -180,6 +200,8 @@ int main(int argc, char **argv)
             if (isApp && !freshDataDir(dataDir, p.copyFrom))
                 return fail(QStringLiteral("cannot prepare ") + dataDir);
             const QString log = work.filePath(QStringLiteral("logs/%1-%2.log").arg(p.name).arg(round + warmups));
+            if (findings.cold)
+                QDir(p.cache).removeRecursively();
             const auto sample = measure(p.launch, isApp ? appCommand(p.path, dataDir) : QStringList{p.path}, log,
                                         isApp ? findings.milestones : minimalMilestones, &why);
             if (!sample) {
@@ -196,6 +218,7 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "\n");
     server.stop();
+    findings.loadAfter = benchsupport::loadAverage();
     printReport(findings);
     if (parser.isSet(keep))
         std::printf("\nwork folder kept: %s\n", qPrintable(work.path()));
