@@ -99,8 +99,12 @@ void CompositionRoot::start()
     // still finds the read buffer loaded.
     m_loginManagement->start();
     m_genericDataManagement->start();
-    m_sessionManagement->StartExecutionQueue();
     m_pushNotificationManagement->start();
+}
+
+void CompositionRoot::startBehindTheScreen()
+{
+    m_sessionManagement->StartExecutionQueue();
 }
 
 } // namespace app

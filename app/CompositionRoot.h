@@ -48,8 +48,12 @@ public:
     ~CompositionRoot();
 
     // When the screen starts: the start-up sequence probes, the read buffer loads its cache files,
-    // the execution queue reloads and starts its pump, the push controller checks its dependencies.
+    // the push controller checks its dependencies.
     void start();
+    // Once the first frame is drawn: the execution queue reloads and starts its pump. Before, the
+    // queue file's rewrite (four waits for the disk) held up the screens' compilation, whose
+    // loader asks this thread to start each module it imports.
+    void startBehindTheScreen();
     // Before the root goes as after a kill: nothing its destructors save reaches the disk.
     void cutOffDisk();
 

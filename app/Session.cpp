@@ -25,6 +25,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace app {
 
@@ -108,8 +109,22 @@ void Session::makeWindowWhenCompiled()
     }
     m_env.window.setWindow(m_window);
     logFirstScreenDrawn();
+    startBehindTheScreen();
     followKeyboard();
     emit windowReady();
+}
+
+// What the first screen does not need starts once it is drawn (at once when there is no window).
+void Session::startBehindTheScreen()
+{
+    if (!m_window) {
+        m_root->startBehindTheScreen();
+        return;
+    }
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        // Out of the frame's own signal, which may come from the render thread.
+        QTimer::singleShot(0, this, [this] { m_root->startBehindTheScreen(); });
+    }, Qt::SingleShotConnection);
 }
 
 // The first frame that shows a screen the bearer can act on (the main screen's "settled"): what

@@ -6,8 +6,9 @@
 //
 // The composition root starts first (the probe goes out, the cache files load on the worker) and
 // the screens compile meanwhile on the QML loader's thread; the window is made once they are
-// compiled, and shows whatever state the start has reached by then. The log says "First screen
-// drawn" at the first frame that shows a screen the bearer can act on.
+// compiled, and shows whatever state the start has reached by then. The execution queue starts
+// once the first frame is drawn. The log says "First screen drawn" at the first frame that shows
+// a screen the bearer can act on.
 
 #include "Settings.h"
 
@@ -64,6 +65,7 @@ private:
     void compileScreens();
     void makeWindowWhenCompiled();
     void logFirstScreenDrawn();
+    void startBehindTheScreen();
     void followKeyboard();
 
     Environment &m_env;
