@@ -32,11 +32,12 @@ const GDM::CatalogueStep GDM::kCatalogue[] = {
      "los usuarios", listCap<records::UsuarioCamillero>().bytes},
 };
 
-void GDM::LoadReadData(Action action)
+void GDM::LoadReadData(Action action, LoadingPanel panel)
 {
     _isQuiet = false;
     _action = std::move(action);
-    showLoading(true);
+    if (panel == LoadingPanel::Shown)
+        showLoading(true);
     // The start-up probe can answer before the cache files are loaded: the stamps and the merges
     // need the lists they hold.
     if (m_bufferLoading)

@@ -39,8 +39,10 @@ public:
     void bindLoadingPanel(std::function<void(bool shown)> show);
     bool pnlLoadingShown() const { return m_loadingShown; }
 
-    // Load chains.
-    void LoadReadData(Action action);
+    // Load chains. The full catalogue chain shows the loading panel while it runs, unless it runs
+    // behind a screen the bearer already uses (a device that synchronised before).
+    enum class LoadingPanel { Shown, Hidden };
+    void LoadReadData(Action action, LoadingPanel panel = LoadingPanel::Shown);
     void LoadTraslados();
     // The light load of a refresh cycle while the bearer walks a transfer: the messages, and the
     // bearer's transfers changed since the stamp, handed to the board unmerged (the walk holds

@@ -20,6 +20,7 @@
 #include "ui/login/LayoutScaler.h"
 
 #include <cmath>
+#include <utility>
 
 using records::UsuarioCamillero;
 using Icon = DialogManagement::DialogIcon;
@@ -65,9 +66,37 @@ void LoginManagement::Connected()
     btnReintentar->hide();
     store::REGISTRO registro(&m_storage);
     registro.Load();
-    (registro.data.Sincronizado ? pnlSincronizacionQuiet : pnlSincronizacion)->show();
-    if (auto *data = data::GenericDataManagement::Instance())
+    auto *data = data::GenericDataManagement::Instance();
+    if (registro.data.Sincronizado && data) {
+        // Its cached lists can let the bearer in: the login panel does not wait for the chain,
+        // whose end (or failure, after which the cached lists stand) lets waiting steps on.
+        m_synchronising = true;
+        data->LoadReadData([this] { onSynchronised(); }, data::GenericDataManagement::LoadingPanel::Hidden);
+        onDataLoadedConnected();
+        return;
+    }
+    pnlSincronizacion->show();
+    if (data)
         data->LoadReadData([this] { onDataLoadedConnected(); });
+}
+
+void LoginManagement::whenSynchronised(std::function<void()> then, Wait wait)
+{
+    if (!m_synchronising) {
+        then();
+        return;
+    }
+    if (wait == Wait::OverPanel)
+        pnlSincronizacionQuiet->show();
+    m_afterSynchronising.push_back(std::move(then));
+}
+
+void LoginManagement::onSynchronised()
+{
+    m_synchronising = false;
+    pnlSincronizacionQuiet->hide();
+    for (const auto &then : std::exchange(m_afterSynchronising, {}))
+        then();
 }
 
 void LoginManagement::Disconnected()
@@ -161,7 +190,7 @@ void LoginManagement::onSameUserNo()
     registro.Save();
     // The record stays in the file; only the remembering ends.
     if (auto usuario = registro.data.Usuario)
-        forgetRememberedUser(usuario);
+        whenSynchronised([this, usuario] { forgetRememberedUser(usuario); }, Wait::Behind);
     showLoginPanel();
 }
 

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kit {
 class Registry;
@@ -84,6 +86,13 @@ private:
     void loginAs(qint32 idUsuario);
     void continueSameUser();
     void askPassword(const QString &usuario);
+    // On a device that synchronised before, the login panel comes while the catalogue chain still
+    // runs: what needs the lists (the check of a login, the entry to the board, a change to a
+    // user they hold) waits for its end, which the bearer waits for over the light
+    // synchronisation panel unless `behind`; at once when no chain runs.
+    enum class Wait { OverPanel, Behind };
+    void whenSynchronised(std::function<void()> then, Wait wait = Wait::OverPanel);
+    void onSynchronised();
     void forgetRememberedUser(records::Ref<records::UsuarioCamillero> usuario);
     // While a login is being checked (by the service, or the phone's own check on its worker)
     // the login button says so and takes no second press.
@@ -98,6 +107,8 @@ private:
     std::unique_ptr<kit::Element> m_root;
     std::unique_ptr<LayoutScaler> m_mainScreen;
     kit::Button *m_btnLogin = nullptr;
+    bool m_synchronising = false; // the catalogue chain runs behind the login panel
+    std::vector<std::function<void()>> m_afterSynchronising;
     bool m_loggingIn = false;  // a login waits for its check
     QObject m_sessionWatch;    // lives as long as this controller: the device session's signals
 };

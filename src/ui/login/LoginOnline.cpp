@@ -68,9 +68,11 @@ void LoginManagement::loginOnline(const QString &usuario, const QString &passwor
     device->logIn(usuario, password, [this, usuario, password](const DeviceSession::Result &result) {
         switch (result.answer) {
         case Answer::Token:
-            withUserHashes([this, id = result.idUsuario] {
-                setLoggingIn(false);
-                loginAs(id);
+            whenSynchronised([this, id = result.idUsuario] {
+                withUserHashes([this, id] {
+                    setLoggingIn(false);
+                    loginAs(id);
+                });
             });
             return;
         case Answer::Refused:
@@ -94,6 +96,11 @@ void LoginManagement::loginOnline(const QString &usuario, const QString &passwor
 
 void LoginManagement::offlineLogin(const QString &usuario, const QString &password, bool serviceSilent)
 {
+    if (m_synchronising) {
+        setLoggingIn(true);
+        whenSynchronised([this, usuario, password, serviceSilent] { offlineLogin(usuario, password, serviceSilent); });
+        return;
+    }
     auto *data = service();
     if (!data) {
         setLoggingIn(false);
@@ -136,14 +143,14 @@ void LoginManagement::onSameUserSi()
     auto *device = DeviceSession::Instance();
     const auto usuario = registro.data.Usuario;
     if (!device || !usuario) {
-        continueSameUser();
+        whenSynchronised([this] { continueSameUser(); });
         return;
     }
     device->renew(usuario->idUsuario, [this, name = usuario->usuario.value_or(QString())](const DeviceSession::Result &result) {
         if (result.answer == Answer::Refused)
             askPassword(name);
         else
-            withUserHashes([this] { continueSameUser(); });
+            whenSynchronised([this] { withUserHashes([this] { continueSameUser(); }); });
     });
 }
 

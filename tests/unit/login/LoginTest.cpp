@@ -234,4 +234,54 @@ TEST(Login, AHashedPasswordIsCheckedOnTheWorkerWhileTheButtonSaysSo)
     }
 }
 
+// On a device that synchronised before, the login panel and the remembered bearer's question come
+// while the catalogue chain still runs. What needs its lists waits for its end: a typed login and
+// "Si" over the light synchronisation panel, the write of "No" behind the login panel it shows.
+TEST(Login, WhileTheChainRunsBehindTheLoginPanelWhatNeedsItsListsWaitsForIt)
+{
+    struct Case {
+        const char *way;
+        bool remembered;
+        const char *handler;
+        bool boardAtTheEnd;
+    };
+    const Case cases[] = {
+        {"typed", false, "LoginManagement.btnLogin", true},
+        {"remembered, confirmed", true, "DialogManagement.onBtnYes", true},
+        {"remembered, declined", true, "DialogManagement.onBtnNo", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        LoginRoot root;
+        root.remember(true, c.remembered, bearer());
+        root.login.start();
+        root.http.replyStatus(200); // the probe
+        ASSERT_GT(root.http.pendingCount(), 0);
+        EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_EQ(root.shown("DialogManagement/pnlDialogYesNo"), c.remembered);
+        root.type("ana", "secreto");
+        ASSERT_TRUE(root.press(c.handler));
+
+        const bool waitsOverThePanel = c.boardAtTheEnd;
+        EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacionQuiet"), waitsOverThePanel);
+        EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
+        EXPECT_TRUE(root.writes().empty());
+        EXPECT_EQ(root.login.getLogin(), nullptr);
+        if (!c.remembered)
+            EXPECT_EQ(root.registry.buttonBoundTo(QStringLiteral("LoginManagement.btnLogin"))->caption()->text(),
+                      "Ingresando...");
+
+        root.answerCatalogue();
+        EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacionQuiet"));
+        EXPECT_EQ(root.shown("MenuManagement/pnlMenu"), c.boardAtTheEnd);
+        if (c.boardAtTheEnd) {
+            expectLoginWrites(root, "token-de-prueba");
+        } else {
+            ASSERT_EQ(root.writes().size(), 1u);
+            EXPECT_EQ(root.writes()[0].payload["activo"], false);
+            EXPECT_TRUE(root.shown("LoginManagement/pnlLogin"));
+        }
+    }
+}
+
 } // namespace

@@ -7,16 +7,18 @@ namespace {
 using logintest::bearer;
 using logintest::LoginRoot;
 
+// A first start synchronises under its panel before the login panel opens; a device that
+// synchronised before opens it as soon as the probe answers, the catalogue chain running behind.
 TEST(Startup, WithoutARememberedUserTheLoginPanelOpensOnTheUserName)
 {
     struct Case {
         const char *name;
         bool hasFile, sincronizado, recordar;
-        const char *syncPanel;
+        bool loginBeforeTheChain;
     };
     const Case cases[] = {
-        {"first start", false, false, false, "LoginManagement/pnlSincronizacion"},
-        {"after a logout", true, true, false, "LoginManagement/pnlSincronizacionQuiet"},
+        {"first start", false, false, false, false},
+        {"after a logout", true, true, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -25,9 +27,12 @@ TEST(Startup, WithoutARememberedUserTheLoginPanelOpensOnTheUserName)
             root.remember(c.sincronizado, c.recordar, bearer());
         root.login.start();
         root.http.replyStatus(200);
-        EXPECT_TRUE(root.shown(QLatin1String(c.syncPanel)));
-        EXPECT_TRUE(root.shown("GenericDataManagement/pnlLoading"));
-        EXPECT_FALSE(root.shown("LoginManagement/pnlLogin"));
+        EXPECT_GT(root.http.pendingCount(), 0); // the chain runs
+        EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion"), !c.loginBeforeTheChain);
+        EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacionQuiet"));
+        EXPECT_EQ(root.shown("GenericDataManagement/pnlLoading"), !c.loginBeforeTheChain);
+        EXPECT_EQ(root.shown("LoginManagement/pnlLogin"), c.loginBeforeTheChain);
+        EXPECT_EQ(root.login.txtUsuario->focused(), c.loginBeforeTheChain);
 
         while (root.http.pendingCount() > 0)
             root.http.replyStatus(200, "[]");
