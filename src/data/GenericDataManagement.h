@@ -162,6 +162,10 @@ private:
     // queued after the chain began (`began`: m_transferWrites then): what the service answered
     // may not hold that write yet. Logged; the chain then ends and the next cycle asks again.
     bool answerOutdated(quint64 began, const char *what);
+    // A queued write to `call` changes what the transfer reads bring back: the bearer's transfers
+    // and their parts, or the bearer's own record. Messages, read marks and events are not.
+    static bool readBackByTransfers(const QString &call);
+    static bool transferWriteWaiting(server::SessionManagement &sm);
     std::optional<records::RefList<records::Traslado>> readTrasladosAnswer(QByteArray &response, QString *why);
     bool onTrasladosAccesoriosCuidadosOk(QByteArray &response, QString *why);
     bool onTrasladosDestinosOk(QByteArray &response, QString *why);

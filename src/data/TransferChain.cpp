@@ -1,6 +1,8 @@
-// The transfer chain: what belongs to the logged-in bearer, read only while no write of theirs is
-// waiting in the execution queue, so a download never undoes a change the server has not seen.
-// That holds when the answers arrive too: a write queued while the chain was out drops them.
+// The transfer chain: what belongs to the logged-in bearer, read only while no write of what it
+// reads (the bearer's transfers and their parts, the bearer's own record) waits in the execution
+// queue, so a download never undoes a change the server has not seen. That holds when the answers
+// arrive too: such a write queued while the chain was out drops them. Messages and read marks are
+// not read back by it: however many wait, they never hold it back.
 
 #include "GenericDataManagement.h"
 #include "ListCaps.h"
@@ -8,6 +10,8 @@
 #include "platform/Log.h"
 #include "records/Json.h"
 #include "server/SessionManagement.h"
+
+#include <algorithm>
 
 namespace data {
 
@@ -24,6 +28,18 @@ std::optional<records::RefList<R>> readArray(QByteArray &response, QString *why,
 }
 
 } // namespace
+
+bool GDM::readBackByTransfers(const QString &call)
+{
+    return call.startsWith(u"/Traslados") || call.startsWith(u"/UsuariosCamilleros/");
+}
+
+bool GDM::transferWriteWaiting(server::SessionManagement &sm)
+{
+    const auto &pending = sm.getSerialization().data;
+    return std::any_of(pending.begin(), pending.end(),
+                       [](const server::UpdateComponentRef &write) { return write && readBackByTransfers(write->call); });
+}
 
 // A transfer without the keys the board files it by (its id, its bearer, its state) would read as
 // nobody's transfer in no state. Failing the whole answer for it held back every other change of
@@ -56,7 +72,7 @@ void GDM::LoadTraslados()
 {
     LoadMensajes();
     auto *sm = session("the transfers");
-    if (!sm || !sm->getSerialization().data.empty())
+    if (!sm || transferWriteWaiting(*sm))
         return;
     _isQuiet = true;
     _ultimaFechaTraslados = sm->lastUpdateTraslados();
@@ -73,12 +89,12 @@ void GDM::LoadTraslados()
 bool GDM::answerOutdated(quint64 began, const char *what)
 {
     auto *sm = server::SessionManagement::Instance();
-    const bool waiting = sm && !sm->getSerialization().data.empty();
+    const bool waiting = sm && transferWriteWaiting(*sm);
     if (!waiting && began == m_transferWrites)
         return false;
     m_services.log.line(QStringLiteral("The %1 transfer answer dropped: %2")
                             .arg(QLatin1String(what),
-                                 waiting ? QStringLiteral("a write of the bearer's waits to be sent")
+                                 waiting ? QStringLiteral("a write of the bearer's transfers waits to be sent")
                                          : QStringLiteral("a transfer write was queued after it was asked for")));
     return true;
 }

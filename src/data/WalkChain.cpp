@@ -16,7 +16,7 @@ void GDM::LoadWhileWalking()
     LoadMensajes();
     auto *sm = session("the transfers");
     // The walk's own writes go first; should the service refuse one, its answer says why.
-    if (!sm || !sm->getSerialization().data.empty())
+    if (!sm || transferWriteWaiting(*sm))
         return;
     const auto id = bearerId("the transfers");
     if (!id)

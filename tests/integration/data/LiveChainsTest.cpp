@@ -207,10 +207,11 @@ TEST_F(LiveChains, AMalformedAnswerFailsTheStepAndKeepsTheCache)
 TEST_F(LiveChains, TransfersAreReadOnlyWhenNoWriteIsPending)
 {
     loggedIn();
-    UsuarioCamilleroObservacion evento;
-    evento.idUsuario = 1;
-    evento.evento = QStringLiteral("DISPONIBLE");
-    root->gdm.insertUsuarioObservacion(evento); // pending: the queue is not running yet
+    UsuarioCamillero usuario;
+    usuario.idUsuario = 1;
+    usuario.activo = true;
+    usuario.turnoActivo = true;
+    root->gdm.updateUsuarioCamillero(usuario); // pending: the queue is not running yet
     root->gdm.LoadTraslados();
     ASSERT_TRUE(waitFor([&] { return answered(QStringLiteral("/Mensajes?")); }));
     EXPECT_EQ(received(), QStringList{QStringLiteral("/Mensajes?idUsuario=1&fechaModificacion=") + Epoch});

@@ -425,3 +425,60 @@ TEST_F(TransferChain, AnAnswerThatBeganBeforeALocalTransferWriteIsDropped)
         answer(QStringLiteral("/UsuariosCamilleros/simple/1"), R"({"idUsuario":1,"activo":true,"turnoActivo":true})");
     }
 }
+
+// A write waiting in the queue holds the transfer reads back only when what it changes is what
+// they read: the bearer's transfers and their parts, and the bearer's own record. Read marks, new
+// messages and the bearer's events are never read back; with hundreds of read marks draining
+// after the chat opened, a transfer the console assigned waited for all of them.
+TEST_F(TransferChain, OnlyAWriteOfWhatTheReadsBringHoldsThemBack)
+{
+    const struct {
+        const char *method, *call;
+        bool holdsBack;
+    } cases[] = {
+        {"PUT", "/Mensajes", false},
+        {"POST", "/Mensajes", false},
+        {"POST", "/UsuariosCamillerosObservaciones", false},
+        {"PUT", "/Traslados/10", true},
+        {"PUT", "/Traslados/UpdateDestino/10", true},
+        {"POST", "/TrasladosObservaciones", true},
+        {"POST", "/TrasladosPausados", true},
+        {"PUT", "/UsuariosCamilleros/1", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.call);
+        const auto waiting = [&c] {
+            auto write = std::make_shared<server::UpdateComponent>();
+            write->method = QLatin1String(c.method);
+            write->call = QLatin1String(c.call);
+            return write;
+        };
+        const auto asks = [this](const char *path) { return pendingPaths().filter(QLatin1String(path)).size() == 1; };
+
+        // Waiting before the cycle.
+        root.pending() = {waiting()};
+        root.gdm.LoadTraslados();
+        EXPECT_EQ(asks("/Pacientes"), !c.holdsBack);
+        answer(QStringLiteral("/Mensajes"), "[]");
+        if (!c.holdsBack) {
+            answer(QStringLiteral("/Pacientes"), "[]");
+            answer(QStringLiteral("/Traslados?"), "[]");
+        }
+        root.gdm.LoadWhileWalking();
+        EXPECT_EQ(asks("/Traslados?"), !c.holdsBack) << "the walk's light load";
+        answer(QStringLiteral("/Mensajes"), "[]");
+        if (!c.holdsBack)
+            answer(QStringLiteral("/Traslados?"), "[]");
+
+        // Queued while the chain is out: its answers are taken unless the write holds them back.
+        root.pending().clear();
+        root.gdm.LoadTraslados();
+        answer(QStringLiteral("/Mensajes"), "[]");
+        root.pending() = {waiting()};
+        answer(QStringLiteral("/Pacientes"), "[]");
+        EXPECT_EQ(asks("/Traslados?"), !c.holdsBack);
+        if (!c.holdsBack)
+            answer(QStringLiteral("/Traslados?"), "[]");
+        EXPECT_EQ(root.http.pendingCount(), 0);
+    }
+}
