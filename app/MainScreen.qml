@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "."
+import Camillero.Kit
 
 // The phone's one screen: the keyboard panel holds every screen, bottom to top.
 ApplicationWindow {
@@ -57,10 +57,10 @@ ApplicationWindow {
                 active: !(login && login.shownInTree)
                 sourceComponent: StartScreen {}
             }
-            ScreenLoader { anchors.fill: parent; component: "LoginScreen.qml"; ui: window.ui }
-            ScreenLoader { anchors.fill: parent; component: "Board.qml"; ui: window.ui; root: "MenuManagement"; early: window.settled }
-            ScreenLoader { anchors.fill: parent; component: "LoadingPanel.qml"; ui: window.ui; root: "GenericDataManagement"; early: window.settled }
-            ScreenLoader { id: dialogs; anchors.fill: parent; component: "DialogLayer.qml"; ui: window.ui; root: "DialogManagement"; early: window.settled }
+            ScreenLoader { anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Login/LoginScreen.qml"; ui: window.ui }
+            ScreenLoader { anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Board/Board.qml"; ui: window.ui; root: "MenuManagement"; early: window.settled }
+            ScreenLoader { anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Login/LoadingPanel.qml"; ui: window.ui; root: "GenericDataManagement"; early: window.settled }
+            ScreenLoader { id: dialogs; anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Dialogs/DialogLayer.qml"; ui: window.ui; root: "DialogManagement"; early: window.settled }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/common/InputfieldSlideScreen.h"
 #include "ui/kit/Element.h"
 #include "ui/kit/IconFont.h"
+#include "ui/kit/QmlModules.h"
 #include "ui/kit/Registry.h"
 
 #include <QGuiApplication>
@@ -73,9 +74,10 @@ Session::~Session()
 void Session::compileScreens()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_mainScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qml/MainScreen.qml")),
+    kit::addQmlModules(*m_engine);
+    m_mainScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Camillero/App/MainScreen.qml")),
                                                    QQmlComponent::Asynchronous);
-    m_loginScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qml/LoginScreen.qml")),
+    m_loginScreen = std::make_unique<QQmlComponent>(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Camillero/Login/LoginScreen.qml")),
                                                     QQmlComponent::Asynchronous);
     for (QQmlComponent *component : {m_mainScreen.get(), m_loginScreen.get()})
         connect(component, &QQmlComponent::statusChanged, this, &Session::makeWindowWhenCompiled);

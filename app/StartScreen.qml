@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // What the bearer sees while the application starts, under every other screen. Positioned by a
 // column rather than a layout, so the first frame does not load the layouts; its texts take whole

@@ -1,7 +1,7 @@
 include(GoogleTest)
 
-# One static library per source folder: every .cpp/.h of the folder, and its .qml files as
-# resources under qrc:/qml/ (one flat folder, so components find each other by name).
+# One static library per source folder: every .cpp/.h of the folder, and its .qml files as the QML
+# module Camillero.<Folder> (camillero_qml_module).
 function(camillero_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -13,8 +13,29 @@ function(camillero_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(qml)
-    qt_add_resources(${name} "${name}_qml" PREFIX "/qml" FILES ${qml})
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    string(SUBSTRING ${folder} 0 1 first)
+    string(SUBSTRING ${folder} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    camillero_qml_module(${name} Camillero.${first}${rest} ${qml})
   endif()
+endfunction()
+
+# The target's QML files (relative to the current source folder) as a QML module: the engine finds
+# it under qrc:/qt/qml/ (Session adds that import path, which Qt 6.5 has by default), qmlcachegen
+# compiles every file ahead of time, and the lint test checks it (tests/lint). A file with "pragma
+# Singleton" is declared a singleton. The module has no plugin: it declares no C++ types, and the
+# resources and compiled files of a static library reach every program that links it.
+function(camillero_qml_module target uri)
+  set(files ${ARGN})
+  foreach(file ${files})
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${file} singleton REGEX "^pragma Singleton")
+    if(singleton)
+      set_source_files_properties(${file} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+  endforeach()
+  qt_add_qml_module(${target} URI ${uri} VERSION 1.0 NO_PLUGIN RESOURCE_PREFIX /qt/qml QML_FILES ${files})
+  set_property(GLOBAL APPEND PROPERTY CAMILLERO_QML_MODULES ${target})
 endfunction()
 
 # A GoogleTest executable whose cases are listed one by one in ctest, with a label.

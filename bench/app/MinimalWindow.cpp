@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/bench/MinimalWindow.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/StartupBench/MinimalWindow.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr
                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)

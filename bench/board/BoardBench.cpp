@@ -11,6 +11,7 @@
 #include "BoardScene.h"
 #include "BoardTestSupport.h"
 #include "records/Codes.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -71,6 +72,7 @@ struct BusyBoard {
             }
         }
         root.menu.init();
+        kit::addQmlModules(engine);
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}});
         engine.loadData(qmltest::kBoardScene, QUrl("qrc:/qml/BoardBenchScene.qml"));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

@@ -7,6 +7,7 @@
 
 #include "BoardScene.h"
 #include "StepsTestSupport.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ struct Screen {
     Screen()
     {
         root.menu.init();
+        kit::addQmlModules(engine);
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}});
         engine.loadData(qmltest::kBoardScene, QUrl(QStringLiteral("qrc:/qml/StepBenchScene.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

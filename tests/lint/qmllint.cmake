@@ -1,47 +1,53 @@
-# qmllint over the application's QML as the application finds it: every file in one flat folder
-# (qrc:/qml/) beside the kit's qmldir. Any warning in our files fails, with two kinds of Qt 6.4's
-# findings left aside because later Qt no longer reports them:
+# qmllint over the application's QML modules as they are built: each module's files as the build
+# lays the module out (its qmldir and type information beside them, the other modules under
+# IMPORTS), one file at a time, since a run over several lets the imports of one file's stand for
+# another's. Findings name the source file. Any warning in our files fails, with two kinds of Qt
+# 6.4's findings left aside because later Qt no longer reports them:
 # - "Unqualified access" to an id of the same file from inside a component (a delegate, a
 #   Loader's sourceComponent): 6.5 allows it with ComponentBehavior: Bound, 6.4 lints every such
 #   use. Any other unqualified name (a typo, a model role used from a nested item) still fails.
 # - Methods 6.4 cannot see on the types it gives them: Qt.callLater, a QStringList's indexOf,
 #   Qt.styleHints' properties.
 #
-#   cmake -DQMLLINT=... -DFLAT=DIR -DFILES="a.qml;b.qml;qmldir" -P qmllint.cmake
+#   cmake -DQMLLINT=... -DIMPORTS=DIR -DREPORT=FILE.json -DMODULES="src_dir=built_dir|..."
+#         -DFILES="src_dir/a.qml|..." -P qmllint.cmake
 
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${FLAT})
-file(MAKE_DIRECTORY ${FLAT})
-set(qml_files)
-foreach(source ${FILES})
-  get_filename_component(name ${source} NAME)
-  if(DEFINED origin_${name})
-    message(FATAL_ERROR "two QML files named ${name}: ${origin_${name}} and ${source} (the application's folder is flat)")
-  endif()
-  set(origin_${name} ${source})
-  file(COPY ${source} DESTINATION ${FLAT})
-  if(name MATCHES "\\.qml$")
-    list(APPEND qml_files ${FLAT}/${name})
-  endif()
-endforeach()
-
-execute_process(COMMAND ${QMLLINT} --json ${FLAT}/lint.json ${qml_files}
-                WORKING_DIRECTORY ${FLAT} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT EXISTS ${FLAT}/lint.json)
-  message(FATAL_ERROR "qmllint gave no report (${code}): ${errors}")
+string(REPLACE "|" ";" modules "${MODULES}")
+string(REPLACE "|" ";" sources "${FILES}")
+list(LENGTH sources file_count)
+if(file_count EQUAL 0)
+  message(FATAL_ERROR "qmllint: no QML files given")
 endif()
-file(READ ${FLAT}/lint.json report)
 
 set(findings 0)
-string(JSON file_count LENGTH "${report}" files)
-math(EXPR last_file "${file_count} - 1")
-foreach(f RANGE ${last_file})
-  string(JSON path GET "${report}" files ${f} filename)
-  get_filename_component(name ${path} NAME)
-  string(JSON warning_count LENGTH "${report}" files ${f} warnings)
+foreach(source ${sources})
+  get_filename_component(source_dir ${source} DIRECTORY)
+  get_filename_component(name ${source} NAME)
+  set(path)
+  foreach(module ${modules})
+    string(REPLACE "=" ";" pair "${module}")
+    list(GET pair 0 module_source)
+    list(GET pair 1 module_built)
+    if(module_source STREQUAL source_dir)
+      set(path ${module_built}/${name})
+    endif()
+  endforeach()
+  if(NOT path OR NOT EXISTS ${path})
+    message(FATAL_ERROR "qmllint: ${source} is in no built module")
+  endif()
+  file(REMOVE ${REPORT})
+  execute_process(COMMAND ${QMLLINT} --json ${REPORT} -I ${IMPORTS} ${path}
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT EXISTS ${REPORT})
+    message(FATAL_ERROR "qmllint gave no report on ${source} (${code}): ${errors}")
+  endif()
+  file(READ ${REPORT} report)
+  string(JSON warning_count LENGTH "${report}" files 0 warnings)
   if(warning_count EQUAL 0)
     continue()
   endif()
+  set(f 0)
   file(READ ${path} text)
   # Lines as a list: the characters a CMake list treats as its own become others of one byte.
   string(REPLACE ";" "," lines "${text}")
@@ -80,7 +86,7 @@ foreach(f RANGE ${last_file})
       continue()
     endif()
     math(EXPR findings "${findings} + 1")
-    message("${origin_${name}}:${line}:${column}: ${message}")
+    message("${source}:${line}:${column}: ${message}")
   endforeach()
 endforeach()
 if(findings GREATER 0)

@@ -15,6 +15,8 @@ namespace qmltest {
 inline const QByteArray kBoardScene = R"(
 import QtQuick
 import QtQuick.Window
+import Camillero.Board
+import Camillero.Kit
 Window {
     id: window
     required property var ui
@@ -26,7 +28,7 @@ Window {
 )";
 
 // While it lives, keeps the warnings (an unknown property, a binding to nothing) of the QML files
-// whose names begin with one of the given prefixes ("qrc:/qml/Board"), and any layout's polish loop
+// whose names begin with one of the given prefixes ("qrc:/qt/qml/Camillero/Board/Board"), and any layout's polish loop
 // (the layouts gave up on sizes that would not settle); every message still goes on.
 class QmlWarnings {
 public:

@@ -5,6 +5,7 @@
 // pressables at least 48 px, no text cut.
 
 #include "BoardScene.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -20,6 +21,7 @@ public:
     // Loads `scene` (a Window) with the given initial properties and resizes it.
     void load(const QByteArray &scene, const QVariantMap &properties, int width, int height)
     {
+        kit::addQmlModules(engine);
         engine.setInitialProperties(properties);
         engine.loadData(scene, QUrl(QStringLiteral("qrc:/qml/TestScene.qml")));
         ASSERT_FALSE(engine.rootObjects().isEmpty());

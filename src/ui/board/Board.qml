@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Common
+import Camillero.Kit
+import Camillero.Transfer
 
 // The board: header, connection strip, the two indicators, the tabs over the list of cards, and the
 // footer. The header and the strip stay up over every screen that opens on top of the board (they
@@ -192,8 +194,8 @@ ElementPanel {
     Item {
         id: screenSlot
         anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
-        ScreenLoader { anchors.fill: parent; component: "StepScreen.qml"; ui: board.ui; root: "PasosManagement" }
-        ScreenLoader { anchors.fill: parent; component: "ScannerScreen.qml"; ui: board.ui; root: "ScanManagement" }
+        ScreenLoader { anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Steps/StepScreen.qml"; ui: board.ui; root: "PasosManagement" }
+        ScreenLoader { anchors.fill: parent; component: "qrc:/qt/qml/Camillero/Scanner/ScannerScreen.qml"; ui: board.ui; root: "ScanManagement" }
     }
 
     BoardChatPanel {

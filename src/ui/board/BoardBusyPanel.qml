@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // Going busy: a reason from the list or typed below, over a scrim that keeps the board untouchable.
 ElementPanel {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
+import Camillero.Transfer
 
 // The chat with the console, over the board while it is open: the bubbles, newest at the bottom,
 // and the field with the send button.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The footer: the bearer's name and the time of day, and the chat button with its unread badge.
 ElementPanel {

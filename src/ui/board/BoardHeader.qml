@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The header: the title button (home on the board, back on every other screen), the title, and
 // over the step screen and the scanner the chat button with its unread badge (the footer's is

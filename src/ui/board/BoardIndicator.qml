@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // One status chip: its colour is the indicator image's, its text the indicator label's, and the
 // whole chip is the button that acts on it. A mark beside the text, when the chip has one, says

@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // What a status chip shows: its label, and beside it the mark of a change not yet sent.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // A card's main action (start or continue): the wide button, greyed while it has no action.
 ElementButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // One chat bubble (prefabMensajeConsola, prefabMensajeUsuario): the console's on the left, the
 // bearer's own on the right, each with its text and when it was written; the bearer's carry the

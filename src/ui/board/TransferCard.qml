@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
+import Camillero.Transfer
 
 // One transfer card of the board's list (CardTemplates.h), for every template: the summary, the
 // completion time and reason of a completed one, and the actions. A card's "Image" is its

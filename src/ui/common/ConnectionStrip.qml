@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The connection and sync strip: a thin band under the header of every screen of the board, the
 // step screen and the scanner, taking its own room so it hides neither the header nor the list.

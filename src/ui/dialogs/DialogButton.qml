@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // A dialog button: an equal share of its row at a gloved-thumb height. Its fill comes from the
 // element (the main answer strong, the other light).

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // One dialog panel: a card centred on the screen with the panel's icon, title and message, and
 // the buttons given as children below them. The card grows with its message up to the screen's

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // Every modal message of the application, above all other screens: the full-screen disconnected
 // notice, the dim shared layer, and one card per dialog kind.

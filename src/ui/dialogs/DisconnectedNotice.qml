@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The full-screen disconnected notice: the bearer's session ended; one button to go on.
 ElementPanel {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import "."
 
 // Draws a Button element: pressable while the element is interactable; a press goes to the element,
 // which runs the bound action. The caption is the element's "Text" label, the background colour

@@ -1,5 +1,4 @@
 import QtQuick
-import "."
 
 // Draws a Container element as a vertical list. Each instance is drawn by the component the user
 // maps to its template name: components: ({ "prefabTraslado": cardComponent, ... }). The component's

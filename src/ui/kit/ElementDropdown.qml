@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "."
 
 // Draws a Dropdown element: its options, with the shown value the element last refreshed, in an
 // outlined box with an optional name above it.

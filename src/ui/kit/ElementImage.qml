@@ -1,5 +1,4 @@
 import QtQuick
-import "."
 
 // Draws an Image element: its picture as an icon tinted with the element's colour, or, without a
 // picture, a block of that colour (indicators, tab backgrounds). Where a light screen is behind,

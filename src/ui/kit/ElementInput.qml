@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import "."
 
 // Draws an InputField element as an outlined box with its name always visible above it (by
 // default the element's placeholder: a field is never named by a placeholder alone). Text and

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "."
 
 // Draws a Label element: the system's text through its one translation to Qt rich text (or as
 // plain text when it has no markup), in the style's own font like the buttons and fields.

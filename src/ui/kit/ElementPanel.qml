@@ -1,5 +1,4 @@
 import QtQuick
-import "."
 
 // Draws a Panel element: a plain area shown and hidden with its element. Children go inside.
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "."
 
 // Draws a ScrollBar element as a list's vertical scroll bar (ScrollBar.vertical: ElementScroll {}).
 // Value 0 is the end of the list (the bottom), 1 its start, as the controllers expect.

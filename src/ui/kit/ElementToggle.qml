@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import "."
 
 // Draws a Toggle element as a switch, on the bare template: the style's would compile its handle
 // and ripple layers only to have them replaced.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The data service's loading panel: a card with a spinner over whatever is below while the
 // catalogue loads. Over a synchronisation panel, which says the same in its own words, it only

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // The login panel: the app's name, user name and password, and one large button. The whole panel
 // scrolls when the window is too short for it (landscape, a small phone, the keyboard open), so

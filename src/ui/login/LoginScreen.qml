@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // The start-up screens: the two synchronisation panels and the login panel. The synchronisation
 // panels are built only while shown, and loaded by name rather than named here, so a start on a

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // A synchronisation panel in the hospital colours. The full one explains the first, longer
 // synchronisation, and after a failed one says what failed and offers to try again; the quiet one

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // Typing the code by hand (pnlManual): what is to be read, the field, and the two ways on.
 ElementPanel {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // The torch button: its picture is the scanner's torchImage, on or off.
 Button {

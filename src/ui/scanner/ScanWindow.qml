@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // The camera's window: a square with marked corners and the scan line that moves while the
 // animation state "ScanlineAnimator" plays. The camera reader's picture goes under it; a notice

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The code scanner (ScanManagement) over the step screen: what is to be read, the camera's window
 // with its moving scan line, the torch, and the ways to type the code or go back. The typed entry

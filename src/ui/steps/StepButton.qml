@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // A button of the step screen: its caption under an icon, tall enough for a thumb on the move.
 ElementButton {

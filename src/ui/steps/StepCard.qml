@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // What the step asks: the action in large type, what to read, and the element to find; the
 // notice of a site without a code; and how long the transfer has been under way.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // A reading confirmed (pnlLecturaCorrecta) or skipped (pnlLecturaSalteada), over the step card
 // until "next": what was confirmed, in large type.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The transfer delayed (pnlDemorado): the reason, the transfer in full, and the way to end it.
 StepOutcome {

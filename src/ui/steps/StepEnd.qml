@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // The end of the transfer (pnlFinalizadoCancelado), finished or cancelled, and the way back to the
 // board.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
+import Camillero.Transfer
 
 // A panel over the step that says what became of the transfer (delayed, finished, cancelled): that
 // outcome, the transfer in full, and the one way on. Upright the transfer scrolls between the two;

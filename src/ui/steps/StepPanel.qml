@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
+import Camillero.Transfer
 
 // The step panel (pnlPaso): the step card at the top, the transfer in full under it, and the
 // buttons at the bottom where a thumb reaches them: reading and "next" large, then skip, delay

@@ -1,5 +1,6 @@
 import QtQuick
-import "."
+import Camillero.Kit
+import Camillero.Transfer
 
 // The step screen (PasosManagement), over the board between its header and the bottom: the step,
 // then, each above the one before, skipping a reading, delaying, the delay, cancelling and the end.

@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // A large text of the step screens (what to do, what to find): where its longest word does not
 // fit the line at `basePixels`, it is drawn smaller, down to `smallest` of that size, before a word

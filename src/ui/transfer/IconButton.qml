@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // Draws a Button element as an icon that takes a finger's press (a card holds several; a plain
 // item keeps them cheap to make): the picture is the button's "Image" element when it has one,

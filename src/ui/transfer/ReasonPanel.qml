@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // A reason panel: postponing or cancelling a transfer (pnlPausar, pnlCancelar), and on the step
 // screen skipping a reading, delaying and cancelling. A reason from the list or typed below, the

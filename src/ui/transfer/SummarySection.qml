@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import "."
+import Camillero.Kit
 
 // One section of a transfer's summary: its title picture and caption, its text under them (or,
 // without `captioned`, beside the picture), and at the right whatever buttons it carries.

@@ -1,5 +1,5 @@
 import QtQuick
-import "."
+import Camillero.Kit
 
 // Draws the detail panel "Traslado" (TrasladoPanel.h): one transfer in full, on a card-like
 // surface. Place it with a width; it takes the height it needs.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 
 // A transfer's summary as TrasladoPanel.h names it, under `element` (a card or a "Traslado"
 // panel): the type band, the patient, the schedule, the leg, the means of transport and the

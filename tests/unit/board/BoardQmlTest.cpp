@@ -19,7 +19,7 @@ struct Size {
 
 // What the drawing binds to; a base of the fixture, so it outlives the drawing.
 struct BoardParts {
-    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/Board")}};
+    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qt/qml/Camillero/Board/Board")}};
     DrawnBoardRoot board;
     ConnectionStrip strip{board.registry, board.sm.state(), board.utils.connectivity(), board.clock};
     QImage shot, busyShot;

@@ -2,6 +2,7 @@
 // exists makes every text in it lay itself out again and find its font anew.
 #include "ui/kit/IconFont.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -15,7 +16,7 @@ namespace {
 
 const char *kScene = R"(
 import QtQuick
-import "."
+import Camillero.Kit
 Window {
     id: window
     required property var root
@@ -35,6 +36,7 @@ TEST(IconFont, AWindowDrawingPicturesLeavesTheFontDatabaseAlone)
 
     ASSERT_TRUE(kit::loadIconFont()) << "a second call finds the font added";
     QQmlApplicationEngine engine;
+    kit::addQmlModules(engine);
     engine.setInitialProperties({{"root", QVariant::fromValue<QObject *>(root.get())}});
     engine.loadData(kScene, QUrl("qrc:/qml/IconFontTestScene.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);

@@ -3,6 +3,7 @@
 #include "KitTestSupport.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/QmlWarnings.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -17,7 +18,7 @@ namespace {
 const char *kScene = R"(
 import QtQuick
 import QtQuick.Controls
-import "."
+import Camillero.Kit
 Window {
     id: window
     required property var root
@@ -78,6 +79,7 @@ struct Scene : ::testing::Test {
         button->bind("TestManagement.onBtnOk", [this] { ++presses; });
         dropdown->setOptions({"Lo escribiré debajo", "Otro"});
         cards->setTemplate("prefabCard", [](kit::Element &c) { c.add<kit::Label>("lblCard", "PACIENTE"); });
+        kit::addQmlModules(engine);
         engine.setInitialProperties({{"root", QVariant::fromValue<QObject *>(root.get())}});
         engine.loadData(kScene, QUrl("qrc:/qml/KitTestScene.qml"));
         ASSERT_EQ(engine.rootObjects().size(), 1);
@@ -214,10 +216,11 @@ void loadWithPaths(const QString &registryPath, const QString &childPath)
     root.add<kit::Panel>("pnlA")->add<kit::Label>("lblA", "Hola");
     registry.registerRoot(root);
     QQmlApplicationEngine engine;
+    kit::addQmlModules(engine);
     engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&registry)}});
     engine.loadData(QStringLiteral(R"(
 import QtQuick
-import "."
+import Camillero.Kit
 Window {
     required property var ui
     readonly property var panel: ui.element("%1")

@@ -4,6 +4,7 @@
 #include "LoginRoot.h"
 
 #include "ui/kit/Panel.h"
+#include "ui/kit/QmlModules.h"
 
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
@@ -20,7 +21,8 @@ using Icon = DialogManagement::DialogIcon;
 
 const char *kScene = R"(
 import QtQuick
-import "."
+import Camillero.Dialogs
+import Camillero.Login
 Window {
     id: window
     required property var ui
@@ -37,6 +39,7 @@ Window {
 struct Screens {
     Screens(QSize size)
     {
+        kit::addQmlModules(engine);
         engine.setInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)},
                                      {"width", size.width()},
                                      {"height", size.height()}});
@@ -176,9 +179,10 @@ TEST(StartupScreens, TheLoginScreenCompilesOnlyWhatTheLoginPanelShows)
     QQuickStyle::setStyle("Material");
     logintest::LoginRoot root;
     QQmlApplicationEngine engine;
+    kit::addQmlModules(engine);
     FilesAskedFor asked;
     engine.addUrlInterceptor(&asked);
-    QQmlComponent screen(&engine, QUrl("qrc:/qml/LoginScreen.qml"));
+    QQmlComponent screen(&engine, QUrl("qrc:/qt/qml/Camillero/Login/LoginScreen.qml"));
     ASSERT_TRUE(screen.isReady()) << screen.errorString().toStdString();
     std::unique_ptr<QObject> drawn(screen.createWithInitialProperties({{"ui", QVariant::fromValue<QObject *>(&root.registry)}}));
     ASSERT_NE(drawn, nullptr);

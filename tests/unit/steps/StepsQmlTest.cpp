@@ -23,7 +23,7 @@ struct Size {
 
 // What the drawing binds to; a base of the fixture, so it outlives the drawing.
 struct StepsParts {
-    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/Step"), QStringLiteral("qrc:/qml/Scan")}};
+    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qt/qml/Camillero/Steps/Step"), QStringLiteral("qrc:/qt/qml/Camillero/Scanner/Scan")}};
     StepsRoot root;
     // Bound but not drawn: these sizes are the step screen's own, under the header alone.
     ConnectionStrip strip{root.registry, root.sm.state(), root.utils.connectivity(), root.clock};
