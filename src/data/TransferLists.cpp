@@ -2,6 +2,7 @@
 // buffer's own records in the order the screens rely on.
 
 #include "GenericDataManagement.h"
+#include "TransferParts.h"
 
 #include "platform/Clock.h"
 #include "records/Codes.h"
@@ -69,8 +70,7 @@ RefList<TrasladoDestino> GDM::getTrasladosDestinosByIdTraslado(qint32 idTraslado
 {
     auto destinos = keepIf(_READ_BUFFER->TrasladosDestinos.data,
                            [&](const TrasladoDestino &d) { return d.idTraslado == idTraslado; });
-    std::stable_sort(destinos.begin(), destinos.end(),
-                     [](const Ref<TrasladoDestino> &a, const Ref<TrasladoDestino> &b) { return a->orden < b->orden; });
+    sortAlongTheWay(destinos);
     return destinos;
 }
 
@@ -82,14 +82,7 @@ RefList<TrasladoAccesorioCuidado> GDM::getTrasladosAccesoriosCuidados(qint32 idT
 
 QStringList GDM::getTrasladoAccesoriosCuidados(qint32 idTraslado)
 {
-    QStringList names;
-    for (const auto &assignment : getTrasladosAccesoriosCuidados(idTraslado)) {
-        const auto accesorio = getAccesorioCuidadoByID(assignment->idAccesorioCuidado);
-        if (!accesorio)
-            break; // the names before the unknown accessory stand
-        names.append(accesorio->nombre.value_or(QString()));
-    }
-    return names;
+    return accessoryNames(*this, getTrasladosAccesoriosCuidados(idTraslado));
 }
 
 RefList<TrasladoObservacion> GDM::getRazonCancelacionByTraslado(qint32 idTraslado)

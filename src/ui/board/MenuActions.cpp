@@ -1,5 +1,6 @@
 // Starting, continuing, postponing, resuming and cancelling a transfer from the board, and the
 // detail panel of the two reason panels.
+#include "ui/board/CardFill.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferView.h"
 #include "ui/dialogs/DialogManagement.h"
@@ -7,6 +8,7 @@
 #include "ui/transfer/ReasonFields.h"
 
 #include "data/GenericDataManagement.h"
+#include "data/TransferParts.h"
 #include "server/SessionManagement.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -315,11 +317,11 @@ void MenuManagement::fillTraslado(kit::Panel *panel, const Ref<Traslado> &trasla
 {
     auto *gdm = service();
     kit::Element *at = panel ? panel->find(u"Traslado") : nullptr;
-    const auto view = gdm && at ? board::TransferView::look(*gdm, traslado) : std::nullopt;
+    const auto view = gdm && at ? board::TransferView::look(*gdm, data::TransferParts(*gdm), traslado) : std::nullopt;
     if (!view)
         return; // the panel keeps what it showed
     SetDestinoInicial(view->traslado, view->destinos);
-    fillSummary(*at, *view, SummaryUse::Panel, false);
+    board::fillSummary(*at, *view, board::SummaryUse::Panel, false, *this);
     const bool persona = view->paciente->tipoPaciente == codes::PacientePersona;
     at->get<kit::Label>(u"pnlTipoTraslado/lblTipoTraslado")
         ->setText(!persona ? QStringLiteral("N/A") : traslado->idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));

@@ -1,5 +1,6 @@
 // The board's element tree: the names are the ones the board's code and the scenarios use.
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardSprites.h"
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/transfer/TrasladoPanel.h"
@@ -48,7 +49,7 @@ void MenuManagement::build()
 
     // Header.
     lblTitleEncabezado = r->add<kit::Label>(QStringLiteral("lblTitleEncabezado"));
-    imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), spriteHome, Qt::white); // on the header
+    imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), BoardSprites::spriteHome, Qt::white); // on the header
     button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
     // Over the step screen and the scanner the footer is out of reach: the header leads to the chat.
     btnChatEncabezado = button(r, QStringLiteral("btnChatEncabezado"));

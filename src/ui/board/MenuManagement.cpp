@@ -1,6 +1,8 @@
 #include "ui/board/MenuManagement.h"
 
+#include "ui/board/BoardCards.h"
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardSprites.h"
 #include "ui/shell/MenuBack.h"
 
 #include "data/GenericDataManagement.h"
@@ -26,6 +28,7 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
       m_root(std::make_unique<kit::Panel>(QStringLiteral("MenuManagement")))
 {
     build();
+    m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, static_cast<board::CardActions &>(*this));
     m_registry.registerRoot(*m_root);
     m_chatBack = std::make_unique<shell::MenuBack>(QStringLiteral("chat"), shell::MenuBack::Place::OverBoard,
                                                    [this] { onBtnChatVolver(); });
@@ -60,7 +63,7 @@ void MenuManagement::init()
     pnlMenu->show();
     _menuActual = kMenu;
     _traslados.clear();
-    m_cardKinds.clear();
+    m_cards->forgetKinds();
     _trasladoEnCurso.reset();
     m_newTransfers.forget();
     _nuevos.clear();
@@ -75,7 +78,7 @@ void MenuManagement::init()
 void MenuManagement::setTitleHome()
 {
     lblTitleEncabezado->setText(kTitulo);
-    imgBtnTitle->setSprite(spriteHome);
+    imgBtnTitle->setSprite(BoardSprites::spriteHome);
 }
 
 void MenuManagement::setMenuActual(const QString &name)
@@ -86,7 +89,7 @@ void MenuManagement::setMenuActual(const QString &name)
         setTitleHome();
         btnTrasladosActivos();
     } else if (shell::MenuBack::has(name)) {
-        imgBtnTitle->setSprite(spriteBack);
+        imgBtnTitle->setSprite(BoardSprites::spriteBack);
     }
 }
 

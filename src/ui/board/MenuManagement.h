@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "records/Records.h"
+#include "ui/board/CardActions.h"
 #include "ui/board/NewTransfers.h"
 #include "ui/board/RefreshPace.h"
 #include "ui/shell/BoardShell.h"
@@ -42,13 +43,16 @@ class MenuBack;
 
 namespace board {
 struct TransferView;
-enum class CardKind;
+class BoardCards;
 } // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
 // cards, the two indicators, the busy panel and the footer, and decides what the title button does
 // from the menu name that every screen sets when it comes to the front.
-class MenuManagement : public platform::Registered<MenuManagement>, public data::BoardCalls, public shell::BoardShell {
+class MenuManagement : public platform::Registered<MenuManagement>,
+                       public data::BoardCalls,
+                       public shell::BoardShell,
+                       private board::CardActions {
 public:
     MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage);
     ~MenuManagement() override;
@@ -70,15 +74,15 @@ public:
                            const records::RefList<records::TrasladoDestino> &destinos);
 
     // Start, postpone, resume and cancel from the board.
-    void onBtnComenzar(int position);
+    void onBtnComenzar(int position) override;
     void onComenzarOk();
-    void btnPausarTraslado(qint32 idTraslado);
+    void btnPausarTraslado(qint32 idTraslado) override;
     void btnPausarTrasladoOk();
     void btnPausarTrasladoVolver();
     void postergadoFinal();
-    void btnReanudarTraslado(qint32 idTraslado);
+    void btnReanudarTraslado(qint32 idTraslado) override;
     void btnReanudarTrasladoOK();
-    void btnCancelarTraslado(qint32 idTraslado);
+    void btnCancelarTraslado(qint32 idTraslado) override;
     void btnCancelarTrasladoOk();
     void btnCancelarTrasladoVolver();
     void canceladoFinal();
@@ -99,7 +103,7 @@ public:
     void onBtnLogout();
     void salir(bool terminarTurno);
     void logout() override;
-    void onBtnContinuar();
+    void onBtnContinuar() override;
 
     // Refresh and clock.
     void StartRefresh() override;
@@ -156,16 +160,6 @@ public:
     kit::Button *btnTrasladosA = nullptr;
     kit::Button *btnTrasladosB = nullptr;
 
-    // Pictures: sprite names of the layout's icon font.
-    static inline const QString spriteHome = QStringLiteral("home");
-    static inline const QString spriteBack = QStringLiteral("back");
-    static inline const QString spriteMasculino = QStringLiteral("masculino");
-    static inline const QString spriteFemenino = QStringLiteral("femenino");
-    static inline const QString spriteObjeto = QStringLiteral("objeto");
-    static inline const QString spriteAnonimo = QStringLiteral("anonimo");
-    static inline const QString spriteCumpleanos = QStringLiteral("cumpleanos");
-    static inline const QString spriteReanudar = QStringLiteral("reanudar");
-
     // Chat bubble templates of contenedorMensajes.
     static inline const QString prefabMensajeConsola = QStringLiteral("prefabMensajeConsola");
     static inline const QString prefabMensajeUsuario = QStringLiteral("prefabMensajeUsuario");
@@ -192,21 +186,10 @@ public:
     static inline const QString soundNuevo = QStringLiteral("nuevo");
 
 private:
-    enum class SummaryUse { Card, Panel };
-    enum class PictureTint { Sex, Template };
-
     void build();
     void addChatTemplates();
-    kit::Element *addActiveCard(const board::TransferView &view, int position, int &counter,
-                                const records::DateTime &now);
-    kit::Element *addDoneCard(const board::TransferView &view);
     // The transfer in progress among the bearer's open ones, while the other tab is shown.
     void findTrasladoEnCurso(data::GenericDataManagement &service);
-    void bindCardButtons(kit::Element &card, board::CardKind kind, qint32 idTraslado, int position);
-    void fillSummary(kit::Element &at, const board::TransferView &view, SummaryUse use, bool keepPictureTint);
-    void fillPatient(kit::Element &at, const records::Paciente &paciente, PictureTint tint);
-    QString typeName(const board::TransferView &view) const;
-    void fillType(kit::Element &at, const board::TransferView &view);
     void fillTraslado(kit::Panel *panel, const records::Ref<records::Traslado> &traslado);
 
     void openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado);
@@ -223,7 +206,7 @@ private:
     void backToBoard();
     // A question or notice the board opened about a transfer, closed when a refresh takes the
     // transfer away; and after each rebuild, what is open on a transfer now gone.
-    void watchOpenOn(qint32 idTraslado, const QString &title);
+    void watchOpenOn(qint32 idTraslado, const QString &title) override;
     void closeWhatIsGone();
 
     void showBubble(const records::Mensaje &mensaje, const QString &templateName);
@@ -263,8 +246,7 @@ private:
         qint32 idTraslado = 0;
         QString title;
     } m_dialogOn; // the board's question or notice about a transfer, while it may be up
-    // The transfers of the "Activos" cards in list order, each with the kind its card got.
-    std::vector<std::pair<records::Ref<records::Traslado>, board::CardKind>> m_cardKinds;
+    std::unique_ptr<board::BoardCards> m_cards;
     board::RefreshPace m_refreshPace;
     std::unique_ptr<shell::MenuBack> m_chatBack;
 };

@@ -1,12 +1,14 @@
 #include "ui/board/TransferView.h"
 
 #include "data/GenericDataManagement.h"
+#include "data/TransferParts.h"
 
 namespace board {
 
 using namespace records;
 
-std::optional<TransferView> TransferView::look(data::GenericDataManagement &service, const Ref<Traslado> &traslado)
+std::optional<TransferView> TransferView::look(data::GenericDataManagement &service, const data::TransferParts &parts,
+                                               const Ref<Traslado> &traslado)
 {
     if (!traslado)
         return std::nullopt;
@@ -16,7 +18,7 @@ std::optional<TransferView> TransferView::look(data::GenericDataManagement &serv
     view.origen = service.getSitiosByID(traslado->idSitioOrigen);
     if (!view.paciente || !view.origen)
         return std::nullopt;
-    view.destinos = service.getTrasladosDestinosByIdTraslado(traslado->idTraslado);
+    view.destinos = parts.destinos(traslado->idTraslado);
     if (view.destinos.empty())
         return std::nullopt;
     for (const auto &destino : view.destinos) {
@@ -35,7 +37,7 @@ std::optional<TransferView> TransferView::look(data::GenericDataManagement &serv
         if (!view.tipo)
             return std::nullopt;
     }
-    view.accesorios = service.getTrasladoAccesoriosCuidados(traslado->idTraslado);
+    view.accesorios = parts.accesorios(traslado->idTraslado);
     return view;
 }
 

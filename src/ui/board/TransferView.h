@@ -8,7 +8,8 @@
 
 namespace data {
 class GenericDataManagement;
-}
+class TransferParts;
+} // namespace data
 
 namespace board {
 
@@ -24,8 +25,9 @@ struct TransferView {
     QStringList accesorios;                              // names as stored
 
     // None when the patient, the origin, a destination's site, the means of transport or the
-    // type named by the transfer is missing, or the transfer has no destination.
-    static std::optional<TransferView> look(data::GenericDataManagement &service,
+    // type named by the transfer is missing, or the transfer has no destination. Its parts come
+    // from `parts`, built from the same read buffer.
+    static std::optional<TransferView> look(data::GenericDataManagement &service, const data::TransferParts &parts,
                                             const records::Ref<records::Traslado> &traslado);
 
     std::vector<qint32> destinationSites() const;

@@ -30,7 +30,7 @@ void Container::setTemplate(const QString &templateName, Template build)
     m_templates.insert(templateName, std::move(build));
 }
 
-Element *Container::add(const QString &templateName)
+Element *Container::instantiate(const QString &templateName) const
 {
     const auto it = m_templates.constFind(templateName);
     if (it == m_templates.constEnd() || !*it) {
@@ -39,6 +39,14 @@ Element *Container::add(const QString &templateName)
     }
     auto *instance = new Panel(templateName);
     (*it)(*instance); // built before it is shown to views, so delegates see it whole
+    return instance;
+}
+
+Element *Container::add(const QString &templateName)
+{
+    Element *instance = instantiate(templateName);
+    if (!instance)
+        return nullptr;
     if (m_rebuilding) {
         attach(instance, false, false); // views and bindings hear of it when the rebuild ends
         return instance;
@@ -158,6 +166,62 @@ void Container::publish()
         if (instance)
             gone.push_back(instance);
     m_released.clear();
+    qDeleteAll(gone);
+}
+
+Element *Container::Refill::keep()
+{
+    Element *instance = m_container.at(m_next);
+    if (instance)
+        ++m_next;
+    return instance;
+}
+
+Element *Container::Refill::make(const QString &templateName)
+{
+    Element *instance = m_container.instantiate(templateName);
+    if (instance)
+        m_made.emplace_back(m_next++, instance);
+    return instance;
+}
+
+Container::Refill::~Refill()
+{
+    Container &c = m_container;
+    std::vector<Element *> gone;
+    std::vector<int> fresh;
+    const int drawn = c.count();
+    for (const auto &[position, made] : m_made) {
+        Element *old = c.at(position);
+        if (old && old->name() == made->name() && old->takeStateOf(*made)) {
+            gone.push_back(made);
+            continue;
+        }
+        if (old) {
+            gone.push_back(c.swapChildAt(size_t(position), made));
+            fresh.push_back(position);
+        } else {
+            c.attach(made, false, false); // positions are walked in order: this is the next one
+        }
+        made->announcePathChange();
+    }
+    for (Element *instance : c.releaseFrom(size_t(m_next)))
+        gone.push_back(instance);
+    const int now = c.count();
+    if (now < drawn) {
+        c.m_model->beginRemoveRows({}, now, drawn - 1);
+        c.m_model->m_rows = now;
+        c.m_model->endRemoveRows();
+    } else if (now > drawn) {
+        c.m_model->beginInsertRows({}, drawn, now - 1);
+        c.m_model->m_rows = now;
+        c.m_model->endInsertRows();
+    }
+    for (int position : fresh)
+        if (position < std::min(drawn, now))
+            emit c.m_model->dataChanged(c.m_model->index(position), c.m_model->index(position));
+    if (!fresh.empty() || now != drawn)
+        emit c.elementsChanged();
     qDeleteAll(gone);
 }
 

@@ -56,6 +56,34 @@ public:
         Container &m_container;
     };
     [[nodiscard]] Rebuild rebuild() { return Rebuild(*this); }
+
+    // A refill walks the list from its first instance: at each position keep() leaves the instance
+    // there as it stands (views and bindings hear nothing of it), make() builds a new one for it,
+    // in no tree until the refill ends. Then a made instance whose position holds one of the same
+    // template gives its state to that one, which stays (bindings hear only of what changed);
+    // otherwise it takes the position; the instances past the last position walked go. Views hear
+    // of each row that holds another object and of the rows added or removed. So a list refilled
+    // with what it held costs a walk and nothing more.
+    class Refill {
+    public:
+        explicit Refill(Container &container) : m_container(container) {}
+        ~Refill();
+        Refill(const Refill &) = delete;
+        Refill &operator=(const Refill &) = delete;
+
+        // The instance at the next position, left as it is; nullptr (nothing walked) past the end.
+        Element *keep();
+        // A new instance for the next position; nullptr (nothing walked) for an unknown template.
+        Element *make(const QString &templateName);
+        // The positions walked so far: the next one's.
+        int position() const { return m_next; }
+
+    private:
+        Container &m_container;
+        int m_next = 0;
+        std::vector<std::pair<int, Element *>> m_made;
+    };
+    [[nodiscard]] Refill refill() { return Refill(*this); }
     // The first instance whose tag is `tag`, or nullptr.
     Element *firstTagged(const QString &tag) const;
     // Asks the view to scroll until the instance is in sight.
@@ -77,6 +105,7 @@ protected:
 private:
     QObject *modelObject() const;
     void renumberFrom(int position);
+    Element *instantiate(const QString &templateName) const;
 
     void publish();
 

@@ -153,6 +153,21 @@ Element *Element::swapChildAt(size_t index, Element *replacement)
     return old;
 }
 
+std::vector<Element *> Element::releaseFrom(size_t index)
+{
+    if (index >= m_children.size())
+        return {};
+    std::vector<Element *> taken(m_children.begin() + std::ptrdiff_t(index), m_children.end());
+    m_children.resize(index);
+    for (Element *element : taken) {
+        element->m_parent = nullptr;
+        element->setParent(nullptr);
+    }
+    noteScreenChange();
+    emit elementsChanged();
+    return taken;
+}
+
 void Element::destroyChild(Element *element)
 {
     if (element && element->m_parent == this)

@@ -108,6 +108,9 @@ protected:
     // Puts `replacement` (owned by no one) where the child at `index` is, and gives that child
     // back out of the tree; paths stay as they were, so nothing is announced.
     Element *swapChildAt(size_t index, Element *replacement);
+    // Takes the children from `index` on out of the tree without telling their bindings; the
+    // caller owns them then.
+    std::vector<Element *> releaseFrom(size_t index);
 
 private:
     void forget(Element *element);

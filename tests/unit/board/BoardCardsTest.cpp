@@ -3,9 +3,11 @@
 #include "BoardTestSupport.h"
 
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardSprites.h"
 #include "ui/kit/ContainerModel.h"
 #include "ui/kit/Image.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace boardtest;
@@ -115,7 +117,7 @@ TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)
 
     // The postponed card: its look and its resume button; continue greyed without an action.
     EXPECT_EQ(image(0, "Image")->color(), BoardColors::colorPausado);
-    EXPECT_EQ(image(0, "btnPausar/Image")->sprite(), MenuManagement::spriteReanudar);
+    EXPECT_EQ(image(0, "btnPausar/Image")->sprite(), BoardSprites::spriteReanudar);
     EXPECT_EQ(text(0, "btnPausar/Text"), u"REANUDAR");
     EXPECT_TRUE(button(0, "btnPausar")->isBoundTo("MenuManagement.btnReanudarTraslado", "2"));
     EXPECT_TRUE(button(0, "btnCancelar")->isBoundTo("MenuManagement.btnCancelarTraslado", "2"));
@@ -124,7 +126,7 @@ TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)
     EXPECT_EQ(text(0, "pnlColorTraslado/lblTipoTraslado"), u"PROGRAMADO");
     EXPECT_EQ(root.registry.get<kit::Label>(u"MenuManagement/pnlContent/0/pnlColorTraslado/lblTipoTraslado")->color(),
               QColor(0x15, 0x65, 0xC0));
-    EXPECT_EQ(image(0, "imgSexo")->sprite(), MenuManagement::spriteAnonimo);
+    EXPECT_EQ(image(0, "imgSexo")->sprite(), BoardSprites::spriteAnonimo);
     EXPECT_EQ(image(0, "imgSexo")->color(), BoardColors::colorNeutro);
     EXPECT_EQ(text(0, "lblPaciente"), u"NN");
     EXPECT_EQ(text(0, "lblEdadDocumento"), u"");
@@ -143,7 +145,7 @@ TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)
     EXPECT_EQ(text(1, "pnlMedioTransporte/lblMedioTransporte"), u"CAMILLA 02");
     EXPECT_EQ(text(1, "lblPaciente"), u"GARCÍA, MARÍA");
     EXPECT_EQ(text(1, "lblEdadDocumento"), u"68 años - DNI: 14567890");
-    EXPECT_EQ(image(1, "imgSexo")->sprite(), MenuManagement::spriteFemenino);
+    EXPECT_EQ(image(1, "imgSexo")->sprite(), BoardSprites::spriteFemenino);
     EXPECT_EQ(image(1, "imgSexo")->color(), BoardColors::colorFemenino);
     EXPECT_EQ(text(1, "pnlOrigen/lblOrigen"), u"HABITACIÓN 101");
     EXPECT_EQ(text(1, "pnlDestino/lblDestino"), u"RADIOLOGÍA");
@@ -176,13 +178,13 @@ TEST_F(BoardCards, PatientPictureByKindBirthdayAndTime)
         QColor colour; // invalid: the template's own
     };
     const Case cases[] = {
-        {"ADM-B", 5, MenuManagement::spriteCumpleanos, BoardColors::colorCumpleanos},
-        {"ADM-B", 60, MenuManagement::spriteCumpleanos, BoardColors::colorCumpleanos}, // white on later cards too
-        {"ADM-M", 5, MenuManagement::spriteMasculino, BoardColors::colorMasculino},
-        {"ADM-M", 60, MenuManagement::spriteMasculino, BoardColors::colorFueraHorario},
-        {"ADM-P", 60, MenuManagement::spriteFemenino, BoardColors::colorFueraHorario},
-        {"ADM-O", 60, MenuManagement::spriteObjeto, BoardColors::colorNeutro},
-        {"ADM-X", 5, MenuManagement::spriteAnonimo, BoardColors::colorNeutro},
+        {"ADM-B", 5, BoardSprites::spriteCumpleanos, BoardColors::colorCumpleanos},
+        {"ADM-B", 60, BoardSprites::spriteCumpleanos, BoardColors::colorCumpleanos}, // white on later cards too
+        {"ADM-M", 5, BoardSprites::spriteMasculino, BoardColors::colorMasculino},
+        {"ADM-M", 60, BoardSprites::spriteMasculino, BoardColors::colorFueraHorario},
+        {"ADM-P", 60, BoardSprites::spriteFemenino, BoardColors::colorFueraHorario},
+        {"ADM-O", 60, BoardSprites::spriteObjeto, BoardColors::colorNeutro},
+        {"ADM-X", 5, BoardSprites::spriteAnonimo, BoardColors::colorNeutro},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.paciente << " in " << c.minutes);
@@ -305,4 +307,95 @@ TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange
     root.addTraslado(6, 0, 80);
     download();
     EXPECT_EQ(root.sound.played.size(), 2);
+}
+
+// A refresh that brought the same transfers, each record read anew, leaves every card as it
+// stands: none leaves the list or moves, and nothing a drawing binds to hears of the refresh.
+TEST_F(BoardCards, ARefreshOfTheSameTransfersLeavesEveryCardAsItStands)
+{
+    for (int i = 1; i <= 4; ++i)
+        root.addTraslado(i, i == 2 ? 17 : 0, 10.0 * i, {2, 3})->observacion = QStringLiteral("(*) oxígeno");
+    root.addAccesorios(1, {1, 2});
+    root.menu.populateGrid();
+    kit::Container &list = *root.menu.pnlContent;
+    const std::vector<kit::Element *> cards = list.children();
+    ASSERT_EQ(cards.size(), 4u);
+    auto &b = root.gdm.getReadBuffer();
+    for (auto &t : b.Traslados.data)
+        t = std::make_shared<Traslado>(*t);
+    for (auto &d : b.TrasladosDestinos.data)
+        d = std::make_shared<TrasladoDestino>(*d);
+
+    QSignalSpy listChanged(&list, &kit::Element::elementsChanged);
+    QSignalSpy rowsChanged(list.model(), &QAbstractItemModel::dataChanged);
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> heard;
+    for (kit::Element *card : cards)
+        card->visit([&](kit::Element *e) {
+            heard.emplace_back(e->path() + " path", std::make_unique<QSignalSpy>(e, &kit::Element::pathChanged));
+            heard.emplace_back(e->path() + " shown", std::make_unique<QSignalSpy>(e, &kit::Element::shownChanged));
+            if (auto *l = qobject_cast<kit::Label *>(e))
+                heard.emplace_back(e->path() + " text", std::make_unique<QSignalSpy>(l, &kit::Label::textChanged));
+        });
+    root.menu.populateGrid();
+    EXPECT_EQ(list.children(), cards);
+    EXPECT_EQ(listChanged.count(), 0);
+    EXPECT_EQ(rowsChanged.count(), 0);
+    for (const auto &[what, spy] : heard)
+        EXPECT_EQ(spy->count(), 0) << qPrintable(what);
+    EXPECT_EQ(root.cardKinds(), (QStringList{"P", "S", "FH", "FH"}));
+}
+
+// Whatever a card shows, changed in the records the device holds (in place, as a merge changes
+// them), reaches the card at the next refresh; the other cards stay as they stand.
+TEST_F(BoardCards, AChangeInAnyRecordACardShowsReachesItsCardAlone)
+{
+    auto t = root.addTraslado(1, 0, 5, {2});
+    t->idMedioTransporte = 1;
+    t->idTipoTraslado = 1;
+    t->observacion = QStringLiteral("(*) oxígeno");
+    root.addAccesorios(1, {1});
+    root.addTraslado(2, 0, 30, {3});
+    root.menu.populateGrid();
+    kit::Element *other = root.menu.pnlContent->at(1);
+    auto &b = root.gdm.getReadBuffer();
+    auto label = [&](const char *path) { return root.registry.get<kit::Label>(QStringLiteral("MenuManagement/pnlContent/0/%1").arg(QLatin1String(path))); };
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"the patient's surname", [&] { root.gdm.getPacienteByCodigo(QStringLiteral("ADM-P"))->apellido = QStringLiteral("Gómez"); },
+         [&] { return text(0, "lblPaciente").startsWith(u"GÓMEZ"); }},
+        {"the origin's name", [&] { root.gdm.getSitiosByID(1)->nombre = QStringLiteral("Hall central"); },
+         [&] { return text(0, "pnlOrigen/lblOrigen") == u"HALL CENTRAL"; }},
+        {"the destination's name", [&] { root.gdm.getSitiosByID(2)->nombre = QStringLiteral("Sala nueva"); },
+         [&] { return text(0, "pnlDestino/lblDestino") == u"SALA NUEVA"; }},
+        {"the means of transport", [&] { root.gdm.getMedioTransporteByID(1)->nombre = QStringLiteral("Silla de ruedas"); },
+         [&] { return text(0, "pnlMedioTransporte/lblMedioTransporte") == u"SILLA DE RUEDAS"; }},
+        {"an accessory's name", [&] { root.gdm.getAccesorioCuidadoByID(1)->nombre = QStringLiteral("Oxígeno portátil"); },
+         [&] { return text(0, "pnlAccesoriosCuidados/lblAccesorios1").startsWith(u"OXÍGENO PORTÁTIL"); }},
+        {"the type's colour", [&] { root.gdm.getTrasladoTipoById(1)->color = QStringLiteral("#1565C0"); },
+         [&] { return label("pnlColorTraslado/lblTipoTraslado")->color() == QColor(0x15, 0x65, 0xC0); }},
+        {"no longer urgent", [&] { t->observacion = QStringLiteral("Sin apuro"); },
+         [&] { return image(0, "pnlProgramacion/pnlContent")->color() != BoardColors::colorUrgente; }},
+        {"a second destination", [&] {
+             auto d = std::make_shared<TrasladoDestino>(*b.TrasladosDestinos.data.front());
+             d->id = 77;
+             d->idDestino = 4;
+             d->orden = 2;
+             b.TrasladosDestinos.data.push_back(d);
+         },
+         [&] { return button(0, "pnlDestino/btnDestinos")->shown(); }},
+        {"the transfer's time", [&] { t->fechaHora = t->fechaHora.addSeconds(60); },
+         [&] { return text(0, "pnlProgramacion/lblHora") == u"10:06"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.shown());
+        c.change();
+        root.menu.populateGrid();
+        EXPECT_TRUE(c.shown());
+        EXPECT_EQ(root.menu.pnlContent->at(1), other);
+    }
 }

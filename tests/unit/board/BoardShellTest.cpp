@@ -2,6 +2,7 @@
 #include "BoardTestSupport.h"
 
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardSprites.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 
@@ -35,7 +36,7 @@ TEST(BoardShell, InitOpensTheBoardAvailableWithoutTransferAndRefreshing)
 
     EXPECT_TRUE(root.shown(QStringLiteral("MenuManagement/pnlMenu")));
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblTitleEncabezado")), kTitulo);
-    EXPECT_EQ(titleSprite(root), MenuManagement::spriteHome);
+    EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
     EXPECT_EQ(root.menu._currentTab, u"Activos");
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"DISPONIBLE");
@@ -69,14 +70,14 @@ TEST(BoardShell, TitleButtonFollowsTheMenuName)
         const char *before = "menu";
     };
     const Case cases[] = {
-        {"paso", MenuManagement::spriteBack, {"PasosManagement.btnVolverClick"}, "menu"},
-        {"cancelar", MenuManagement::spriteBack, {"PasosManagement.btnVolverCancelarClick"}, "cancelar"},
-        {"demorar", MenuManagement::spriteBack, {"PasosManagement.btnVolverClick"}, "demorar"},
-        {"terminar", MenuManagement::spriteBack, {"PasosManagement.btnTerminar"}, "terminar"},
-        {"sincodigo", MenuManagement::spriteBack, {"PasosManagement.btnVolverNoLectura"}, "sincodigo"},
-        {"scan", MenuManagement::spriteBack, {"ScanManagement.backManual"}, "scan"},
-        {"scanmanual", MenuManagement::spriteBack, {"ScanManagement.backManual"}, "scanmanual"},
-        {"otra", MenuManagement::spriteBack, {}, "otra", "scan"}, // picture left as it was
+        {"paso", BoardSprites::spriteBack, {"PasosManagement.btnVolverClick"}, "menu"},
+        {"cancelar", BoardSprites::spriteBack, {"PasosManagement.btnVolverCancelarClick"}, "cancelar"},
+        {"demorar", BoardSprites::spriteBack, {"PasosManagement.btnVolverClick"}, "demorar"},
+        {"terminar", BoardSprites::spriteBack, {"PasosManagement.btnTerminar"}, "terminar"},
+        {"sincodigo", BoardSprites::spriteBack, {"PasosManagement.btnVolverNoLectura"}, "sincodigo"},
+        {"scan", BoardSprites::spriteBack, {"ScanManagement.backManual"}, "scan"},
+        {"scanmanual", BoardSprites::spriteBack, {"ScanManagement.backManual"}, "scanmanual"},
+        {"otra", BoardSprites::spriteBack, {}, "otra", "scan"}, // picture left as it was
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.menu);
@@ -118,7 +119,7 @@ TEST(BoardShell, ComingBackToTheBoardReselectsActivos)
     EXPECT_EQ(root.menu._currentTab, u"Activos");
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorSeleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorDeseleccionado);
-    EXPECT_EQ(titleSprite(root), MenuManagement::spriteHome);
+    EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
 }
 
 TEST(BoardShell, ChatReturnsToTheScreenItWasOpenedFrom)

@@ -126,4 +126,64 @@ TEST(Container, ARebuildKeepsWhatStaysAndTellsViewsOnlyOfWhatChanged)
     EXPECT_EQ(chat.list.at(2)->path(), "contenedorMensajes/2");
 }
 
+// A refill leaves the instances it keeps where they stand, gives a made one's state to the
+// instance of the same template at its position, puts it in place of one of another template,
+// and removes what it did not walk: views hear of those rows alone.
+TEST(Container, ARefillLeavesWhatItKeepsUntouchedAndTellsViewsOfTheRest)
+{
+    Chat chat;
+    for (const char *text : {"uno", "dos", "tres", "cuatro"})
+        chat.list.add("prefabMensajeConsola")->get<kit::Label>(u"imgFondo/txtMensaje")->setText(text);
+    const std::vector<kit::Element *> before = chat.list.children();
+    QSignalSpy elements(&chat.list, &kit::Element::elementsChanged);
+    QSignalSpy changed(&chat.model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&chat.model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy keptPath(before[0], &kit::Element::pathChanged);
+    QSignalSpy secondText(before[1]->get<kit::Label>(u"imgFondo/txtMensaje"), &kit::Label::textChanged);
+    {
+        auto refill = chat.list.refill();
+        EXPECT_EQ(refill.keep(), before[0]);
+        refill.make("prefabMensajeConsola")->get<kit::Label>(u"imgFondo/txtMensaje")->setText("dos bis");
+        EXPECT_EQ(refill.make("prefabDesconocido"), nullptr);
+        refill.make("prefabMensajeSeparador");
+        EXPECT_EQ(refill.position(), 3);
+        EXPECT_EQ(chat.list.at(2), before[2]) << "views and paths see the old list until the end";
+    }
+    ASSERT_EQ(chat.list.count(), 3);
+    EXPECT_EQ(chat.list.at(0), before[0]);
+    EXPECT_EQ(keptPath.count(), 0);
+    EXPECT_EQ(chat.list.at(1), before[1]) << "the same template: the old instance takes the state";
+    EXPECT_EQ(before[1]->get<kit::Label>(u"imgFondo/txtMensaje")->text(), "dos bis");
+    EXPECT_EQ(secondText.count(), 1);
+    EXPECT_EQ(chat.role(2, "template").toString(), "prefabMensajeSeparador");
+    EXPECT_EQ(chat.list.at(2)->path(), "contenedorMensajes/2");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 3);
+    EXPECT_EQ(chat.model.rowCount(), 3);
+
+    // A refill that keeps everything: nobody hears anything.
+    elements.clear();
+    changed.clear();
+    {
+        auto refill = chat.list.refill();
+        while (refill.keep()) {
+        }
+    }
+    EXPECT_EQ(elements.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(chat.model.rowCount(), 3);
+
+    // Growing past the end appends.
+    {
+        auto refill = chat.list.refill();
+        for (int i = 0; i < 3; ++i)
+            refill.keep();
+        refill.make("prefabMensajeSeparador");
+    }
+    EXPECT_EQ(chat.model.rowCount(), 4);
+    EXPECT_EQ(chat.list.at(3)->path(), "contenedorMensajes/3");
+}
+
 } // namespace
