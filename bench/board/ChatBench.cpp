@@ -96,7 +96,7 @@ std::optional<Report> reportOf(const QString &log, int line, const char *what)
 }
 
 struct Run {
-    double arrivalBlockMs = 0; // the messages' batch made into bubbles
+    double arrivalBlockMs = 0; // from the login panel to the bubbles made: the login, the batch
     double idleBlockMs = 0;    // the floor: a second on the board with nothing to do
     double openBlockMs = 0;    // from the tap to the chat drawn
     double tapToDrawnMs = 0;
@@ -244,7 +244,7 @@ int main(int argc, char **argv)
     std::printf("\nThe chat with N unread messages, %d rounds alternating the counts, offscreen, on loopback,\n"
                 "every answer of the service held %d ms (median [min..max]):\n", roundCount, AnswerDelayMs);
     std::printf("  %-6s %-22s %-22s %-22s %-20s %-22s %-22s\n", "unread", "open: longest block", "open: tap to drawn",
-                "floor: idle block", "memory, login to chat", "batch arriving: block", "new card while marks wait");
+                "floor: idle block", "memory, login to chat", "login to bubbles: block", "new card while marks wait");
     for (int unread : unreadCounts) {
         const auto &r = runs[unread];
         const auto cell = [](const Spread &s, const char *unit) {

@@ -128,8 +128,9 @@ server::SessionManagement *GenericDataManagement::session(const char *what)
     return sm;
 }
 
-void GenericDataManagement::queue(const QString &call, const char *method, const QByteArray &payload,
-                                  std::function<void(const QString &)> onOk)
+server::UpdateComponentRef GenericDataManagement::write(const QString &call, const char *method,
+                                                       const QByteArray &payload,
+                                                       std::function<void(const QString &)> onOk)
 {
     auto uc = std::make_shared<server::UpdateComponent>();
     uc->call = call;
@@ -139,7 +140,18 @@ void GenericDataManagement::queue(const QString &call, const char *method, const
     uc->onOk = std::move(onOk);
     if (call.startsWith(u"/Traslados"))
         ++m_transferWrites;
-    if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(uc)))
+    return uc;
+}
+
+void GenericDataManagement::queue(const QString &call, const char *method, const QByteArray &payload,
+                                  std::function<void(const QString &)> onOk)
+{
+    queueAll({write(call, method, payload, std::move(onOk))});
+}
+
+void GenericDataManagement::queueAll(std::vector<server::UpdateComponentRef> writes)
+{
+    if (auto *sm = session("a write"); sm && !sm->AddToExecutionQueue(std::move(writes)))
         if (auto *dialogs = DialogCalls::current())
             dialogs->showDialogNoGuardado(true);
 }

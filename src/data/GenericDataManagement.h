@@ -119,6 +119,8 @@ public:
     void setMensajesRecibidos();
     void markReadMensajes();
     void updateMensaje(const records::Mensaje &mensaje);
+    // Each message marked read and its update queued, in this order, as one change.
+    void markRead(const records::RefList<records::Mensaje> &mensajes);
     // `onAccepted` runs, within this bearer's session, once the service has taken the message,
     // with the id the service gave it when its answer names one.
     using MensajeAccepted = std::function<void(std::optional<qint32> id)>;
@@ -190,8 +192,12 @@ private:
     std::optional<QString> bearerId(const char *what);
     server::SessionManagement *session(const char *what);
 
+    server::UpdateComponentRef write(const QString &call, const char *method, const QByteArray &payload,
+                                     std::function<void(const QString &)> onOk = {});
     void queue(const QString &call, const char *method, const QByteArray &payload,
                std::function<void(const QString &)> onOk = {});
+    // The writes of one change, in order, in one go.
+    void queueAll(std::vector<server::UpdateComponentRef> writes);
     records::DateTime now() const;
     void showLoading(bool shown);
 

@@ -76,10 +76,7 @@ void GDM::markReadMensajes()
         auto pending = unread(_READ_BUFFER->Mensajes.data, *me, now().addTicks(-2 * DateTime::TicksPerDay));
         std::stable_sort(pending.begin(), pending.end(),
                          [](const Ref<Mensaje> &a, const Ref<Mensaje> &b) { return a->fechaHora < b->fechaHora; });
-        for (const auto &m : pending) {
-            m->leido = true;
-            updateMensaje(*m);
-        }
+        markRead(pending);
     }
     setMensajesRecibidos();
 }
@@ -87,6 +84,22 @@ void GDM::markReadMensajes()
 void GDM::updateMensaje(const Mensaje &mensaje)
 {
     queue(QStringLiteral("/Mensajes"), "PUT", json::write(mensaje));
+}
+
+// A chat opened on a thousand unread messages queues a thousand read marks: one append to the
+// queue's file and one notice to the screens, not one of each per mark.
+void GDM::markRead(const RefList<Mensaje> &mensajes)
+{
+    std::vector<server::UpdateComponentRef> writes;
+    writes.reserve(mensajes.size());
+    for (const auto &m : mensajes) {
+        if (!m)
+            continue;
+        m->leido = true;
+        writes.push_back(write(QStringLiteral("/Mensajes"), "PUT", json::write(*m)));
+    }
+    if (!writes.empty())
+        queueAll(std::move(writes));
 }
 
 void GDM::insertMensaje(const Mensaje &mensaje, MensajeAccepted onAccepted)

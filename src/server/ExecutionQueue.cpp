@@ -87,22 +87,36 @@ bool SessionManagement::AddToExecutionQueue(UpdateComponentRef uc)
         m_services.log.line(QStringLiteral("EQ ignored an empty write"));
         return false;
     }
+    return AddToExecutionQueue(std::vector<UpdateComponentRef>{std::move(uc)});
+}
+
+bool SessionManagement::AddToExecutionQueue(std::vector<UpdateComponentRef> writes)
+{
+    std::erase(writes, nullptr);
+    if (writes.empty())
+        return false;
     // A write made before the start must not replace the file that holds the last run's writes.
     loadPending();
-    uc->executing = false;
-    // It goes with the token of the bearer logged in now, even once another has logged in here.
-    if (auto *device = DeviceSession::Instance(); device && uc->author == 0)
-        uc->author = device->author();
-    _serialization.data.push_back(uc);
-    const bool saved = _serialization.append(uc);
+    auto *device = DeviceSession::Instance();
+    for (const UpdateComponentRef &uc : writes) {
+        uc->executing = false;
+        // It goes with the token of the bearer logged in now, even once another has logged in here.
+        if (device && uc->author == 0)
+            uc->author = device->author();
+        _serialization.data.push_back(uc);
+    }
+    const bool saved = _serialization.append(writes);
     m_stored = saved;
-    if (!saved)
-        m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
-    _executionQueue.push_back(uc);
-    m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
+    for (const UpdateComponentRef &uc : writes) {
+        if (!saved)
+            m_services.log.line(QStringLiteral("EQ write kept in memory only until the next save: ") + uc->call);
+        _executionQueue.push_back(uc);
+        m_services.log.line(QStringLiteral("EQ Add item to the queue: ") + uc->call);
+    }
     notePending();
     if (!saved)
-        emit m_state.notSaved(uc->call);
+        for (const UpdateComponentRef &uc : writes)
+            emit m_state.notSaved(uc->call);
     // The bearer acted: a service that failed a moment ago is tried again soon.
     bearerActed();
     endTurnSoon();

@@ -63,16 +63,24 @@ bool SERIALIZATION::Save(store::Durability durability)
 
 bool SERIALIZATION::append(const UpdateComponentRef &item)
 {
+    return append(std::vector<UpdateComponentRef>{item});
+}
+
+bool SERIALIZATION::append(const std::vector<UpdateComponentRef> &items)
+{
     if (!m_whole)
         return Save();
-    const quint64 number = m_last + 1;
-    if (!m_storage->append(m_fileName, queuefile::encodeItem(*item, number, m_storage->cipher()))) {
+    QByteArray lines;
+    quint64 number = m_last;
+    for (const UpdateComponentRef &item : items)
+        lines += queuefile::encodeItem(*item, ++number, m_storage->cipher());
+    if (!m_storage->append(m_fileName, lines)) {
         m_whole = false;
         return false;
     }
-    m_last = number;
-    m_numbers[item.get()] = number;
-    ++m_lines;
+    for (const UpdateComponentRef &item : items)
+        m_numbers[item.get()] = ++m_last;
+    m_lines += qsizetype(items.size());
     m_syncDue = true;
     return true;
 }

@@ -40,6 +40,8 @@ public:
     // The write (already at the end of `data`) at the file's end: there when this returns, on
     // disk after the next sync(). After an append that failed, the next one writes the file whole.
     bool append(const UpdateComponentRef &item);
+    // Writes already at the end of `data`, in their order, the same way in one append.
+    bool append(const std::vector<UpdateComponentRef> &items);
     // The newest position of a transfer, the same way; an empty record: it has none any more.
     bool appendPosition(qint32 idTraslado, const QByteArray &record);
     // Marks a write that has left `data` as gone. Not synced: should a crash lose the mark, the

@@ -75,6 +75,10 @@ public:
     // with the reserve kept for the queue's file given up); it is sent from memory and saved with
     // the next save that succeeds, and notSaved() tells the screens.
     bool AddToExecutionQueue(UpdateComponentRef uc);
+    // The writes of one change, in this order, added in one go: one append to the file, one
+    // notice to the screens, however many they are (the read marks of a chat opened on a
+    // thousand messages).
+    bool AddToExecutionQueue(std::vector<UpdateComponentRef> writes);
     // Whether the writes of one more change would be on disk: every pending write is (a list that
     // could not be saved is tried again here), and the disk has room for one change's writes
     // besides. A change the bearer makes asks first, so that it is refused whole rather than half

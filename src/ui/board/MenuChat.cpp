@@ -122,17 +122,17 @@ void MenuManagement::onMensajesOk(const RefList<Mensaje> &batch, qint32 unreadBe
         contenedorMensajes->remove(separator);
 
     const bool open = pnlChat->shown();
+    RefList<Mensaje> seen;
     for (const auto &mensaje : batch) {
         const bool fromMe = mensaje->idUsuarioOrigen == user->idUsuario;
         if (!fromMe && mensaje->idUsuarioDestino != user->idUsuario)
             continue; // neither to nor from this bearer
         showBubble(*mensaje, fromMe ? prefabMensajeUsuario : prefabMensajeConsola);
         // Read marks are the addressee's to give: the bearer's own stay unread for the console.
-        if (open && mensaje->idUsuarioDestino == user->idUsuario) {
-            mensaje->leido = true;
-            service->updateMensaje(*mensaje);
-        }
+        if (open && mensaje->idUsuarioDestino == user->idUsuario)
+            seen.push_back(mensaje);
     }
+    service->markRead(seen);
     service->setMensajesRecibidos();
     contenedorMensajes->add(prefabMensajeSeparador);
     scrollMensajes->setValue(0);

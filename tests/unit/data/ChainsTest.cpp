@@ -482,3 +482,33 @@ TEST_F(TransferChain, OnlyAWriteOfWhatTheReadsBringHoldsThemBack)
         EXPECT_EQ(root.http.pendingCount(), 0);
     }
 }
+
+// Opening the chat on many unread messages queues their read marks oldest first, as one change:
+// the screens hear of it once, not once per message.
+TEST_F(TransferChain, ReadMarksAreQueuedOldestFirstAsOneChange)
+{
+    root.gdm.LoadMensajes();
+    QByteArray batch = "[";
+    for (int id = 1; id <= 300; ++id)
+        batch += QStringLiteral(R"(%1{"id":%2,"idUsuarioDestino":1,"fechaHora":"2024-05-06T0%3:%4:00"})")
+                     .arg(id == 1 ? "" : ",")
+                     .arg(id)
+                     .arg(8 - id % 2)
+                     .arg(59 - id / 6, 2, 10, QChar(u'0'))
+                     .toUtf8();
+    answer(QStringLiteral("/Mensajes?"), batch + "]");
+    std::vector<int> heard;
+    QObject::connect(&root.sm.state(), &server::ExecutionQueueState::pendingChanged, [&heard](int n) { heard.push_back(n); });
+    root.gdm.markReadMensajes();
+    EXPECT_EQ(heard, std::vector<int>{300});
+    ASSERT_EQ(root.pending().size(), 300u);
+    records::DateTime last;
+    for (const auto &write : root.pending()) {
+        const auto mark = json::read<Mensaje>(write->payload.toUtf8());
+        ASSERT_TRUE(mark && mark->leido);
+        EXPECT_EQ(write->method + ' ' + write->call, QStringLiteral("PUT /Mensajes"));
+        EXPECT_LE(last, mark->fechaHora) << "oldest first";
+        last = mark->fechaHora;
+    }
+    EXPECT_EQ(root.gdm.mensajesRecibidos(), 0);
+}

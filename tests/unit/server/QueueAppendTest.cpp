@@ -130,3 +130,36 @@ TEST(QueueAppend, AKillAtAnyStepLeavesWhatWasPendingInOrder)
         EXPECT_FALSE(q.log.contains("EQ queue file damaged"));
     }
 }
+
+// A chat opened on a thousand unread messages queues a thousand read marks as one change: they
+// reach the file in one append, in their order, the screens hear of one change, and the first goes
+// out once the turn's writes are on disk. Should the disk refuse the append, all stay in memory
+// and go to the file with the next save that lands.
+TEST(QueueAppend, TheWritesOfOneChangeAreAddedInOneGo)
+{
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "the disk refuses the append" : "the disk takes it");
+        Queue q;
+        q.session->StartExecutionQueue();
+        q.endTurn();
+        std::vector<int> heard;
+        QObject::connect(&q.session->state(), &ExecutionQueueState::pendingChanged, [&heard](int n) { heard.push_back(n); });
+        std::vector<UpdateComponentRef> marks;
+        for (int id = 1; id <= 1'000; ++id)
+            marks.push_back(std::make_shared<UpdateComponent>(
+                UpdateComponent{QStringLiteral("/Mensajes"), QStringLiteral("PUT"), QStringLiteral("{\"id\":%1,\"leido\":true}").arg(id)}));
+        q.storage.simulateFullDisk(diskFull);
+        EXPECT_EQ(q.session->AddToExecutionQueue(marks), !diskFull);
+        EXPECT_EQ(heard, std::vector<int>{1'000});
+        q.storage.simulateFullDisk(false);
+        if (diskFull)
+            EXPECT_TRUE(q.session->canStoreWrites()) << "saved whole once the disk has room";
+        SERIALIZATION file(q.storage);
+        file.Load();
+        ASSERT_EQ(file.data.size(), 1'000u);
+        for (int id = 1; id <= 1'000; ++id)
+            ASSERT_EQ(file.data[size_t(id - 1)]->payload, QStringLiteral("{\"id\":%1,\"leido\":true}").arg(id));
+        q.endTurn();
+        EXPECT_EQ(q.sent(), QStringList{"/Mensajes"});
+    }
+}
