@@ -71,15 +71,15 @@ void StepChange(benchmark::State &state)
         screen.atPatientOut();
         QElapsedTimer clock;
         clock.start();
-        screen.root.pasos.onPacienteDestinoOutOk(QStringLiteral("ADM-1"));
+        screen.root.pasos.checks().onPacienteDestinoOutOk(QStringLiteral("ADM-1"));
         const qint64 read = clock.nsecsElapsed();
         screen.drawFrame();
         const qint64 confirmed = clock.nsecsElapsed();
-        screen.root.pasos.btnProximoClick();
+        screen.root.pasos.sequencer().btnProximoClick();
         const qint64 nextCpp = clock.nsecsElapsed() - confirmed;
         screen.drawFrame();
         const qint64 drawn = clock.nsecsElapsed();
-        if (screen.root.pasos._queEscanear != u"Destino" || !screen.root.pasos.pnlPaso->shownInTree()) {
+        if (steps::stepName(screen.root.pasos.sequencer().walk()._queEscanear) != u"Destino" || !screen.root.pasos.panels().pnlPaso()->shownInTree()) {
             state.SkipWithError("the next step is not the following destination");
             return;
         }

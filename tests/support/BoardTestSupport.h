@@ -23,7 +23,13 @@
 #include "ui/shell/MenuBack.h"
 #include "ui/shell/Scanner.h"
 #include "ui/shell/StepScreen.h"
+#include "ui/steps/CodeChecks.h"
+#include "ui/steps/DelayAndFinish.h"
+#include "ui/steps/DetailPanel.h"
 #include "ui/steps/PasosManagement.h"
+#include "ui/steps/PasosSequencer.h"
+#include "ui/steps/SkippedReadings.h"
+#include "ui/steps/StepPanels.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -181,8 +181,8 @@ struct StepsRoot : datatest::UnitPlatform {
     // What the step screen shows: its four texts and the board's header.
     QStringList texts() const
     {
-        return {pasos.lblAccion->text(), pasos.lblLea->text(), pasos.lblTitleElemento->text(),
-                pasos.lblElemento->text(), menu.lblEstadoTraslado->text()};
+        return {pasos.panels().lblAccion()->text(), pasos.panels().lblLea()->text(), pasos.panels().lblTitleElemento()->text(),
+                pasos.panels().lblElemento()->text(), menu.lblEstadoTraslado->text()};
     }
 
     // The sections highlighted on a step panel, in the order transport, accessories, origin,
@@ -207,10 +207,10 @@ struct StepsRoot : datatest::UnitPlatform {
     // Reads a code through the scanner, as the camera would.
     void scanCode(const QString &codigo)
     {
-        pasos.btnLeerClick();
+        pasos.checks().btnLeerClick();
         reader.deliver(codigo);
     }
-    void next() { pasos.btnProximoClick(); }
+    void next() { pasos.sequencer().btnProximoClick(); }
 
     std::vector<Write> writes() { return boardtest::queuedWrites(sm); }
     void clearWrites() { sm.getSerialization().data.clear(); }

@@ -1,13 +1,13 @@
 #include "ui/steps/PasosManagement.h"
 
-#include "ui/steps/StepNames.h"
-#include "ui/transfer/TrasladoTexts.h"
+#include "ui/steps/CodeChecks.h"
+#include "ui/steps/DelayAndFinish.h"
+#include "ui/steps/DetailPanel.h"
+#include "ui/steps/PasosSequencer.h"
+#include "ui/steps/SkippedReadings.h"
+#include "ui/steps/StepPanels.h"
 #include "ui/steps/TransferClock.h"
 
-#include "data/GenericDataManagement.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "records/Codes.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Panel.h"
 #include "ui/kit/Registry.h"
@@ -16,112 +16,63 @@
 #include "ui/shell/Scanner.h"
 
 PasosManagement::PasosManagement(platform::Services &services, kit::Registry &registry, store::Storage *storage)
-    : m_services(services), m_registry(registry),
-      m_root(std::make_unique<kit::Panel>(QStringLiteral("PasosManagement")))
+    : m_services(services), m_registry(registry), m_panels(std::make_unique<StepPanels>(*this)),
+      m_clock(std::make_unique<TransferClock>(services, storage, *m_panels->lblTiempo())),
+      m_detail(std::make_unique<DetailPanel>(*this)), m_sequencer(std::make_unique<PasosSequencer>(*this)),
+      m_checks(std::make_unique<CodeChecks>(*this)), m_skips(std::make_unique<SkippedReadings>(*this)),
+      m_ends(std::make_unique<DelayAndFinish>(*this))
 {
-    build();
-    m_clock = std::make_unique<TransferClock>(services, storage, *lblTiempo);
-    m_registry.registerRoot(*m_root);
+    m_registry.registerRoot(*m_panels->root());
     // The title button goes back from the step screen's menus.
     auto back = [this](const char *menu, std::function<void()> action) {
         m_backs.push_back(std::make_unique<shell::MenuBack>(QString::fromLatin1(menu), shell::MenuBack::Place::Walk,
                                                             std::move(action)));
     };
     back("paso", [this] {
-        btnVolverClick();
+        m_sequencer->btnVolverClick();
         if (auto *board = shell::BoardShell::current())
             board->setMenuActual(QStringLiteral("menu"));
     });
-    back("cancelar", [this] { btnVolverCancelarClick(); });
-    back("demorar", [this] { btnVolverClick(); });
-    back("terminar", [this] { btnTerminar(); });
-    back("sincodigo", [this] { btnVolverNoLectura(); });
+    back("cancelar", [this] { m_ends->btnVolverCancelarClick(); });
+    back("demorar", [this] { m_sequencer->btnVolverClick(); });
+    back("terminar", [this] { m_ends->btnTerminar(); });
+    back("sincodigo", [this] { m_skips->btnVolverNoLectura(); });
 }
 
 PasosManagement::~PasosManagement() = default;
 
-data::GenericDataManagement *PasosManagement::service() const
+kit::Element *PasosManagement::root() const
 {
-    return data::GenericDataManagement::Instance();
+    return m_panels->root();
 }
 
-records::DateTime PasosManagement::now() const
+void PasosManagement::init(bool quiet)
 {
-    return records::DateTime::fromQDateTime(m_services.clock.now(), records::DateTime::Kind::Local);
+    m_sequencer->init(quiet);
 }
 
-QString PasosManagement::nombrePaciente() const
+records::Ref<records::Traslado> PasosManagement::getTrasladoActual() const
 {
-    return _paciente ? steps::nombrePaciente(*_paciente) : QString();
+    return m_sequencer->walk()._traslado;
 }
 
-QString PasosManagement::nombreSitio(qint32 idSitio) const
+void PasosManagement::onTerminarDemoraOk(qint32 idEstado)
 {
-    auto *gdm = service();
-    const auto sitio = gdm ? gdm->getSitiosByID(idSitio) : nullptr;
-    return sitio ? transfer::upperTrim(sitio->nombre) : QString();
+    m_ends->onTerminarDemoraOk(idEstado);
 }
 
-records::Ref<records::AccesorioCuidado> PasosManagement::accesorioActual() const
+void PasosManagement::onTerminarDemoraSinPausa()
 {
-    auto *gdm = service();
-    if (!gdm || _accesorioCuidadoIndex < 0 || size_t(_accesorioCuidadoIndex) >= _trasladosAccesoriosCuidados.size())
-        return nullptr;
-    return gdm->getAccesorioCuidadoByID(_trasladosAccesoriosCuidados[size_t(_accesorioCuidadoIndex)]->idAccesorioCuidado);
-}
-
-QString PasosManagement::nombreAccesorio() const
-{
-    const auto accesorio = accesorioActual();
-    return accesorio ? transfer::upperTrim(accesorio->nombre) : QString();
-}
-
-QString PasosManagement::apellido() const
-{
-    auto *gdm = service();
-    const auto paciente = gdm && _traslado ? gdm->getPacienteByCodigo(_traslado->numeroAdmision) : nullptr;
-    return paciente ? paciente->apellido.value_or(QString()) : QString();
-}
-
-void PasosManagement::recordObservation(qint32 kind, const QString &text)
-{
-    auto *gdm = service();
-    auto *login = data::LoginCalls::current();
-    const auto user = login ? login->getLogin() : nullptr;
-    if (!gdm || !_traslado)
-        return;
-    records::TrasladoObservacion observacion;
-    observacion.idTraslado = _traslado->idTraslado;
-    observacion.observacion = text;
-    observacion.idUsuario = user ? user->idUsuario : 0;
-    observacion.fechaHora = observacion.fechaModificacion = now();
-    observacion.idTipoObservacion = kind;
-    gdm->insertObservacion(observacion);
-}
-
-void PasosManagement::recordEvent(const QString &evento, const QString &observacion)
-{
-    auto *gdm = service();
-    auto *login = data::LoginCalls::current();
-    const auto user = login ? login->getLogin() : nullptr;
-    if (!gdm || !user) {
-        m_services.log.line(QStringLiteral("Bearer event %1 not recorded: nobody is logged in").arg(evento));
-        return;
-    }
-    records::UsuarioCamilleroObservacion event;
-    event.idUsuario = user->idUsuario;
-    event.fechaHora = now();
-    event.evento = evento;
-    event.observacion = observacion;
-    gdm->insertUsuarioObservacion(event);
+    m_ends->onTerminarDemoraSinPausa();
 }
 
 bool PasosManagement::isShown() const
 {
-    if (!m_root->shown())
+    if (!root()->shown())
         return true; // the scanner opened from the step screen stands in for it
-    for (const kit::Panel *panel : {pnlPaso, pnlLecturaCorrecta, pnlLecturaSalteada, pnlDemorar, pnlDemorado,
-                                    pnlCancelar, pnlFinalizadoCancelado, pnlNoLectura})
+    const StepPanels &ui = *m_panels;
+    for (const kit::Panel *panel : {ui.pnlPaso(), ui.pnlLecturaCorrecta(), ui.pnlLecturaSalteada(), ui.pnlDemorar(),
+                                    ui.pnlDemorado(), ui.pnlCancelar(), ui.pnlFinalizadoCancelado(), ui.pnlNoLectura()})
         if (panel->shown())
             return true;
     return false;
@@ -129,7 +80,8 @@ bool PasosManagement::isShown() const
 
 void PasosManagement::closeWalk()
 {
-    const qint32 id = _traslado ? _traslado->idTraslado : 0;
+    const auto traslado = getTrasladoActual();
+    const qint32 id = traslado ? traslado->idTraslado : 0;
     closeAll();
     if (id)
         m_clock->forget(id);
@@ -137,23 +89,24 @@ void PasosManagement::closeWalk()
 
 void PasosManagement::showNuevoTraslado()
 {
-    btnNuevoTraslado->show();
+    m_panels->btnNuevoTraslado()->show();
 }
 
 void PasosManagement::btnNuevoTrasladoClick()
 {
-    btnNuevoTraslado->hide();
+    m_panels->btnNuevoTraslado()->hide();
 }
 
 void PasosManagement::closeAll()
 {
     if (auto *scan = shell::Scanner::current())
         scan->closeAll();
-    for (kit::Panel *panel : {pnlPaso, pnlLecturaCorrecta, pnlLecturaSalteada, pnlDemorar, pnlDemorado, pnlCancelar,
-                              pnlFinalizadoCancelado, pnlNoLectura, pnlNoCode})
+    const StepPanels &ui = *m_panels;
+    for (kit::Panel *panel : {ui.pnlPaso(), ui.pnlLecturaCorrecta(), ui.pnlLecturaSalteada(), ui.pnlDemorar(),
+                              ui.pnlDemorado(), ui.pnlCancelar(), ui.pnlFinalizadoCancelado(), ui.pnlNoLectura(),
+                              ui.pnlNoCode()})
         panel->hide();
-    m_root->show();
+    root()->show();
     m_clock->stop();
-    resetPasos();
-    _queEscanear.clear();
+    m_sequencer->close();
 }

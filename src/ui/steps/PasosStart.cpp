@@ -1,5 +1,10 @@
 // The start of the step screen: the whole walk rebuilt from the transfer record and its state code.
+#include "ui/steps/PasosSequencer.h"
+
+#include "ui/steps/DetailPanel.h"
 #include "ui/steps/PasosManagement.h"
+#include "ui/steps/StepNames.h"
+#include "ui/steps/StepPanels.h"
 #include "ui/steps/TransferClock.h"
 
 #include "data/GenericDataManagement.h"
@@ -13,6 +18,7 @@
 namespace {
 
 using namespace records;
+using steps::service;
 
 // The step flags each state code stands for at start; the others keep what the start gave them.
 struct Resume {
@@ -61,55 +67,55 @@ bool legMatters(qint32 idEstado)
 } // namespace
 
 // What the device lacks to walk the transfer, in the bearer's words; empty when nothing is missing.
-QString PasosManagement::missingData() const
+QString PasosSequencer::missingData() const
 {
     auto *gdm = service();
-    const Traslado &t = *_traslado;
-    if (!_paciente)
+    const Traslado &t = *m_walk._traslado;
+    if (!m_walk._paciente)
         return QStringLiteral("no se encontró el paciente %1.").arg(t.numeroAdmision.value_or(QString()));
     if (t.idMedioTransporte && !gdm->getMedioTransporteByID(*t.idMedioTransporte))
         return QStringLiteral("no se encontró el medio de transporte %1.").arg(*t.idMedioTransporte);
     if (!gdm->getSitiosByID(t.idSitioOrigen))
         return QStringLiteral("no se encontró el lugar de origen (sitio %1).").arg(t.idSitioOrigen);
-    if (_destinos.empty())
+    if (m_walk._destinos.empty())
         return QStringLiteral("el traslado no tiene destinos.");
-    for (const auto &d : _destinos)
+    for (const auto &d : m_walk._destinos)
         if (!gdm->getSitiosByID(d->idDestino))
             return QStringLiteral("no se encontró el destino (sitio %1).").arg(d->idDestino);
     for (const auto &a : gdm->getTrasladosAccesoriosCuidados(t.idTraslado))
         if (!gdm->getAccesorioCuidadoByID(a->idAccesorioCuidado))
             return QStringLiteral("no se encontró el accesorio %1.").arg(a->idAccesorioCuidado);
     if (t.idSitioActual && legMatters(t.idEstado)
-        && std::none_of(_destinos.begin(), _destinos.end(), [&](const auto &d) { return d->idDestino == *t.idSitioActual; }))
+        && std::none_of(m_walk._destinos.begin(), m_walk._destinos.end(), [&](const auto &d) { return d->idDestino == *t.idSitioActual; }))
         return QStringLiteral("el lugar actual del traslado (sitio %1) no es ninguno de sus destinos.").arg(*t.idSitioActual);
     return {};
 }
 
-void PasosManagement::init(bool quiet)
+void PasosSequencer::init(bool quiet)
 {
     // A board rebuild while the screen is open would drop what waits for "next" (code 5 after the
     // wristband at the origin, a site without a code): only the open screen moves the walk on.
-    if (quiet && isShown())
+    if (quiet && m_pasos.isShown())
         return;
     auto *menu = shell::BoardShell::current();
     auto *gdm = service();
 
-    pnlNoCode->hide();
-    _MedioTransporteChecked = _OrigenChecked = _PacienteChecked = false;
-    _PacienteDestinoInChecked = _PacienteDestinoOutChecked = _PacienteReturnChecked = false;
-    _PacienteEndChecked = _DestinoChecked = _RetornoChecked = false;
-    _isInPaciente = false;
+    m_pasos.panels().pnlNoCode()->hide();
+    m_walk._MedioTransporteChecked = m_walk._OrigenChecked = m_walk._PacienteChecked = false;
+    m_walk._PacienteDestinoInChecked = m_walk._PacienteDestinoOutChecked = m_walk._PacienteReturnChecked = false;
+    m_walk._PacienteEndChecked = m_walk._DestinoChecked = m_walk._RetornoChecked = false;
+    m_walk._isInPaciente = false;
 
-    _traslado = menu ? menu->trasladoEnCurso() : nullptr;
-    if (!_traslado || !gdm)
+    m_walk._traslado = menu ? menu->trasladoEnCurso() : nullptr;
+    if (!m_walk._traslado || !gdm)
         return;
-    _paciente = gdm->getPacienteByCodigo(_traslado->numeroAdmision);
-    _destinos = gdm->getTrasladosDestinosByIdTraslado(_traslado->idTraslado);
+    m_walk._paciente = gdm->getPacienteByCodigo(m_walk._traslado->numeroAdmision);
+    m_walk._destinos = gdm->getTrasladosDestinosByIdTraslado(m_walk._traslado->idTraslado);
 
     if (const QString missing = missingData(); !missing.isEmpty()) {
-        _queEscanear.clear();
+        m_walk._queEscanear = steps::Step::None;
         if (missing != m_lastMissing)
-            m_services.log.line(QStringLiteral("Transfer %1 cannot be walked: %2").arg(_traslado->idTraslado).arg(missing));
+            m_pasos.services().log.line(QStringLiteral("Transfer %1 cannot be walked: %2").arg(m_walk._traslado->idTraslado).arg(missing));
         m_lastMissing = missing;
         if (quiet)
             return;
@@ -124,105 +130,104 @@ void PasosManagement::init(bool quiet)
     m_lastMissing.clear();
 
     SetDestinoInicial();
-    if (_paciente->tipoPaciente != codes::PacientePersona)
-        _traslado->idaYVuelta = false; // the next state write sends the cleared flag
-    _transporte = _traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*_traslado->idMedioTransporte) : nullptr;
-    _accesoriosCuidados = gdm->getTrasladoAccesoriosCuidados(_traslado->idTraslado);
-    _trasladosAccesoriosCuidados = gdm->getTrasladosAccesoriosCuidados(_traslado->idTraslado);
+    if (m_walk._paciente->tipoPaciente != codes::PacientePersona)
+        m_walk._traslado->idaYVuelta = false; // the next state write sends the cleared flag
+    m_walk._transporte = m_walk._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*m_walk._traslado->idMedioTransporte) : nullptr;
+    m_walk._accesoriosCuidados = gdm->getTrasladoAccesoriosCuidados(m_walk._traslado->idTraslado);
+    m_walk._trasladosAccesoriosCuidados = gdm->getTrasladosAccesoriosCuidados(m_walk._traslado->idTraslado);
 
-    _trasladosAccesoriosCuidadosChecked.clear();
-    _accesorioCuidadoIndex = -1;
-    txtMotivo->setText(QString());
-    _origenNoCode = _destinoNoCode = _retornoNoCode = false;
-    _queEscanear.clear();
+    m_walk._trasladosAccesoriosCuidadosChecked.clear();
+    m_walk._accesorioCuidadoIndex = -1;
+    m_pasos.panels().txtMotivo()->setText(QString());
+    m_walk._origenNoCode = m_walk._destinoNoCode = m_walk._retornoNoCode = false;
+    m_walk._queEscanear = steps::Step::None;
 
-    for (const auto &a : _trasladosAccesoriosCuidados) {
+    for (const auto &a : m_walk._trasladosAccesoriosCuidados) {
         const auto accesorio = gdm->getAccesorioCuidadoByID(a->idAccesorioCuidado);
-        _trasladosAccesoriosCuidadosChecked.push_back(accesorio && accesorio->requiereVerificacion
-                                                       && _traslado->idEstado < codes::EstadoOrigenConfirmado);
+        m_walk._trasladosAccesoriosCuidadosChecked.push_back(accesorio && accesorio->requiereVerificacion
+                                                       && m_walk._traslado->idEstado < codes::EstadoOrigenConfirmado);
     }
     // Without a means of transport there is neither its reading nor the wristband at the origin and the end.
-    if (!_traslado->idMedioTransporte) {
-        _MedioTransporteChecked = _PacienteChecked = _PacienteDestinoInChecked = true;
-        _PacienteDestinoOutChecked = _PacienteEndChecked = true;
+    if (!m_walk._traslado->idMedioTransporte) {
+        m_walk._MedioTransporteChecked = m_walk._PacienteChecked = m_walk._PacienteDestinoInChecked = true;
+        m_walk._PacienteDestinoOutChecked = m_walk._PacienteEndChecked = true;
     }
     reglaAnonimo();
-    for (kit::Panel *panel : {pnlPaso, pnlCancelar, pnlFinalizadoCancelado, pnlNoLectura})
-        populateTraslado(panel);
+    m_pasos.detail().populateAll();
 
     const bool restored = restorePosition();
-    if (const auto r = restored ? std::nullopt : resumeOf(_traslado->idEstado)) {
-        set(_MedioTransporteChecked, r->transporte);
-        set(_OrigenChecked, r->origen);
-        set(_PacienteChecked, r->paciente);
-        set(_PacienteDestinoInChecked, r->pacienteIn);
-        set(_PacienteDestinoOutChecked, r->pacienteOut);
-        set(_PacienteReturnChecked, r->pacienteReturn);
-        set(_DestinoChecked, r->destino);
-        set(_RetornoChecked, r->retorno);
-        set(_PacienteEndChecked, r->pacienteEnd);
+    if (const auto r = restored ? std::nullopt : resumeOf(m_walk._traslado->idEstado)) {
+        set(m_walk._MedioTransporteChecked, r->transporte);
+        set(m_walk._OrigenChecked, r->origen);
+        set(m_walk._PacienteChecked, r->paciente);
+        set(m_walk._PacienteDestinoInChecked, r->pacienteIn);
+        set(m_walk._PacienteDestinoOutChecked, r->pacienteOut);
+        set(m_walk._PacienteReturnChecked, r->pacienteReturn);
+        set(m_walk._DestinoChecked, r->destino);
+        set(m_walk._RetornoChecked, r->retorno);
+        set(m_walk._PacienteEndChecked, r->pacienteEnd);
         if (r->clearOut)
-            _PacienteDestinoOutChecked = false;
+            m_walk._PacienteDestinoOutChecked = false;
     }
-    if (!_traslado->idaYVuelta)
-        _PacienteReturnChecked = _RetornoChecked = true;
+    if (!m_walk._traslado->idaYVuelta)
+        m_walk._PacienteReturnChecked = m_walk._RetornoChecked = true;
     if (!quiet) {
         if (menu)
             menu->setMenuActual(QStringLiteral("paso"));
-        m_clock->start(_traslado->idTraslado);
+        m_pasos.clock().start(m_walk._traslado->idTraslado);
     }
     Continuar(quiet);
     if (restored && !quiet)
         showPendingConfirmation();
 }
 
-void PasosManagement::SetDestinoInicial()
+void PasosSequencer::SetDestinoInicial()
 {
     auto *gdm = service();
-    const Traslado &t = *_traslado;
+    const Traslado &t = *m_walk._traslado;
     auto site = [gdm](qint32 id) { return gdm->getSitiosByID(id); };
     qint32 target = 0;
-    const auto n = _destinos.size();
+    const auto n = m_walk._destinos.size();
     if (!t.idSitioActual) {
-        _origen = site(t.idSitioOrigen);
-        _destino = n ? site(_destinos.front()->idDestino) : nullptr;
-        _OrigenActual = t.idSitioOrigen;
-        target = n ? _destinos.front()->idDestino : 0;
+        m_walk._origen = site(t.idSitioOrigen);
+        m_walk._destino = n ? site(m_walk._destinos.front()->idDestino) : nullptr;
+        m_walk._OrigenActual = t.idSitioOrigen;
+        target = n ? m_walk._destinos.front()->idDestino : 0;
     } else {
         bool matched = false;
         for (size_t i = 0; i < n; ++i) {
-            const qint32 here = _destinos[i]->idDestino;
+            const qint32 here = m_walk._destinos[i]->idDestino;
             if (here != *t.idSitioActual)
                 continue; // a later match overrides an earlier one
             matched = true;
-            _destino = site(here);
+            m_walk._destino = site(here);
             target = here;
             const bool last = i + 1 == n;
             if (t.idEstado == codes::EstadoPacienteSalioDestino) {
                 if (!last) {
-                    _origen = site(here);
-                    _OrigenActual = here;
-                    _destino = site(_destinos[i + 1]->idDestino);
-                    target = _destinos[i + 1]->idDestino;
+                    m_walk._origen = site(here);
+                    m_walk._OrigenActual = here;
+                    m_walk._destino = site(m_walk._destinos[i + 1]->idDestino);
+                    target = m_walk._destinos[i + 1]->idDestino;
                 } else if (n == 1) {
-                    _origen = site(t.idSitioOrigen);
-                    _OrigenActual = t.idSitioOrigen;
+                    m_walk._origen = site(t.idSitioOrigen);
+                    m_walk._OrigenActual = t.idSitioOrigen;
                 } else {
-                    _origen = site(here);
-                    _OrigenActual = here;
-                    _PacienteDestinoInChecked = _PacienteDestinoOutChecked = _DestinoChecked = true;
+                    m_walk._origen = site(here);
+                    m_walk._OrigenActual = here;
+                    m_walk._PacienteDestinoInChecked = m_walk._PacienteDestinoOutChecked = m_walk._DestinoChecked = true;
                     if (t.idaYVuelta)
                         target = t.idSitioOrigen;
                 }
             } else if (i == 0) {
-                _origen = site(t.idSitioOrigen);
-                _OrigenActual = t.idSitioOrigen;
+                m_walk._origen = site(t.idSitioOrigen);
+                m_walk._OrigenActual = t.idSitioOrigen;
             } else if (!last) {
-                _origen = site(_destinos[i - 1]->idDestino);
-                _OrigenActual = _destinos[i - 1]->idDestino;
+                m_walk._origen = site(m_walk._destinos[i - 1]->idDestino);
+                m_walk._OrigenActual = m_walk._destinos[i - 1]->idDestino;
             } else {
-                _origen = site(here);
-                _OrigenActual = here;
+                m_walk._origen = site(here);
+                m_walk._OrigenActual = here;
                 if (t.idaYVuelta)
                     target = t.idSitioOrigen;
             }
@@ -230,10 +235,10 @@ void PasosManagement::SetDestinoInicial()
         // Back at the origin (a current site that is no destination): the panels show the way back
         // rather than the previous transfer's leg.
         if (!matched && n) {
-            _origen = site(_destinos.back()->idDestino);
-            _destino = site(t.idSitioOrigen);
+            m_walk._origen = site(m_walk._destinos.back()->idDestino);
+            m_walk._destino = site(t.idSitioOrigen);
         }
     }
     reglaAnonimo();
-    _DestinoActual = target;
+    m_walk._DestinoActual = target;
 }

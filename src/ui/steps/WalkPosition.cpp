@@ -2,7 +2,11 @@
 // writes that moved it: a restart resumes at that very step, a confirmation that waited for "next"
 // included. Without one (another device walked the transfer, or the walk began before this was
 // kept) the start falls back to the resume table of the state codes.
+#include "ui/steps/PasosSequencer.h"
+
 #include "ui/steps/PasosManagement.h"
+#include "ui/steps/StepNames.h"
+#include "ui/steps/StepPanels.h"
 
 #include "data/GenericDataManagement.h"
 #include "platform/Log.h"
@@ -31,76 +35,76 @@ QJsonValue optionalId(const std::optional<qint32> &id)
 
 } // namespace
 
-QByteArray PasosManagement::positionRecord() const
+QByteArray PasosSequencer::positionRecord() const
 {
     QString accesorios;
-    for (bool pending : _trasladosAccesoriosCuidadosChecked)
+    for (bool pending : m_walk._trasladosAccesoriosCuidadosChecked)
         accesorios += pending ? u'1' : u'0';
     const QJsonObject record{
-        {QStringLiteral("idEstado"), _traslado->idEstado},
-        {QStringLiteral("idSitioActual"), optionalId(_traslado->idSitioActual)},
-        {QStringLiteral("pasos"), bits({_MedioTransporteChecked, _OrigenChecked, _PacienteChecked, _PacienteDestinoInChecked,
-                                        _PacienteDestinoOutChecked, _PacienteReturnChecked, _PacienteEndChecked,
-                                        _DestinoChecked, _RetornoChecked})},
-        {QStringLiteral("enCamino"), _isInPaciente},
-        {QStringLiteral("origen"), _OrigenActual},
-        {QStringLiteral("destino"), _DestinoActual},
+        {QStringLiteral("idEstado"), m_walk._traslado->idEstado},
+        {QStringLiteral("idSitioActual"), optionalId(m_walk._traslado->idSitioActual)},
+        {QStringLiteral("pasos"), bits({m_walk._MedioTransporteChecked, m_walk._OrigenChecked, m_walk._PacienteChecked, m_walk._PacienteDestinoInChecked,
+                                        m_walk._PacienteDestinoOutChecked, m_walk._PacienteReturnChecked, m_walk._PacienteEndChecked,
+                                        m_walk._DestinoChecked, m_walk._RetornoChecked})},
+        {QStringLiteral("enCamino"), m_walk._isInPaciente},
+        {QStringLiteral("origen"), m_walk._OrigenActual},
+        {QStringLiteral("destino"), m_walk._DestinoActual},
         {QStringLiteral("accesorios"), accesorios},
     };
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }
 
-void PasosManagement::savePosition()
+void PasosSequencer::savePosition()
 {
     auto *queue = server::SessionManagement::Instance();
-    if (!queue || !_traslado)
+    if (!queue || !m_walk._traslado)
         return;
-    const bool over = records::codes::isCompletedState(_traslado->idEstado);
-    queue->setWalkPosition(_traslado->idTraslado, over ? QByteArray() : positionRecord());
+    const bool over = records::codes::isCompletedState(m_walk._traslado->idEstado);
+    queue->setWalkPosition(m_walk._traslado->idTraslado, over ? QByteArray() : positionRecord());
 }
 
-bool PasosManagement::restorePosition()
+bool PasosSequencer::restorePosition()
 {
     auto *queue = server::SessionManagement::Instance();
-    const QByteArray bytes = queue ? queue->walkPosition(_traslado->idTraslado) : QByteArray();
+    const QByteArray bytes = queue ? queue->walkPosition(m_walk._traslado->idTraslado) : QByteArray();
     if (bytes.isEmpty())
         return false;
     const QJsonObject r = QJsonDocument::fromJson(bytes).object();
     const QString pasos = r.value(QStringLiteral("pasos")).toString();
     const QString accesorios = r.value(QStringLiteral("accesorios")).toString();
     const QJsonValue actual = r.value(QStringLiteral("idSitioActual"));
-    const bool sameSite = actual.isNull() ? !_traslado->idSitioActual
-                                          : _traslado->idSitioActual && *_traslado->idSitioActual == actual.toInt();
+    const bool sameSite = actual.isNull() ? !m_walk._traslado->idSitioActual
+                                          : m_walk._traslado->idSitioActual && *m_walk._traslado->idSitioActual == actual.toInt();
     // The position speaks for the state it was saved at: a transfer the service holds at another
     // state (walked on elsewhere, or changed by the console) starts from its state code instead.
-    if (pasos.size() != 9 || r.value(QStringLiteral("idEstado")).toInt(-1) != _traslado->idEstado || !sameSite) {
-        m_services.log.line(QStringLiteral("Transfer %1: the walk position kept on the device is for another state; "
+    if (pasos.size() != 9 || r.value(QStringLiteral("idEstado")).toInt(-1) != m_walk._traslado->idEstado || !sameSite) {
+        m_pasos.services().log.line(QStringLiteral("Transfer %1: the walk position kept on the device is for another state; "
                                            "resuming from the state code")
-                                .arg(_traslado->idTraslado));
+                                .arg(m_walk._traslado->idTraslado));
         return false;
     }
-    bool *flags[] = {&_MedioTransporteChecked, &_OrigenChecked, &_PacienteChecked, &_PacienteDestinoInChecked,
-                     &_PacienteDestinoOutChecked, &_PacienteReturnChecked, &_PacienteEndChecked, &_DestinoChecked,
-                     &_RetornoChecked};
+    bool *flags[] = {&m_walk._MedioTransporteChecked, &m_walk._OrigenChecked, &m_walk._PacienteChecked, &m_walk._PacienteDestinoInChecked,
+                     &m_walk._PacienteDestinoOutChecked, &m_walk._PacienteReturnChecked, &m_walk._PacienteEndChecked, &m_walk._DestinoChecked,
+                     &m_walk._RetornoChecked};
     for (int i = 0; i < 9; ++i)
         *flags[i] = pasos[i] == u'1';
-    _isInPaciente = r.value(QStringLiteral("enCamino")).toBool();
-    _OrigenActual = r.value(QStringLiteral("origen")).toInt();
-    _DestinoActual = r.value(QStringLiteral("destino")).toInt();
-    if (accesorios.size() == qsizetype(_trasladosAccesoriosCuidadosChecked.size()))
+    m_walk._isInPaciente = r.value(QStringLiteral("enCamino")).toBool();
+    m_walk._OrigenActual = r.value(QStringLiteral("origen")).toInt();
+    m_walk._DestinoActual = r.value(QStringLiteral("destino")).toInt();
+    if (accesorios.size() == qsizetype(m_walk._trasladosAccesoriosCuidadosChecked.size()))
         for (qsizetype i = 0; i < accesorios.size(); ++i)
-            _trasladosAccesoriosCuidadosChecked[size_t(i)] = accesorios[i] == u'1';
+            m_walk._trasladosAccesoriosCuidadosChecked[size_t(i)] = accesorios[i] == u'1';
     refreshLeg();
-    m_services.log.line(QStringLiteral("Transfer %1: the walk resumes where the device left it").arg(_traslado->idTraslado));
+    m_pasos.services().log.line(QStringLiteral("Transfer %1: the walk resumes where the device left it").arg(m_walk._traslado->idTraslado));
     return true;
 }
 
-void PasosManagement::showPendingConfirmation()
+void PasosSequencer::showPendingConfirmation()
 {
     // The wristband at the origin was confirmed and "next" (which writes that the patient is on
     // the way) not pressed yet: the same confirmation waits for it again.
-    if (!_isInPaciente)
+    if (!m_walk._isInPaciente)
         return;
-    showConfirmation(pnlLecturaCorrecta, {QStringLiteral("PACIENTE"), nombrePaciente()});
-    btnProximo->setInteractable(true);
+    showConfirmation(m_pasos.panels().pnlLecturaCorrecta(), {QStringLiteral("PACIENTE"), steps::nombrePaciente(m_walk)});
+    m_pasos.panels().btnProximo()->setInteractable(true);
 }

@@ -25,8 +25,10 @@ struct Walk {
         drain(); // the board's first download: what is assigned now is not new
         root.clearWrites();
         // The step screen walks it (the stand-in keeps the board's calls; its panel is shown).
-        root.pasos._traslado = walked;
-        root.pasos.pnlPaso->show();
+        steps::Walk walk = root.pasos.sequencer().walk();
+        walk._traslado = walked;
+        root.pasos.sequencer().restore(walk);
+        root.pasos.panels().pnlPaso()->show();
         root.menu.setMenuActual(QStringLiteral("paso"));
         root.calls.clear();
     }
@@ -84,7 +86,7 @@ TEST(BoardWalk, EachPeriodAsksOnlyForTheMessagesAndTheTransfersChangedSinceTheSt
     EXPECT_EQ(root.gdm.getTrasladoById(1).get(), walked.get());
     EXPECT_FALSE(root.gdm.getTrasladoById(2)->observacion) << "the rest waits for the board";
     EXPECT_FALSE(root.shown("DialogManagement/pnlDialogSimple"));
-    EXPECT_TRUE(root.pasos.pnlPaso->shown());
+    EXPECT_TRUE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_TRUE(root.sound.played.isEmpty());
 
     // A write of the walk's still waiting: only the messages are asked for.
@@ -127,7 +129,7 @@ TEST(BoardWalk, TheServiceEndingTheWalkedTransferEndsTheWalkWithNothingWritten)
             } else {
                 emit r.sm.state().superseded(1, c.listed ? f.record(*service) : QByteArray("<html>"));
             }
-            EXPECT_FALSE(r.pasos.pnlPaso->shown()) << "the walk has ended";
+            EXPECT_FALSE(r.pasos.panels().pnlPaso()->shown()) << "the walk has ended";
             EXPECT_FALSE(r.pasos.getTrasladoActual());
             ASSERT_TRUE(r.shown("DialogManagement/pnlDialogSimple"));
             EXPECT_EQ(f.dialog(), QString::fromUtf8(c.told));
@@ -164,7 +166,7 @@ TEST(BoardWalk, ANewAssignmentRingsAndShowsTheBannerUntilTapped)
     EXPECT_EQ(root.sound.played, QStringList{"nuevo"});
     EXPECT_TRUE(root.shown("PasosManagement/pnlPaso/btnNuevoTraslado"));
     EXPECT_EQ(root.text("PasosManagement/pnlPaso/btnNuevoTraslado/Text"), u"Nuevo traslado asignado");
-    EXPECT_TRUE(root.pasos.pnlPaso->shown()) << "the walk goes on";
+    EXPECT_TRUE(root.pasos.panels().pnlPaso()->shown()) << "the walk goes on";
 
     w.drain();
     w.period();
@@ -188,7 +190,7 @@ TEST(BoardWalk, AnAnswerAskedBeforeOneOfTheWalksWritesIsDropped)
     root.gdm.updateTraslado(*walked); // SIGUIENTE while the answer travels
     root.clearWrites();              // and accepted already
     root.answer(QStringLiteral("/Traslados?"), w.answerWith({service}));
-    EXPECT_TRUE(root.pasos.pnlPaso->shown());
+    EXPECT_TRUE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_FALSE(root.shown("DialogManagement/pnlDialogSimple"));
     EXPECT_TRUE(root.log.contains(QStringLiteral("walk's transfer answer dropped")));
 }
@@ -224,7 +226,7 @@ TEST(BoardWalk, AConflictOnAnotherTransferOfTheBoardTellsAndTakesItsCardAway)
 {
     Walk w;
     auto &root = w.root;
-    root.pasos.pnlPaso->hide(); // the bearer went back to the board: transfer 1 stays in progress
+    root.pasos.panels().pnlPaso()->hide(); // the bearer went back to the board: transfer 1 stays in progress
     root.menu.setMenuActual(QStringLiteral("menu"));
     ASSERT_EQ(root.cardKinds(), (QStringList{"A", "I"}));
     auto service = std::make_shared<Traslado>(*root.gdm.getTrasladoById(2));

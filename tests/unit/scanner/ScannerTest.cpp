@@ -114,19 +114,19 @@ TEST(ScannerCamera, WithoutACameraTheTypedEntryOpensAtOnce)
         StepsRoot root;
         root.reader.setAvailability(availability);
         root.open({});
-        root.pasos.btnLeerClick();
+        root.pasos.checks().btnLeerClick();
         EXPECT_TRUE(root.scan.pnlManual->shown());
         EXPECT_TRUE(root.scan.lblCamara->shown());
         EXPECT_TRUE(root.scan.lblCamara->text().contains(u"escriba el código"));
         EXPECT_EQ(root.menu.getMenuActual(), u"scanmanual");
         root.scan.txtCodigo->edit(QStringLiteral("MT-C01"));
         root.scan.seleccionarManual();
-        EXPECT_TRUE(root.pasos.pnlLecturaCorrecta->shownInTree());
+        EXPECT_TRUE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree());
     }
     StepsRoot root;
     root.reader.setAvailability(platform::CameraAvailability::Asking);
     root.open({});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     EXPECT_FALSE(root.scan.pnlManual->shown());
     EXPECT_EQ(root.scan.lblCamara->text(), u"Esperando el permiso para usar la cámara...");
     root.reader.setAvailability(platform::CameraAvailability::Available);
@@ -140,7 +140,7 @@ TEST(ScannerSession, ALogoutClosesTheScannerWithoutCallingBack)
 {
     StepsRoot root;
     root.open({});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     root.menu.logout();
     EXPECT_FALSE(root.scan.isOpen());
     EXPECT_FALSE(root.reader.running());

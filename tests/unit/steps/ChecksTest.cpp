@@ -97,10 +97,10 @@ TEST(CodeChecks, AWrongCodeAtEachKindOfStepKeepsTheStep)
             root.scanCode(QStringLiteral("ADM-1"));
             root.next();
         }
-        ASSERT_EQ(p._queEscanear, QLatin1String(c.step));
+        ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
         const QStringList before = root.texts();
         root.clearWrites();
-        p.btnLeerClick();
+        p.checks().btnLeerClick();
         EXPECT_EQ(root.menu.getMenuActual(), u"scan");
         EXPECT_EQ(root.scan.tituloFormulario->text(), u"LECTURA DE CODIGO");
         EXPECT_EQ(root.scan.tituloDestino->text(), QString::fromUtf8(c.title));
@@ -110,10 +110,10 @@ TEST(CodeChecks, AWrongCodeAtEachKindOfStepKeepsTheStep)
         EXPECT_EQ(root.dialogTitle(), u"Código");
         EXPECT_EQ(root.dialogText(), QString::fromUtf8(c.message));
         root.dialogs.onBtnOk();
-        EXPECT_EQ(p._queEscanear, QLatin1String(c.step));
+        EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
         EXPECT_EQ(root.texts(), before);
-        EXPECT_FALSE(p.btnProximo->interactable());
-        EXPECT_FALSE(p.pnlLecturaCorrecta->shown());
+        EXPECT_FALSE(p.panels().btnProximo()->interactable());
+        EXPECT_FALSE(p.panels().pnlLecturaCorrecta()->shown());
         EXPECT_EQ(root.menu.getMenuActual(), u"paso");
         EXPECT_TRUE(root.writes().empty()) << "nothing is written";
     }
@@ -126,31 +126,31 @@ TEST(CodeChecks, AMatchShowsTheConfirmationUntilNext)
     root.open({.medio = Silla, .destinos = {RayosX, Laboratorio}, .estado = 5});
     PasosManagement &p = root.pasos;
     root.scanCode(QStringLiteral("rx-01 "));
-    EXPECT_TRUE(p.pnlLecturaCorrecta->shownInTree());
-    EXPECT_EQ(p.pnlLecturaCorrecta->get<kit::Label>(u"pnlElementos/imgTitle/Title")->text(), u"DESTINO");
-    EXPECT_EQ(p.pnlLecturaCorrecta->get<kit::Label>(u"pnlElementos/lblElemento")->text(), u"RAYOS X")
+    EXPECT_TRUE(p.panels().pnlLecturaCorrecta()->shownInTree());
+    EXPECT_EQ(p.panels().pnlLecturaCorrecta()->get<kit::Label>(u"pnlElementos/imgTitle/Title")->text(), u"DESTINO");
+    EXPECT_EQ(p.panels().pnlLecturaCorrecta()->get<kit::Label>(u"pnlElementos/lblElemento")->text(), u"RAYOS X")
         << "the destination just reached, not the next";
-    EXPECT_EQ(p._DestinoActual, Laboratorio);
-    EXPECT_TRUE(p.btnProximo->interactable());
-    EXPECT_FALSE(p.btnLeer->interactable()) << "a confirmed step is not read again";
-    EXPECT_FALSE(p.btnNoLectura->interactable());
+    EXPECT_EQ(p.sequencer().walk()._DestinoActual, Laboratorio);
+    EXPECT_TRUE(p.panels().btnProximo()->interactable());
+    EXPECT_FALSE(p.panels().btnLeer()->interactable()) << "a confirmed step is not read again";
+    EXPECT_FALSE(p.panels().btnNoLectura()->interactable());
     root.next();
-    EXPECT_FALSE(p.pnlLecturaCorrecta->shown());
-    EXPECT_EQ(p._queEscanear, u"PacienteDestinoIn");
-    EXPECT_TRUE(p.btnLeer->interactable());
+    EXPECT_FALSE(p.panels().pnlLecturaCorrecta()->shown());
+    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
+    EXPECT_TRUE(p.panels().btnLeer()->interactable());
 }
 
 TEST(CodeChecks, NothingHappensBeforeAStepOrOnCancel)
 {
     StepsRoot root;
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     EXPECT_FALSE(root.scan.isOpen()) << "no step on screen yet";
     root.open({});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     root.scan.back();
-    EXPECT_EQ(root.pasos._queEscanear, u"MedioTransporte");
+    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"MedioTransporte");
     EXPECT_FALSE(root.dialogShown());
-    EXPECT_TRUE(root.pasos.pnlPaso->shownInTree());
+    EXPECT_TRUE(root.pasos.panels().pnlPaso()->shownInTree());
 }
 
 // A code typed by hand leaves its observation (kind 18) before the check, whether it matches or not.
@@ -160,7 +160,7 @@ TEST(CodeChecks, ATypedCodeIsRecordedBeforeItIsChecked)
     root.open({});
     for (const char *typed : {"MT-X9", " mt-c01"}) {
         root.clearWrites();
-        root.pasos.btnLeerClick();
+        root.pasos.checks().btnLeerClick();
         root.scan.btnManual();
         root.scan.txtCodigo->edit(QString::fromUtf8(typed));
         root.scan.seleccionarManual();
@@ -175,7 +175,7 @@ TEST(CodeChecks, ATypedCodeIsRecordedBeforeItIsChecked)
         if (root.dialogShown())
             root.dialogs.onBtnOk();
     }
-    EXPECT_TRUE(root.pasos.pnlLecturaCorrecta->shownInTree()) << "the second matched";
+    EXPECT_TRUE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree()) << "the second matched";
 }
 
 // A skip at each kind of step: its label, the observation kind, the same state code and flags as
@@ -212,20 +212,20 @@ TEST(Skips, ASkipConfirmsTheStepWithAnObservationOfItsKind)
         StepsRoot root;
         root.open(c.transfer);
         PasosManagement &p = root.pasos;
-        ASSERT_EQ(p._queEscanear, QLatin1String(c.step));
+        ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
         root.clearWrites();
-        p.btnNoLecturaClick();
+        p.skips().btnNoLecturaClick();
         EXPECT_EQ(root.menu.getMenuActual(), u"sincodigo");
-        EXPECT_EQ(p.lblTipoCodigo->text(), QString::fromUtf8(c.tipoCodigo));
-        EXPECT_TRUE(p.txtMotivoNoLectura->focused());
-        auto *reasons = p.pnlNoLectura->get<kit::Dropdown>(u"pnlElementos/Dropdown");
+        EXPECT_EQ(p.panels().lblTipoCodigo()->text(), QString::fromUtf8(c.tipoCodigo));
+        EXPECT_TRUE(p.panels().txtMotivoNoLectura()->focused());
+        auto *reasons = p.panels().pnlNoLectura()->get<kit::Dropdown>(u"pnlElementos/Dropdown");
         EXPECT_EQ(reasons->options(), (QStringList{"Lo escribiré debajo", "CODIGO DAÑADO", "SIN ETIQUETA"}));
         reasons->choose(2);
-        p.btnContinuarNoLectura();
-        EXPECT_FALSE(p.pnlNoLectura->shown());
-        EXPECT_TRUE(p.pnlLecturaSalteada->shownInTree());
-        EXPECT_EQ(p.pnlLecturaSalteada->get<kit::Label>(u"pnlElementos/imgTitle/Title")->text(), QString::fromUtf8(c.title));
-        EXPECT_EQ(p.pnlLecturaSalteada->get<kit::Label>(u"pnlElementos/lblElemento")->text(), QString::fromUtf8(c.element));
+        p.skips().btnContinuarNoLectura();
+        EXPECT_FALSE(p.panels().pnlNoLectura()->shown());
+        EXPECT_TRUE(p.panels().pnlLecturaSalteada()->shownInTree());
+        EXPECT_EQ(p.panels().pnlLecturaSalteada()->get<kit::Label>(u"pnlElementos/imgTitle/Title")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(p.panels().pnlLecturaSalteada()->get<kit::Label>(u"pnlElementos/lblElemento")->text(), QString::fromUtf8(c.element));
         EXPECT_EQ(root.menu.getMenuActual(), u"paso");
         const auto writes = root.writes();
         ASSERT_FALSE(writes.empty());
@@ -235,9 +235,9 @@ TEST(Skips, ASkipConfirmsTheStepWithAnObservationOfItsKind)
         root.next();
         EXPECT_EQ(root.estados(), c.estados);
         if (*c.after)
-            EXPECT_EQ(p._queEscanear, QLatin1String(c.after));
+            EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.after));
         else
-            EXPECT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
+            EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
     }
 }
 
@@ -248,28 +248,28 @@ TEST(Skips, TheReasonIsTheTypedTextOrTheListedOneAndNeverEmpty)
     StepsRoot root;
     root.open({.medio = Silla, .estado = 3});
     PasosManagement &p = root.pasos;
-    auto *reasons = p.pnlNoLectura->get<kit::Dropdown>(u"pnlElementos/Dropdown");
+    auto *reasons = p.panels().pnlNoLectura()->get<kit::Dropdown>(u"pnlElementos/Dropdown");
     for (const char *blank : {"", "   "}) {
-        p.btnNoLecturaClick();
-        p.txtMotivoNoLectura->edit(QString::fromUtf8(blank));
-        p.btnContinuarNoLectura();
+        p.skips().btnNoLecturaClick();
+        p.panels().txtMotivoNoLectura()->edit(QString::fromUtf8(blank));
+        p.skips().btnContinuarNoLectura();
         ASSERT_TRUE(root.dialogShown());
         EXPECT_EQ(root.dialogTitle(), u"Motivo");
         EXPECT_EQ(root.dialogText(), u"Debe ingresar un motivo para saltear la lectura de PULSERA DE PACIENTE");
         root.dialogs.onBtnOk();
-        EXPECT_TRUE(p.pnlNoLectura->shownInTree()) << "the panel stays open with what was typed";
-        EXPECT_EQ(p.txtMotivoNoLectura->text(), QString::fromUtf8(blank));
+        EXPECT_TRUE(p.panels().pnlNoLectura()->shownInTree()) << "the panel stays open with what was typed";
+        EXPECT_EQ(p.panels().txtMotivoNoLectura()->text(), QString::fromUtf8(blank));
         EXPECT_TRUE(root.writes().empty());
     }
-    p.btnVolverNoLectura();
-    EXPECT_FALSE(p.pnlNoLectura->shown());
+    p.skips().btnVolverNoLectura();
+    EXPECT_FALSE(p.panels().pnlNoLectura()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"paso");
-    EXPECT_EQ(p._queEscanear, u"Paciente");
+    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"Paciente");
 
-    p.btnNoLecturaClick();
+    p.skips().btnNoLecturaClick();
     reasons->choose(1);
-    p.txtMotivoNoLectura->edit(QStringLiteral("  pulsera rota "));
-    p.btnContinuarNoLectura();
+    p.panels().txtMotivoNoLectura()->edit(QStringLiteral("  pulsera rota "));
+    p.skips().btnContinuarNoLectura();
     EXPECT_EQ(root.writes().back().payload[u"observacion"].toString(), u"  pulsera rota ");
     EXPECT_EQ(root.estados(), QList<int>{4});
 }

@@ -34,7 +34,7 @@ TEST(DetailPanel, APersonsTransferInFull)
     traslado->observacion = QStringLiteral("Con oxígeno");
     root.menu._trasladoEnCurso = traslado;
     root.pasos.init(false);
-    kit::Panel *p = root.pasos.pnlPaso;
+    kit::Panel *p = root.pasos.panels().pnlPaso();
     EXPECT_EQ(text(p, "pnlColorTraslado/lblTipoTraslado"), u"URGENTE");
     EXPECT_EQ(p->get<kit::Label>(u"Traslado/pnlColorTraslado/lblTipoTraslado")->color(), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(text(p, "lblPaciente"), u"GARCÍA, MARÍA ELENA");
@@ -54,7 +54,7 @@ TEST(DetailPanel, APersonsTransferInFull)
               u"TUBO DE OXÍGENO\nMONITOR CARDÍACO\nSOPORTE DE SUERO\n");
     EXPECT_EQ(text(p, "pnlAccesoriosCuidados/lblAccesorios2"), u"BOMBA DE INFUSIÓN\nTUBO DE OXÍGENO\n");
 
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     root.reader.deliver(QStringLiteral("MT-C01"));
     root.next(); // the first accessory is asked for: two names in the first column, it in green
     EXPECT_EQ(text(p, "pnlAccesoriosCuidados/lblAccesorios1"), u"<color=green>TUBO DE OXÍGENO</color>\nMONITOR CARDÍACO\n");
@@ -75,25 +75,27 @@ TEST(DetailPanel, PlainFillCutsNamesAndNumbersColumns)
     root.open({.medio = Silla});
     PasosManagement &p = root.pasos;
     const QString largo = QStringLiteral("Respirador portátil de transporte"); // 33 characters
-    p._accesoriosCuidados = {largo, QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")};
-    p.populateTraslado(p.pnlCancelar);
-    EXPECT_EQ(text(p.pnlCancelar, "pnlAccesoriosCuidados/lblAccesorios1"), u"RESPIRADOR PORTÁTIL DE TRANSP...\nB\nC");
-    EXPECT_EQ(text(p.pnlCancelar, "pnlAccesoriosCuidados/lblAccesorios2"), u"D\nE\n");
-    p.setCuidadosAccesorios(p.pnlCancelar, false);
-    EXPECT_EQ(text(p.pnlCancelar, "pnlAccesoriosCuidados/lblAccesorios1"), u"RESPIRADOR PORTÁTIL DE TRANSPORTE\nB\nC\n");
+    steps::Walk walk = p.sequencer().walk();
+    walk._accesoriosCuidados = {largo, QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")};
+    p.sequencer().restore(walk);
+    p.detail().populateTraslado(p.panels().pnlCancelar());
+    EXPECT_EQ(text(p.panels().pnlCancelar(), "pnlAccesoriosCuidados/lblAccesorios1"), u"RESPIRADOR PORTÁTIL DE TRANSP...\nB\nC");
+    EXPECT_EQ(text(p.panels().pnlCancelar(), "pnlAccesoriosCuidados/lblAccesorios2"), u"D\nE\n");
+    p.detail().setCuidadosAccesorios(p.panels().pnlCancelar(), false);
+    EXPECT_EQ(text(p.panels().pnlCancelar(), "pnlAccesoriosCuidados/lblAccesorios1"), u"RESPIRADOR PORTÁTIL DE TRANSPORTE\nB\nC\n");
 
     auto paciente = root.gdm.getPacienteByCodigo(QStringLiteral("ADM-1"));
     paciente->apellido = QStringLiteral("Fernández de la Torre");
     paciente->nombre = QStringLiteral("María Antonia");
-    p.populateTraslado(p.pnlCancelar);
-    EXPECT_EQ(text(p.pnlCancelar, "lblPaciente"), u"FERNÁNDEZ DE LA TORRE, MARÍA...");
+    p.detail().populateTraslado(p.panels().pnlCancelar());
+    EXPECT_EQ(text(p.panels().pnlCancelar(), "lblPaciente"), u"FERNÁNDEZ DE LA TORRE, MARÍA...");
 }
 
 TEST(DetailPanel, OthersThanPersonsAndSeveralDestinations)
 {
     StepsRoot root;
     root.open({.admision = "ADM-3", .medio = std::nullopt, .destinos = {RayosX, Laboratorio}});
-    kit::Panel *p = root.pasos.pnlNoLectura;
+    kit::Panel *p = root.pasos.panels().pnlNoLectura();
     EXPECT_EQ(text(p, "lblPaciente"), u"EQUIPO DE RAYOS");
     EXPECT_EQ(text(p, "lblEdadDocumento"), u"");
     EXPECT_EQ(text(p, "pnlTipoTraslado/lblTipoTraslado"), u"N/A");
@@ -105,7 +107,7 @@ TEST(DetailPanel, OthersThanPersonsAndSeveralDestinations)
     EXPECT_TRUE(destinos->shown());
     EXPECT_FALSE(shown(p, "pnlDestino/btnDestinosDisable"));
     EXPECT_EQ(text(p, "pnlDestino/imgTitle/Title"), u"Próximo destino");
-    root.pasos.pnlNoLectura->show();
+    root.pasos.panels().pnlNoLectura()->show();
     destinos->click();
     EXPECT_EQ(root.dialogTitle(), u"Destinos");
     EXPECT_EQ(root.dialogText(), u"<b><color=blue>Rayos X (próximo)</color></b>\n Laboratorio central \n");
@@ -117,7 +119,7 @@ TEST(DetailPanel, ABirthdayShowsItsPictureWhateverTheSex)
     auto paciente = root.gdm.getPacienteByCodigo(QStringLiteral("ADM-1"));
     paciente->fechaNacimiento = DateTime::fromParts(1990, 5, 6, 0, 0, 0);
     root.open({});
-    auto *image = root.pasos.pnlPaso->get<kit::Image>(u"Traslado/imgSexo");
+    auto *image = root.pasos.panels().pnlPaso()->get<kit::Image>(u"Traslado/imgSexo");
     EXPECT_EQ(image->sprite(), u"cumpleanos");
     EXPECT_EQ(image->color(), StepColors::colorCumpleanos);
 }

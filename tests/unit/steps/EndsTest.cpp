@@ -25,46 +25,46 @@ TEST(Delay, ADelayAndItsEndReturnToTheSameStep)
     StepsRoot root;
     root.open({.medio = Silla, .estado = 6, .actual = RayosX});
     PasosManagement &p = root.pasos;
-    ASSERT_EQ(p._queEscanear, u"PacienteDestinoIn");
+    ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
     root.clearWrites();
-    p.btnDemorarClick();
+    p.ends().btnDemorarClick();
     EXPECT_EQ(root.menu.getMenuActual(), u"demorar");
-    EXPECT_TRUE(p.pnlDemorar->shownInTree());
-    EXPECT_EQ(p.pnlDemorar->get<kit::Dropdown>(u"pnlElementos/Dropdown")->options(),
+    EXPECT_TRUE(p.panels().pnlDemorar()->shownInTree());
+    EXPECT_EQ(p.panels().pnlDemorar()->get<kit::Dropdown>(u"pnlElementos/Dropdown")->options(),
               (QStringList{"Lo escribiré debajo", "ESPERA DE ASCENSOR"}));
-    EXPECT_EQ(p.pnlDemorado->get<kit::Label>(u"Traslado/lblPaciente")->text(), u"GARCÍA, MARÍA ELENA");
+    EXPECT_EQ(p.panels().pnlDemorado()->get<kit::Label>(u"Traslado/lblPaciente")->text(), u"GARCÍA, MARÍA ELENA");
 
-    p.btnDemorarOk();
+    p.ends().btnDemorarOk();
     ASSERT_TRUE(root.dialogShown());
     EXPECT_EQ(root.dialogText(), u"Por favor ingrese un motivo para la demora");
     root.dialogs.onBtnOk();
     EXPECT_TRUE(root.writes().empty());
 
-    giveReason(p.pnlDemorar, 1);
-    p.btnDemorarOk();
-    EXPECT_FALSE(p.pnlDemorar->shown());
-    EXPECT_TRUE(p.pnlDemorado->shownInTree());
-    EXPECT_EQ(p.pnlDemorado->get<kit::Label>(u"txtDemora")->text(), u"ESPERA DE ASCENSOR");
+    giveReason(p.panels().pnlDemorar(), 1);
+    p.ends().btnDemorarOk();
+    EXPECT_FALSE(p.panels().pnlDemorar()->shown());
+    EXPECT_TRUE(p.panels().pnlDemorado()->shownInTree());
+    EXPECT_EQ(p.panels().pnlDemorado()->get<kit::Label>(u"txtDemora")->text(), u"ESPERA DE ASCENSOR");
     EXPECT_EQ(root.summary(), (QStringList{
                                   "/TrasladosPausados idEstado=6",
                                   "/Traslados/41 idEstado=17",
                                   "/TrasladosObservaciones idTipoObservacion=17 observacion=ESPERA DE ASCENSOR",
                                   "/UsuariosCamillerosObservaciones evento=DEMORADO observacion=(ADM-1)- García : ESPERA DE ASCENSOR",
                               }));
-    EXPECT_EQ(p._queEscanear, u"PacienteDestinoIn") << "the flags do not change";
+    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn") << "the flags do not change";
 
     root.clearWrites();
-    p.btnTerminarDemora();
+    p.ends().btnTerminarDemora();
     ASSERT_EQ(root.http.pendingCount(), 1);
     EXPECT_EQ(root.http.pending().url, u"http://hospital.test/api/TrasladosPausados/?idTraslado=41");
     root.http.replyStatus(200, R"({"id":9,"idTraslado":41,"idEstado":6})");
-    EXPECT_FALSE(p.pnlDemorado->shown());
+    EXPECT_FALSE(p.panels().pnlDemorado()->shown());
     EXPECT_EQ(root.summary(), (QStringList{
                                   "/Traslados/41 idEstado=6",
                                   "/TrasladosObservaciones idTipoObservacion=16 observacion=TRASLADO REANUDADO",
                                   "/UsuariosCamillerosObservaciones evento=REANUDADO observacion=Traslado reanudado (ADM-1) -  García ",
                               }));
-    EXPECT_EQ(p._queEscanear, u"PacienteDestinoIn");
+    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
     EXPECT_EQ(root.menu.getMenuActual(), u"demorar");
     root.scanCode(QStringLiteral("ADM-1"));
     EXPECT_EQ(root.estados().last(), 14);
@@ -77,23 +77,23 @@ TEST(Delay, TheEndOfADelayWorksWithoutTheServiceAndSaysWhenItCannot)
     StepsRoot root;
     root.open({.medio = Silla, .estado = 4});
     PasosManagement &p = root.pasos;
-    p.btnDemorarClick();
-    giveReason(p.pnlDemorar, 0, QStringLiteral("ascensor"));
-    p.btnDemorarOk();
-    p.btnTerminarDemora();
+    p.ends().btnDemorarClick();
+    giveReason(p.panels().pnlDemorar(), 0, QStringLiteral("ascensor"));
+    p.ends().btnDemorarOk();
+    p.ends().btnTerminarDemora();
     root.http.fail();
-    EXPECT_FALSE(p.pnlDemorado->shown());
+    EXPECT_FALSE(p.panels().pnlDemorado()->shown());
     EXPECT_EQ(root.estados().last(), 4);
 
     // Another transfer, delayed by someone else: nothing to return to.
     StepsRoot other;
     other.open({.medio = Silla, .estado = 17});
-    other.pasos.pnlDemorado->show();
-    other.pasos.btnTerminarDemora();
+    other.pasos.panels().pnlDemorado()->show();
+    other.pasos.ends().btnTerminarDemora();
     other.http.replyStatus(404, "no pause for this transfer");
     ASSERT_TRUE(other.dialogShown());
     EXPECT_EQ(other.dialogTitle(), u"Demora");
-    EXPECT_TRUE(other.pasos.pnlDemorado->shownInTree());
+    EXPECT_TRUE(other.pasos.panels().pnlDemorado()->shownInTree());
     EXPECT_TRUE(other.estados().isEmpty());
 }
 
@@ -103,36 +103,36 @@ TEST(Cancel, ACancelEndsOnTheEndPanelWithTheBoardBehind)
     root.open({.medio = Silla, .estado = 5});
     PasosManagement &p = root.pasos;
     root.clearWrites();
-    p.btnCancelarClick();
+    p.ends().btnCancelarClick();
     EXPECT_EQ(root.menu.getMenuActual(), u"cancelar");
-    EXPECT_TRUE(p.txtMotivo->focused());
-    EXPECT_EQ(p.pnlCancelar->get<kit::Dropdown>(u"pnlElementos/Dropdown")->options(),
+    EXPECT_TRUE(p.panels().txtMotivo()->focused());
+    EXPECT_EQ(p.panels().pnlCancelar()->get<kit::Dropdown>(u"pnlElementos/Dropdown")->options(),
               (QStringList{"Lo escribiré debajo", "PACIENTE NO DISPONIBLE"}));
-    p.btnConfirmarCancelar();
+    p.ends().btnConfirmarCancelar();
     EXPECT_EQ(root.dialogText(), u"Por favor ingrese un motivo para la cancelación");
     root.dialogs.onBtnOk();
-    p.btnVolverCancelarClick();
+    p.ends().btnVolverCancelarClick();
     EXPECT_EQ(root.menu.getMenuActual(), u"paso");
-    EXPECT_FALSE(p.pnlCancelar->shown());
+    EXPECT_FALSE(p.panels().pnlCancelar()->shown());
 
-    p.btnCancelarClick();
-    giveReason(p.pnlCancelar, 1, QStringLiteral("familia lo retiró"));
-    p.btnConfirmarCancelar();
+    p.ends().btnCancelarClick();
+    giveReason(p.panels().pnlCancelar(), 1, QStringLiteral("familia lo retiró"));
+    p.ends().btnConfirmarCancelar();
     EXPECT_EQ(root.summary(), (QStringList{
                                   "/Traslados/41 idEstado=10",
                                   "/TrasladosObservaciones idTipoObservacion=13 observacion=familia lo retiró",
                                   "/UsuariosCamillerosObservaciones evento=CANCELADO observacion=Traslado cancelado (ADM-1) -  García ",
                               }));
-    EXPECT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
-    EXPECT_FALSE(p.pnlPaso->shown());
-    EXPECT_FALSE(p.pnlFinalizadoCancelado->find(u"lblFinalizado")->shown());
-    EXPECT_TRUE(p.pnlFinalizadoCancelado->find(u"lblCancelado")->shown());
+    EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
+    EXPECT_FALSE(p.panels().pnlPaso()->shown());
+    EXPECT_FALSE(p.panels().pnlFinalizadoCancelado()->find(u"lblFinalizado")->shown());
+    EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->find(u"lblCancelado")->shown());
     EXPECT_EQ(p.getTrasladoActual(), nullptr);
     EXPECT_EQ(root.menu.getMenuActual(), u"terminar");
     EXPECT_EQ(root.menu.lblEstadoCamillero->text(), u"DISPONIBLE");
 
-    p.btnTerminar();
-    EXPECT_FALSE(p.pnlFinalizadoCancelado->shown());
+    p.ends().btnTerminar();
+    EXPECT_FALSE(p.panels().pnlFinalizadoCancelado()->shown());
     EXPECT_EQ(root.menu.lblEstadoTraslado->text(), u"SIN TRASLADO ACTIVO");
     EXPECT_TRUE(root.menu._refreshTraslados.active());
 }
@@ -151,8 +151,8 @@ TEST(Finish, TheEndPanelKeepsTheTransferUntilTheBearerLeavesIt)
                                   "/UsuariosCamillerosObservaciones evento=FINALIZADO observacion=Traslado finalizado (ADM-1) -  García ",
                               }));
     EXPECT_EQ(root.menu.getMenuActual(), u"terminar");
-    EXPECT_TRUE(p.pnlFinalizadoCancelado->find(u"imgFinalizado")->shownInTree());
-    EXPECT_FALSE(p.pnlFinalizadoCancelado->find(u"imgCancelado")->shown());
+    EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->find(u"imgFinalizado")->shownInTree());
+    EXPECT_FALSE(p.panels().pnlFinalizadoCancelado()->find(u"imgCancelado")->shown());
     ASSERT_NE(p.getTrasladoActual(), nullptr);
     EXPECT_EQ(p.getTrasladoActual()->idEstado, 8);
 
@@ -171,14 +171,14 @@ TEST(Ends, TheEndPanelsTitleButtonLeadsToTheBoardAsItsOwnButtonDoes)
         root.open({.medio = Silla, .estado = 7, .actual = RayosX});
         PasosManagement &p = root.pasos;
         if (cancelled) {
-            p.btnCancelarClick();
-            giveReason(p.pnlCancelar, 1, QString());
-            p.btnConfirmarCancelar();
+            p.ends().btnCancelarClick();
+            giveReason(p.panels().pnlCancelar(), 1, QString());
+            p.ends().btnConfirmarCancelar();
         } else {
             root.scanCode(QStringLiteral("ADM-1"));
             root.next();
         }
-        ASSERT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
+        ASSERT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
         root.menu.onBtnTitle();
         EXPECT_FALSE(p.isShown());
         EXPECT_FALSE(root.dialogs.pnlDialogSimple->shown()) << root.dialogTitle().toStdString();
@@ -210,18 +210,18 @@ TEST(QuietStart, ARebuildWhileTheScreenIsOpenKeepsWhatWaitsForNext)
     root.open({.medio = Silla, .estado = 3});
     root.scanCode(QStringLiteral("ADM-1")); // 4; "next" will write 5
     root.pasos.init(true);
-    EXPECT_TRUE(root.pasos._isInPaciente);
+    EXPECT_TRUE(root.pasos.sequencer().walk()._isInPaciente);
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{4, 5}));
 
     // Unseen, the quiet start of the board's next rebuild prepares the screen where the walk
     // stood: after the last destination of a one-way transfer, the wristband at the end.
     root.scanCode(QStringLiteral("RX-01")); // 6, waiting for "next"
-    root.pasos.btnVolverClick();
+    root.pasos.sequencer().btnVolverClick();
     root.menu._trasladoEnCurso = root.gdm.getTrasladoById(41);
     root.pasos.init(true);
-    EXPECT_EQ(root.pasos._queEscanear, u"PacienteEnd");
-    EXPECT_FALSE(root.pasos.pnlPaso->shown());
+    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"PacienteEnd");
+    EXPECT_FALSE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
 }
 

@@ -16,7 +16,7 @@ enum class Way { Camera, Keys, Typed };
 // Reads a code the given way on the step on screen.
 void read(StepsRoot &root, Way way, const QString &code)
 {
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     switch (way) {
     case Way::Camera:
         root.reader.deliver(code);
@@ -67,7 +67,7 @@ TEST(Reading, TheBellRingsOnlyForAScannedMatchAndAWrongCodeSoundsWrongBeforeItsD
         EXPECT_EQ(root.sound.played, c.sounds);
         EXPECT_EQ(watch.shownWhenCalled, QList<bool>(c.vibrations, false)) << "the motor runs before the dialog shows";
         EXPECT_EQ(root.dialogShown(), c.vibrations > 0);
-        EXPECT_EQ(root.pasos.pnlLecturaCorrecta->shownInTree(), c.vibrations == 0);
+        EXPECT_EQ(root.pasos.panels().pnlLecturaCorrecta()->shownInTree(), c.vibrations == 0);
     }
     StepsRoot root;
     root.open({});
@@ -93,11 +93,11 @@ TEST(Reading, Gs1WristbandsConfirmOrAreRefusedWithTheirOwnMessage)
         SCOPED_TRACE(c.code);
         StepsRoot root;
         root.open({.medio = Silla, .estado = 3});
-        ASSERT_EQ(root.pasos._queEscanear, u"Paciente");
+        ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
         root.clearWrites();
         read(root, Way::Camera, QString::fromLatin1(c.code));
         if (!c.message) {
-            EXPECT_TRUE(root.pasos.pnlLecturaCorrecta->shownInTree());
+            EXPECT_TRUE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree());
             EXPECT_EQ(root.estados(), QList<int>{4});
             continue;
         }
@@ -105,7 +105,7 @@ TEST(Reading, Gs1WristbandsConfirmOrAreRefusedWithTheirOwnMessage)
         EXPECT_EQ(root.dialogTitle(), u"Código");
         EXPECT_EQ(root.dialogText(), QString::fromUtf8(c.message));
         EXPECT_TRUE(root.writes().empty());
-        EXPECT_EQ(root.pasos._queEscanear, u"Paciente");
+        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
     }
 }
 
@@ -127,13 +127,13 @@ TEST(Reading, ATypedWristbandIsConfirmedOnlyWhenTheBearerRecognisesThePatient)
                   QStringLiteral("GARCÍA, MARÍA ELENA\n68 años, nacimiento 12/04/1956\nDNI: 14567890"));
         EXPECT_EQ(question->get<kit::Label>(u"btnYes/Text")->text(), u"SI");
         EXPECT_EQ(question->get<kit::Label>(u"btnNo/Text")->text(), u"NO");
-        EXPECT_FALSE(root.pasos.pnlLecturaCorrecta->shownInTree()) << "nothing confirmed while asked";
+        EXPECT_FALSE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree()) << "nothing confirmed while asked";
         EXPECT_EQ(root.summary(), QStringList{"/TrasladosObservaciones idTipoObservacion=18 observacion=" + observacion});
         yes ? root.dialogs.onBtnYes() : root.dialogs.onBtnNo();
-        EXPECT_EQ(root.pasos.pnlLecturaCorrecta->shownInTree(), yes);
+        EXPECT_EQ(root.pasos.panels().pnlLecturaCorrecta()->shownInTree(), yes);
         EXPECT_EQ(root.estados(), yes ? QList<int>{4} : QList<int>{});
-        EXPECT_EQ(root.pasos.btnProximo->interactable(), yes);
-        EXPECT_EQ(root.pasos._queEscanear, u"Paciente");
+        EXPECT_EQ(root.pasos.panels().btnProximo()->interactable(), yes);
+        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
         EXPECT_TRUE(root.sound.played.isEmpty());
     }
     StepsRoot root;
@@ -141,7 +141,7 @@ TEST(Reading, ATypedWristbandIsConfirmedOnlyWhenTheBearerRecognisesThePatient)
     root.clearWrites();
     read(root, Way::Camera, QStringLiteral("ADM-1"));
     EXPECT_FALSE(root.dialogs.pnlDialogYesNo->shownInTree());
-    EXPECT_TRUE(root.pasos.pnlLecturaCorrecta->shownInTree());
+    EXPECT_TRUE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree());
     EXPECT_EQ(root.summary(), QStringList{"/Traslados/41 idEstado=4"}) << "a scanned wristband writes no observation";
 }
 
@@ -160,7 +160,7 @@ TEST(Reading, OnlyTypedWristbandsAreMarkedAsTyped)
     root.dialogs.onBtnOk();
     StepsRoot other;
     other.open({.admision = "ADM-3", .medio = Silla});
-    ASSERT_EQ(other.pasos._queEscanear, u"Origen");
+    ASSERT_EQ(steps::stepName(other.pasos.sequencer().walk()._queEscanear), u"Origen");
     other.clearWrites();
     read(other, Way::Typed, QStringLiteral("SIT-0101"));
     EXPECT_EQ(other.summary(), (QStringList{"/TrasladosObservaciones idTipoObservacion=18 observacion=SE LEYO EL ORIGEN SIT-0101 MANUALMENTE",
@@ -187,7 +187,7 @@ TEST(Reading, AHardwareScannersKeysAreAReadingAndAPersonsAreNot)
         SCOPED_TRACE(c.name);
         StepsRoot root;
         root.open({});
-        root.pasos.btnLeerClick();
+        root.pasos.checks().btnLeerClick();
         const QString code = QStringLiteral("MT-C01");
         for (int i = 0; i < code.size(); ++i) {
             root.scan.scannerKeys->press(QString(code[i]), 0);
@@ -196,7 +196,7 @@ TEST(Reading, AHardwareScannersKeysAreAReadingAndAPersonsAreNot)
             root.clock.advanceMs(i + 1 < code.size() ? c.gapMs : c.lastGapMs);
         }
         root.scan.scannerKeys->press(QStringLiteral("\r"), Qt::Key_Enter);
-        EXPECT_EQ(root.pasos.pnlLecturaCorrecta->shownInTree(), c.read);
+        EXPECT_EQ(root.pasos.panels().pnlLecturaCorrecta()->shownInTree(), c.read);
         EXPECT_EQ(root.scan.isOpen(), !c.read);
         EXPECT_FALSE(root.scan.pnlManual->shown()) << "the typed entry does not open";
         EXPECT_EQ(root.sound.played, c.read ? QStringList{"leido"} : QStringList{});
@@ -205,24 +205,24 @@ TEST(Reading, AHardwareScannersKeysAreAReadingAndAPersonsAreNot)
     // Someone types slowly, then the scanner fires: the burst alone is the reading.
     StepsRoot root;
     root.open({});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     for (const char *k : {"X", "Y"}) {
         root.scan.scannerKeys->press(QString::fromLatin1(k), 0);
         root.clock.advanceMs(300);
     }
     read(root, Way::Keys, QStringLiteral("MT-C01"));
-    EXPECT_TRUE(root.pasos.pnlLecturaCorrecta->shownInTree());
+    EXPECT_TRUE(root.pasos.panels().pnlLecturaCorrecta()->shownInTree());
     // Keys go nowhere while the typed entry is open, or once the scanner closed.
     StepsRoot typing;
     typing.open({});
-    typing.pasos.btnLeerClick();
+    typing.pasos.checks().btnLeerClick();
     typing.scan.btnManual();
     EXPECT_FALSE(typing.scan.scannerKeys->shownInTree());
     for (QChar c : QStringLiteral("MT-C01"))
         typing.scan.keyPressed(QString(c), false);
     typing.scan.keyPressed(QString(), true);
     EXPECT_TRUE(typing.scan.pnlManual->shown());
-    EXPECT_FALSE(typing.pasos.pnlLecturaCorrecta->shownInTree());
+    EXPECT_FALSE(typing.pasos.panels().pnlLecturaCorrecta()->shownInTree());
     typing.scan.backManual();
     EXPECT_TRUE(typing.scan.scannerKeys->shownInTree());
 }

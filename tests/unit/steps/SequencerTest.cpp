@@ -27,9 +27,9 @@ void play(StepsRoot &root, const Step &s)
     else if (action == u"next")
         root.next();
     else if (action.startsWith(u"skip ")) {
-        root.pasos.btnNoLecturaClick();
-        root.pasos.txtMotivoNoLectura->edit(action.mid(5));
-        root.pasos.btnContinuarNoLectura();
+        root.pasos.skips().btnNoLecturaClick();
+        root.pasos.panels().txtMotivoNoLectura()->edit(action.mid(5));
+        root.pasos.skips().btnContinuarNoLectura();
     }
 }
 
@@ -42,8 +42,8 @@ void walk(StepsRoot &root, const std::vector<Step> &steps)
         if (s.texts.isEmpty())
             continue; // a confirmation waiting for "next"
         EXPECT_EQ(root.texts(), s.texts);
-        for (kit::Panel *panel : {root.pasos.pnlPaso, root.pasos.pnlCancelar, root.pasos.pnlFinalizadoCancelado,
-                                  root.pasos.pnlNoLectura})
+        for (kit::Panel *panel : {root.pasos.panels().pnlPaso(), root.pasos.panels().pnlCancelar(), root.pasos.panels().pnlFinalizadoCancelado(),
+                                  root.pasos.panels().pnlNoLectura()})
             EXPECT_EQ(root.highlighted(panel), QLatin1String(s.highlighted)) << panel->name().toStdString();
     }
 }
@@ -70,7 +70,7 @@ TEST(StepWalk, OneWayWithAccessoriesAndSitesWithAndWithoutCode)
     StepsRoot root;
     root.open({.accesorios = {Monitor, Oxigeno, Suero}, .destinos = {RayosX, Tomografia}});
     EXPECT_EQ(root.menu.getMenuActual(), u"paso");
-    EXPECT_TRUE(root.pasos.pnlPaso->shownInTree());
+    EXPECT_TRUE(root.pasos.panels().pnlPaso()->shownInTree());
     const QStringList destinoRx = texts("IR AL DESTINO", "Y LEA EL CODIGO DEL LUGAR", "DESTINO", "RAYOS X", "IR A DESTINO");
     walk(root, {
         {"", texts("BUSQUE EL MEDIO DE TRANSPORTE", "Y LEA SU CODIGO", "MEDIO DE TRANSPORTE", "CAMILLA 01",
@@ -92,11 +92,11 @@ TEST(StepWalk, OneWayWithAccessoriesAndSitesWithAndWithoutCode)
         {"next", paciente("TERMINE EL TRASLADO", "ESCANEE LA PULSERA DEL PACIENTE", "TERMINAR TRASLADO"), "P"},
         {"scan ADM-1", {}, ""},
     });
-    EXPECT_EQ(root.pasos._trasladosAccesoriosCuidadosChecked, (std::vector<bool>{true, false, false}))
+    EXPECT_EQ(root.pasos.sequencer().walk()._trasladosAccesoriosCuidadosChecked, (std::vector<bool>{true, false, false}))
         << "the accessory without a code stays pending, the one needing no reading never was";
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{3, 4, 5, 6, 14, 15, 6, 16, 8}));
-    EXPECT_TRUE(root.pasos.pnlFinalizadoCancelado->shownInTree());
+    EXPECT_TRUE(root.pasos.panels().pnlFinalizadoCancelado()->shownInTree());
     EXPECT_EQ(root.menu.getMenuActual(), u"terminar");
     // The destination writes carry the site just reached.
     QList<int> sitios;
@@ -134,7 +134,7 @@ TEST(StepWalk, RoundTripOverThreeDestinations)
                        "REGRESAR A ORIGEN"), "O"},
         {"scan SIT-0101", {}, ""},
     });
-    EXPECT_EQ(root.pasos._DestinoActual, Habitacion) << "the way back ends at the origin";
+    EXPECT_EQ(root.pasos.sequencer().walk()._DestinoActual, Habitacion) << "the way back ends at the origin";
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{3, 6, 14, 15, 6, 14, 15, 6, 7, 8}));
 }
@@ -152,12 +152,12 @@ TEST(StepWalk, RoundTripEndings)
         root.next();                            // 5
         root.scanCode(QStringLiteral("RX-01")); // 6
         root.next();
-        EXPECT_EQ(root.pasos._queEscanear, u"PacienteDestinoIn");
+        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
         root.scanCode(QStringLiteral("ADM-1")); // 14
         root.next();
         root.scanCode(QStringLiteral("ADM-1")); // 15
         root.next();
-        EXPECT_EQ(root.pasos._queEscanear, u"Retorno");
+        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Retorno");
         root.scanCode(QStringLiteral("SIT-0101")); // 7
         root.next();
         root.scanCode(QStringLiteral("ADM-1")); // 16
@@ -173,11 +173,11 @@ TEST(StepWalk, RoundTripEndings)
         EXPECT_EQ(root.texts(), texts("IR AL DESTINO", "", "DESTINO", "GUARDIA", "IR A DESTINO"));
         root.next();                                  // 6
         EXPECT_EQ(root.texts(), paciente("ESPERE AL PACIENTE", "LEA EL CODIGO DE SU PULSERA AL SALIR"));
-        EXPECT_EQ(root.highlighted(root.pasos.pnlPaso), u"DP");
+        EXPECT_EQ(root.highlighted(root.pasos.panels().pnlPaso()), u"DP");
         root.scanCode(QStringLiteral("ADM-1"));       // 12
         root.next();
         EXPECT_EQ(root.texts(), texts("POR FAVOR", "REGRESE AL ORIGEN", "ORIGEN", "TOMOGRAFÍA", "REGRESAR A ORIGEN"));
-        EXPECT_TRUE(root.pasos.pnlNoCode->shownInTree());
+        EXPECT_TRUE(root.pasos.panels().pnlNoCode()->shownInTree());
         root.next();                                  // 7
         root.scanCode(QStringLiteral("ADM-1"));       // 16
         root.next();                                  // 8
@@ -192,10 +192,10 @@ TEST(StepWalk, AnonymousPatientAndObject)
         StepsRoot root;
         root.open({.admision = "ADM-2", .medio = Silla, .destinos = {RayosX, Laboratorio}, .idaYVuelta = true});
         QStringList seen;
-        for (int i = 0; i < 10 && root.pasos.getTrasladoActual() && !root.pasos.pnlFinalizadoCancelado->shown(); ++i) {
-            seen << root.pasos._queEscanear;
-            if (root.pasos._queEscanear == u"Destino")
-                root.scanCode(root.pasos._DestinoActual == RayosX ? QStringLiteral("RX-01") : QStringLiteral("LAB-1"));
+        for (int i = 0; i < 10 && root.pasos.getTrasladoActual() && !root.pasos.panels().pnlFinalizadoCancelado()->shown(); ++i) {
+            seen << steps::stepName(root.pasos.sequencer().walk()._queEscanear);
+            if (steps::stepName(root.pasos.sequencer().walk()._queEscanear) == u"Destino")
+                root.scanCode(root.pasos.sequencer().walk()._DestinoActual == RayosX ? QStringLiteral("RX-01") : QStringLiteral("LAB-1"));
             root.next();
         }
         EXPECT_EQ(seen, (QStringList{"Origen", "Destino", "Destino"}));
@@ -207,8 +207,8 @@ TEST(StepWalk, AnonymousPatientAndObject)
         StepsRoot root;
         root.open({.admision = "ADM-3", .medio = Silla, .destinos = {RayosX}});
         EXPECT_EQ(root.texts(), texts("IR AL ORIGEN", "Y LEER EL CODIGO DEL LUGAR", "ORIGEN", "HABITACIÓN 101", "IR AL ORIGEN"));
-        EXPECT_FALSE(root.pasos.btnProximo->interactable());
-        EXPECT_FALSE(root.pasos.pnlNoCode->shownInTree());
+        EXPECT_FALSE(root.pasos.panels().btnProximo()->interactable());
+        EXPECT_FALSE(root.pasos.panels().pnlNoCode()->shownInTree());
     }
 }
 
@@ -258,28 +258,30 @@ TEST(Continuar, TheFirstStepNotDoneIsShown)
         PasosManagement &p = root.pasos;
         const QString f = QString::fromUtf8(c.flags);
         SCOPED_TRACE(std::string(c.flags) + " -> " + c.step);
-        p._MedioTransporteChecked = f.contains(u'T');
-        p._OrigenChecked = f.contains(u'O');
-        p._PacienteChecked = f.contains(u'P');
-        p._PacienteDestinoInChecked = f.contains(u'I');
-        p._PacienteDestinoOutChecked = f.contains(u'U');
-        p._PacienteReturnChecked = f.contains(u'R');
-        p._DestinoChecked = f.contains(u'D');
-        p._RetornoChecked = f.contains(u'B');
-        p._PacienteEndChecked = f.contains(u'E');
-        p._trasladosAccesoriosCuidadosChecked = c.pending;
+        steps::Walk walk = p.sequencer().walk();
+        walk._MedioTransporteChecked = f.contains(u'T');
+        walk._OrigenChecked = f.contains(u'O');
+        walk._PacienteChecked = f.contains(u'P');
+        walk._PacienteDestinoInChecked = f.contains(u'I');
+        walk._PacienteDestinoOutChecked = f.contains(u'U');
+        walk._PacienteReturnChecked = f.contains(u'R');
+        walk._DestinoChecked = f.contains(u'D');
+        walk._RetornoChecked = f.contains(u'B');
+        walk._PacienteEndChecked = f.contains(u'E');
+        walk._trasladosAccesoriosCuidadosChecked = c.pending;
+        p.sequencer().restore(walk);
         root.clearWrites();
-        p.Continuar(false);
+        p.sequencer().Continuar(false);
         if (!*c.step) {
             EXPECT_EQ(root.estados(), QList<int>{8});
-            EXPECT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
+            EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
             continue;
         }
-        EXPECT_EQ(p._queEscanear, QString::fromUtf8(c.step));
-        EXPECT_EQ(p._accesorioCuidadoIndex, c.accesorio);
-        EXPECT_EQ(p.pnlNoCode->shownInTree(), !c.conCodigo);
-        EXPECT_EQ(p.btnProximo->interactable(), !c.conCodigo) << "only a site without a code goes on with next";
-        EXPECT_EQ(p.btnLeer->interactable(), c.conCodigo);
+        EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
+        EXPECT_EQ(p.sequencer().walk()._accesorioCuidadoIndex, c.accesorio);
+        EXPECT_EQ(p.panels().pnlNoCode()->shownInTree(), !c.conCodigo);
+        EXPECT_EQ(p.panels().btnProximo()->interactable(), !c.conCodigo) << "only a site without a code goes on with next";
+        EXPECT_EQ(p.panels().btnLeer()->interactable(), c.conCodigo);
         EXPECT_TRUE(root.estados().isEmpty());
     }
 }
@@ -289,9 +291,9 @@ TEST(Continuar, QuietPreparesTheStepUnseen)
     StepsRoot root;
     root.menu.setMenuActual(QStringLiteral("menu"));
     root.open({}, true);
-    EXPECT_EQ(root.pasos._queEscanear, u"MedioTransporte");
-    EXPECT_EQ(root.pasos.lblElemento->text(), u"CAMILLA 01");
-    EXPECT_FALSE(root.pasos.pnlPaso->shown());
+    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"MedioTransporte");
+    EXPECT_EQ(root.pasos.panels().lblElemento()->text(), u"CAMILLA 01");
+    EXPECT_FALSE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
 }
 
@@ -318,16 +320,18 @@ TEST(SetDestino, MovesAlongTheDestinationsInOrder)
         StepsRoot root;
         root.open({.destinos = c.destinos});
         PasosManagement &p = root.pasos;
-        p._traslado->idSitioActual = c.actual;
-        p._OrigenActual = 99;
-        p._PacienteDestinoInChecked = p._PacienteDestinoOutChecked = true;
-        p._DestinoChecked = false;
-        EXPECT_EQ(p.SetDestino(), c.result);
-        EXPECT_EQ(p._OrigenActual, c.origen);
-        EXPECT_EQ(p._DestinoActual, c.destino);
-        EXPECT_EQ(p._PacienteDestinoInChecked, c.in);
-        EXPECT_EQ(p._PacienteDestinoOutChecked, c.out);
-        EXPECT_EQ(p._DestinoChecked, c.destinoChecked);
+        p.sequencer().walk()._traslado->idSitioActual = c.actual;
+        steps::Walk walk = p.sequencer().walk();
+        walk._OrigenActual = 99;
+        walk._PacienteDestinoInChecked = walk._PacienteDestinoOutChecked = true;
+        walk._DestinoChecked = false;
+        p.sequencer().restore(walk);
+        EXPECT_EQ(p.sequencer().SetDestino(), c.result);
+        EXPECT_EQ(p.sequencer().walk()._OrigenActual, c.origen);
+        EXPECT_EQ(p.sequencer().walk()._DestinoActual, c.destino);
+        EXPECT_EQ(p.sequencer().walk()._PacienteDestinoInChecked, c.in);
+        EXPECT_EQ(p.sequencer().walk()._PacienteDestinoOutChecked, c.out);
+        EXPECT_EQ(p.sequencer().walk()._DestinoChecked, c.destinoChecked);
     }
 }
 
@@ -376,15 +380,46 @@ TEST(Resume, EachStateCodeLandsOnItsStep)
             PasosManagement &p = root.pasos;
             if (!*c.step) {
                 EXPECT_EQ(root.estados(), QList<int>{8}) << "finished at once";
-                EXPECT_TRUE(p.pnlFinalizadoCancelado->shownInTree());
+                EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
                 continue;
             }
-            EXPECT_EQ(p._queEscanear, QString::fromUtf8(c.step));
-            EXPECT_EQ(p._DestinoActual, c.destino);
-            EXPECT_EQ(p._OrigenActual, c.origen);
-            EXPECT_EQ(p._trasladosAccesoriosCuidadosChecked, std::vector<bool>{c.estado < 3})
+            EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
+            EXPECT_EQ(p.sequencer().walk()._DestinoActual, c.destino);
+            EXPECT_EQ(p.sequencer().walk()._OrigenActual, c.origen);
+            EXPECT_EQ(p.sequencer().walk()._trasladosAccesoriosCuidadosChecked, std::vector<bool>{c.estado < 3})
                 << "from code 3 on no accessory is pending";
             EXPECT_TRUE(root.estados().isEmpty());
         }
     }
+}
+
+// The steps' names, as the log and the scenarios write them, stand for one step each; a name that
+// is no step's stands for none rather than for a default step.
+TEST(StepNames, EveryNameStandsForItsStepAndNoOtherNameForAny)
+{
+    const std::pair<const char *, steps::Step> named[] = {
+        {"MedioTransporte", steps::Step::MedioTransporte},
+        {"AccesorioCuidado", steps::Step::AccesorioCuidado},
+        {"Origen", steps::Step::Origen},
+        {"Paciente", steps::Step::Paciente},
+        {"PacienteDestinoIn", steps::Step::PacienteDestinoIn},
+        {"PacienteDestinoOut", steps::Step::PacienteDestinoOut},
+        {"Destino", steps::Step::Destino},
+        {"PacienteReturn", steps::Step::PacienteReturn},
+        {"Retorno", steps::Step::Retorno},
+        {"PacienteEnd", steps::Step::PacienteEnd},
+    };
+    for (const auto &[name, step] : named) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(steps::stepFromName(QString::fromUtf8(name)), step);
+        EXPECT_EQ(steps::stepName(step), QString::fromUtf8(name));
+        ASSERT_NE(steps::stepRow(step), nullptr);
+        EXPECT_NE(steps::stepRow(step)->confirm, nullptr);
+    }
+    for (const char *unknown : {"", "destino", "Destinos", " Origen", "None", "Paciente\n"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(steps::stepFromName(QString::fromUtf8(unknown)), std::nullopt);
+    }
+    EXPECT_EQ(steps::stepName(steps::Step::None), QString());
+    EXPECT_EQ(steps::stepRow(steps::Step::None), nullptr);
 }

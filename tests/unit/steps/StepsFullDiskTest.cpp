@@ -23,43 +23,43 @@ TEST(StepsFullDisk, EveryChangeIsRefusedWholeAndTheStepStays)
         Transfer transfer;
         std::function<void(StepsRoot &)> before; // on a disk with room
         std::function<void(StepsRoot &)> act;
-        kit::Panel *PasosManagement::*stays; // the panel still on screen
+        kit::Panel *(StepPanels::*stays)() const; // the panel still on screen
     };
     const Case cases[] = {
         {"reading", {.medio = Silla, .destinos = {RayosX, Laboratorio}, .estado = 5}, {},
-         [](StepsRoot &r) { r.scanCode(QStringLiteral("RX-01")); }, &PasosManagement::pnlPaso},
+         [](StepsRoot &r) { r.scanCode(QStringLiteral("RX-01")); }, &StepPanels::pnlPaso},
         {"skip", {.admision = "ADM-3", .medio = Silla},
-         [](StepsRoot &r) { r.pasos.btnNoLecturaClick(); giveReason(r.pasos.pnlNoLectura); },
-         [](StepsRoot &r) { r.pasos.btnContinuarNoLectura(); }, &PasosManagement::pnlNoLectura},
+         [](StepsRoot &r) { r.pasos.skips().btnNoLecturaClick(); giveReason(r.pasos.panels().pnlNoLectura()); },
+         [](StepsRoot &r) { r.pasos.skips().btnContinuarNoLectura(); }, &StepPanels::pnlNoLectura},
         {"typed code", {},
          [](StepsRoot &r) {
-             r.pasos.btnLeerClick();
+             r.pasos.checks().btnLeerClick();
              r.scan.btnManual();
              r.scan.txtCodigo->edit(QStringLiteral("MT-C01"));
          },
          [](StepsRoot &r) { r.scan.seleccionarManual(); }, nullptr},
         {"next at a site without a code", {.medio = Silla, .origen = Tomografia}, {}, [](StepsRoot &r) { r.next(); },
-         &PasosManagement::pnlPaso},
+         &StepPanels::pnlPaso},
         {"delay", {.medio = Silla, .estado = 6, .actual = RayosX},
-         [](StepsRoot &r) { r.pasos.btnDemorarClick(); giveReason(r.pasos.pnlDemorar); },
-         [](StepsRoot &r) { r.pasos.btnDemorarOk(); }, &PasosManagement::pnlDemorar},
+         [](StepsRoot &r) { r.pasos.ends().btnDemorarClick(); giveReason(r.pasos.panels().pnlDemorar()); },
+         [](StepsRoot &r) { r.pasos.ends().btnDemorarOk(); }, &StepPanels::pnlDemorar},
         {"end of a delay", {.medio = Silla, .estado = 6, .actual = RayosX},
          [](StepsRoot &r) {
-             r.pasos.btnDemorarClick();
-             giveReason(r.pasos.pnlDemorar);
-             r.pasos.btnDemorarOk();
+             r.pasos.ends().btnDemorarClick();
+             giveReason(r.pasos.panels().pnlDemorar());
+             r.pasos.ends().btnDemorarOk();
          },
          [](StepsRoot &r) {
-             r.pasos.btnTerminarDemora();
+             r.pasos.ends().btnTerminarDemora();
              r.http.replyStatus(200, R"({"id":9,"idTraslado":41,"idEstado":6})");
          },
-         &PasosManagement::pnlDemorado},
+         &StepPanels::pnlDemorado},
         {"cancel", {.medio = Silla, .estado = 5},
-         [](StepsRoot &r) { r.pasos.btnCancelarClick(); giveReason(r.pasos.pnlCancelar); },
-         [](StepsRoot &r) { r.pasos.btnConfirmarCancelar(); }, &PasosManagement::pnlCancelar},
+         [](StepsRoot &r) { r.pasos.ends().btnCancelarClick(); giveReason(r.pasos.panels().pnlCancelar()); },
+         [](StepsRoot &r) { r.pasos.ends().btnConfirmarCancelar(); }, &StepPanels::pnlCancelar},
         {"finish", {.medio = Silla, .estado = 7, .actual = RayosX},
          [](StepsRoot &r) { r.scanCode(QStringLiteral("ADM-1")); }, [](StepsRoot &r) { r.next(); },
-         &PasosManagement::pnlPaso},
+         &StepPanels::pnlPaso},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
@@ -69,17 +69,17 @@ TEST(StepsFullDisk, EveryChangeIsRefusedWholeAndTheStepStays)
             c.before(root);
         root.clearWrites();
         const qint32 estado = traslado->idEstado;
-        const QString step = root.pasos._queEscanear;
+        const QString step = steps::stepName(root.pasos.sequencer().walk()._queEscanear);
         root.storage.simulateFullDisk(true);
         c.act(root);
         root.scheduler.runPending();
 
         EXPECT_TRUE(root.writes().empty());
         EXPECT_EQ(traslado->idEstado, estado);
-        EXPECT_EQ(root.pasos._queEscanear, step);
-        EXPECT_FALSE(root.pasos.pnlFinalizadoCancelado->shown());
+        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), step);
+        EXPECT_FALSE(root.pasos.panels().pnlFinalizadoCancelado()->shown());
         if (c.stays)
-            EXPECT_TRUE((root.pasos.*c.stays)->shown());
+            EXPECT_TRUE((root.pasos.panels().*c.stays)()->shown());
         else
             EXPECT_TRUE(root.scan.pnlManual->shown()) << "the typed code stays in its panel";
         ASSERT_TRUE(root.dialogShown()) << "told at once";

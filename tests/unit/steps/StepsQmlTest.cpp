@@ -128,22 +128,22 @@ protected:
     std::vector<Panel> panelsOverTheStep()
     {
         return {
-            {"pnlNoLectura", [&] { root.pasos.btnNoLecturaClick(); }, {"lblTitulo", "lblTipoCodigo"},
+            {"pnlNoLectura", [&] { root.pasos.skips().btnNoLecturaClick(); }, {"lblTitulo", "lblTipoCodigo"},
              {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
-            {"pnlDemorar", [&] { root.pasos.btnDemorarClick(); }, {"lblTitulo"},
+            {"pnlDemorar", [&] { root.pasos.ends().btnDemorarClick(); }, {"lblTitulo"},
              {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
             {"pnlDemorado",
              [&] {
-                 root.pasos.pnlDemorar->get<kit::InputField>(u"pnlElementos/txtMotivo")->edit(QStringLiteral("Ascensor detenido en el tercer piso"));
-                 root.pasos.btnDemorarOk();
+                 root.pasos.panels().pnlDemorar()->get<kit::InputField>(u"pnlElementos/txtMotivo")->edit(QStringLiteral("Ascensor detenido en el tercer piso"));
+                 root.pasos.ends().btnDemorarOk();
              },
              {"lblTitulo", "txtDemora"}, {"btnTerminarDemora"}},
-            {"pnlCancelar", [&] { root.pasos.pnlDemorado->hide(); root.pasos.btnCancelarClick(); }, {"lblTitulo"},
+            {"pnlCancelar", [&] { root.pasos.panels().pnlDemorado()->hide(); root.pasos.ends().btnCancelarClick(); }, {"lblTitulo"},
              {"pnlElementos/Dropdown", "pnlElementos/txtMotivo", "btnVolver", "btnAceptar"}},
             {"pnlFinalizadoCancelado",
              [&] {
-                 root.pasos.txtMotivo->edit(QStringLiteral("Paciente dado de alta"));
-                 root.pasos.btnConfirmarCancelar();
+                 root.pasos.panels().txtMotivo()->edit(QStringLiteral("Paciente dado de alta"));
+                 root.pasos.ends().btnConfirmarCancelar();
              },
              {"imgCancelado", "lblCancelado"}, {"btnTerminar"}},
         };
@@ -183,7 +183,7 @@ TEST_P(StepsQml, TheStepAndItsConfirmationFitThePhone)
     shot("paso");
 
     // The accessory read: the confirmation over the step card, "next" still in reach.
-    root.pasos.onAccesorioCuidadoOk(QStringLiteral("AC-OX01"));
+    root.pasos.checks().onAccesorioCuidadoOk(QStringLiteral("AC-OX01"));
     settle();
     const QString ok = "PasosManagement/pnlLecturaCorrecta/";
     expectLaidOut(under(ok, {"lblTitulo", "pnlElementos/imgTitle/Title", "pnlElementos/lblElemento"})
@@ -194,16 +194,16 @@ TEST_P(StepsQml, TheStepAndItsConfirmationFitThePhone)
     // A site without a code: its notice in the card.
     root.next();
     settle();
-    ASSERT_EQ(root.pasos._queEscanear, u"Origen");
+    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Origen");
     expectLaidOut(under(paso, {"lblAccion", "lblElemento", "pnlNoCode/lblNoCode", "btnProximo"}), {paso + "btnProximo"});
 
     // The longest element wraps in full, and the detail panel stays under the card.
     root.next();
-    root.pasos.onPacienteOk(QStringLiteral("ADM-1"));
+    root.pasos.checks().onPacienteOk(QStringLiteral("ADM-1"));
     root.next();
     settle();
-    ASSERT_EQ(root.pasos._queEscanear, u"Destino");
-    EXPECT_EQ(root.pasos.lblElemento->text(), u"DIAGNÓSTICO POR IMÁGENES Y RESONANCIA");
+    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Destino");
+    EXPECT_EQ(root.pasos.panels().lblElemento()->text(), u"DIAGNÓSTICO POR IMÁGENES Y RESONANCIA");
     expectLaidOut(texts + pressables, pressables);
     // The transfer stays under the card: in a scroll of its own below it, or, when both do not fit
     // above the buttons, after it in one scroll.
@@ -237,7 +237,7 @@ TEST_P(StepsQml, ThePanelsOverTheStepFitThePhone)
 TEST_P(StepsQml, TheScannerAndTheTypedEntryFitThePhone)
 {
     root.open({.destinos = {RayosX}, .estado = 5});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     settle();
     const QString scan = "ScanManagement/pnlScan/";
     const QStringList pressables = under(scan, {"btnTorch", "btnManual", "btnBack"});
@@ -258,7 +258,7 @@ TEST_P(StepsQml, TheScannerAndTheTypedEntryFitThePhone)
     root.scan.backManual();
     root.reader.setAvailability(platform::CameraAvailability::Refused);
     root.scan.back();
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     root.scan.backManual();
     settle();
     expectLaidOut({scan + "lblCamara"}, {});
@@ -304,13 +304,13 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     shot(GetParam().textScale > 1 ? "paso-de-lado-texto-grande" : "paso-de-lado");
 
     // The longest site's card still leaves the transfer a view two fingers high to scroll in.
-    root.pasos.onAccesorioCuidadoOk(QStringLiteral("AC-OX01"));
+    root.pasos.checks().onAccesorioCuidadoOk(QStringLiteral("AC-OX01"));
     root.next();
     root.next();
-    root.pasos.onPacienteOk(QStringLiteral("ADM-1"));
+    root.pasos.checks().onPacienteOk(QStringLiteral("ADM-1"));
     root.next();
     settle();
-    ASSERT_EQ(root.pasos._queEscanear, u"Destino");
+    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Destino");
     QQuickItem *viewport = item(paso + "Traslado")->parentItem();
     while (viewport && !viewport->inherits("QQuickFlickable"))
         viewport = viewport->parentItem();
@@ -341,7 +341,7 @@ TEST_P(StepsQmlSideways, ThePanelsOverTheStepAreReachedWhole)
 TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
 {
     root.open({.destinos = {RayosX}, .estado = 5});
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     settle();
     const QString scan = "ScanManagement/pnlScan/";
     const QStringList pressables = under(scan, {"btnTorch", "btnManual", "btnBack"});
@@ -363,7 +363,7 @@ TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
     root.scan.backManual();
     root.reader.setAvailability(platform::CameraAvailability::Refused);
     root.scan.back();
-    root.pasos.btnLeerClick();
+    root.pasos.checks().btnLeerClick();
     root.scan.backManual();
     settle();
     expectEachReached(under(scan, {"lblCamara", "btnManual", "btnBack"}), under(scan, {"btnManual", "btnBack"}));

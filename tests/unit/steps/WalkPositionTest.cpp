@@ -16,16 +16,16 @@ namespace {
 QString codeFor(StepsRoot &root)
 {
     PasosManagement &p = root.pasos;
-    const QString paso = p._queEscanear;
+    const QString paso = steps::stepName(p.sequencer().walk()._queEscanear);
     auto *gdm = &root.gdm;
     if (paso == u"MedioTransporte")
-        return *gdm->getMedioTransporteByID(*p._traslado->idMedioTransporte)->codigo;
+        return *gdm->getMedioTransporteByID(*p.sequencer().walk()._traslado->idMedioTransporte)->codigo;
     if (paso == u"AccesorioCuidado")
-        return *gdm->getAccesorioCuidadoByID(p._trasladosAccesoriosCuidados[size_t(p._accesorioCuidadoIndex)]->idAccesorioCuidado)->codigo;
+        return *gdm->getAccesorioCuidadoByID(p.sequencer().walk()._trasladosAccesoriosCuidados[size_t(p.sequencer().walk()._accesorioCuidadoIndex)]->idAccesorioCuidado)->codigo;
     if (paso == u"Origen" || paso == u"Retorno")
-        return *gdm->getSitiosByID(p._traslado->idSitioOrigen)->codigo;
+        return *gdm->getSitiosByID(p.sequencer().walk()._traslado->idSitioOrigen)->codigo;
     if (paso == u"Destino")
-        return *gdm->getSitiosByID(p._DestinoActual)->codigo;
+        return *gdm->getSitiosByID(p.sequencer().walk()._DestinoActual)->codigo;
     return QString::fromUtf8("ADM-1");
 }
 
@@ -34,9 +34,9 @@ QString codeFor(StepsRoot &root)
 bool press(StepsRoot &root)
 {
     PasosManagement &p = root.pasos;
-    if (p.pnlFinalizadoCancelado->shownInTree() || !p._traslado)
+    if (p.panels().pnlFinalizadoCancelado()->shownInTree() || !p.sequencer().walk()._traslado)
         return false;
-    if (p.btnProximo->interactable())
+    if (p.panels().btnProximo()->interactable())
         root.next();
     else
         root.scanCode(codeFor(root));
@@ -64,7 +64,7 @@ struct Screen {
 Screen screenOf(StepsRoot &root)
 {
     PasosManagement &p = root.pasos;
-    return {p._queEscanear, p.pnlLecturaCorrecta->shown() || p.pnlLecturaSalteada->shown(), p._isInPaciente};
+    return {steps::stepName(p.sequencer().walk()._queEscanear), p.panels().pnlLecturaCorrecta()->shown() || p.panels().pnlLecturaSalteada()->shown(), p.sequencer().walk()._isInPaciente};
 }
 
 struct Reference {
@@ -211,7 +211,7 @@ TEST(WalkPosition, TheResumeTableHoldsOnlyWithoutAPositionOfTheDevicesOwn)
         if (c.serviceState)
             held.estado = *c.serviceState;
         after.open(held);
-        EXPECT_EQ(after.pasos._queEscanear, QString::fromUtf8(c.step));
+        EXPECT_EQ(steps::stepName(after.pasos.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
         const qsizetype had = stateWrites(after.writes()).size();
         while (stateWrites(after.writes()).size() == had && press(after)) {
         }

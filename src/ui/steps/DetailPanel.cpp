@@ -1,6 +1,11 @@
 // The detail panel "Traslado" of the step panels: the transfer in progress, and the section the
 // step is about standing out.
+#include "ui/steps/DetailPanel.h"
+
 #include "ui/steps/PasosManagement.h"
+#include "ui/steps/PasosSequencer.h"
+#include "ui/steps/StepNames.h"
+#include "ui/steps/StepPanels.h"
 #include "ui/steps/StepColors.h"
 
 #include "data/GenericDataManagement.h"
@@ -18,6 +23,7 @@
 namespace {
 
 using namespace records;
+using steps::service;
 
 kit::Label *label(kit::Element *at, QStringView path)
 {
@@ -32,14 +38,42 @@ void showInfo(const QString &title, const QString &message)
 
 } // namespace
 
-void PasosManagement::populateTraslado(kit::Panel *pnl)
+DetailPanel::DetailPanel(PasosManagement &pasos) : m_pasos(pasos) {}
+
+void DetailPanel::populateAll()
 {
+    for (kit::Panel *panel : m_pasos.panels().stepPanels())
+        populateTraslado(panel);
+}
+
+void DetailPanel::highlight(const steps::Highlights &h)
+{
+    // The detail panel's tag names its section the step is about, so the layout can bring it into view.
+    const QString section = h.transporte ? QStringLiteral("pnlMedioTransporte")
+                            : h.accesorios ? QStringLiteral("pnlAccesoriosCuidados")
+                            : h.destino    ? QStringLiteral("pnlDestino")
+                            : h.origen     ? QStringLiteral("pnlOrigen")
+                                           : QStringLiteral("lblPaciente");
+    for (kit::Panel *panel : m_pasos.panels().stepPanels()) {
+        if (kit::Element *traslado = panel->find(u"Traslado"))
+            traslado->setTag(section);
+        setMedioTransporte(panel, h.transporte);
+        setCuidadosAccesorios(panel, h.accesorios);
+        setOrigen(panel, h.origen);
+        setDestino(panel, h.destino);
+        setPaciente(panel, h.paciente);
+    }
+}
+
+void DetailPanel::populateTraslado(kit::Panel *pnl)
+{
+    const steps::Walk &w = m_pasos.sequencer().walk();
     kit::Element *at = pnl ? pnl->find(u"Traslado") : nullptr;
     auto *gdm = service();
-    if (!at || !_traslado || !_paciente || !gdm)
+    if (!at || !w._traslado || !w._paciente || !gdm)
         return;
-    const Traslado &t = *_traslado;
-    const Paciente &p = *_paciente;
+    const Traslado &t = *w._traslado;
+    const Paciente &p = *w._paciente;
 
     auto *tipo = label(at, u"pnlColorTraslado/lblTipoTraslado");
     const auto tipoTraslado = t.idTipoTraslado ? gdm->getTrasladoTipoById(*t.idTipoTraslado) : nullptr;
@@ -47,13 +81,14 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     tipo->setColor(tipoTraslado ? transfer::StringToColor(tipoTraslado->color) : QColor());
 
     // The destinations dialog, for two destinations or more; every fill sets all three elements.
-    const bool several = _destinos.size() >= 2;
+    const bool several = w._destinos.size() >= 2;
     label(at, u"pnlDestino/imgTitle/Title")->setText(several ? transfer::kTituloProximoDestino : transfer::kTituloDestino);
     auto *destinos = at->get<kit::Button>(u"pnlDestino/btnDestinos");
     destinos->setShown(several);
     at->find(u"pnlDestino/btnDestinosDisable")->setShown(!several);
     destinos->bind(QStringLiteral("PasosManagement.destinos"), several ? kit::Button::Action([this] {
-        if (!_traslado)
+        const steps::Walk &w = m_pasos.sequencer().walk();
+        if (!w._traslado)
             return;
         auto *gdm = service();
         auto place = [gdm](qint32 id) {
@@ -61,10 +96,10 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
             return transfer::Place{id, sitio ? sitio->nombre.value_or(QString()) : QString()};
         };
         std::vector<transfer::Place> places;
-        for (const auto &d : _destinos)
+        for (const auto &d : w._destinos)
             places.push_back(place(d->idDestino));
         showInfo(QStringLiteral("Destinos"),
-                 transfer::panelDestinationsText(*_traslado, place(_traslado->idSitioOrigen), places));
+                 transfer::panelDestinationsText(*w._traslado, place(w._traslado->idSitioOrigen), places));
     }) : kit::Button::Action());
 
     auto *sexo = at->get<kit::Image>(u"imgSexo");
@@ -98,7 +133,7 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     label(at, u"pnlProgramacion/lblFecha")->setText(t.fechaHora.format(u"dd/MM"));
     label(at, u"pnlProgramacion/lblHora")->setText(t.fechaHora.format(u"HH:mm"));
     label(at, u"pnlMedioTransporte/lblMedioTransporte")
-        ->setText(t.idMedioTransporte && _transporte ? transfer::upperTrim(_transporte->nombre) : QString());
+        ->setText(t.idMedioTransporte && w._transporte ? transfer::upperTrim(w._transporte->nombre) : QString());
 
     auto *observacion = at->get<kit::Button>(u"Button");
     const QString nota = t.observacion.value_or(QString());
@@ -106,10 +141,10 @@ void PasosManagement::populateTraslado(kit::Panel *pnl)
     observacion->bind(QStringLiteral("PasosManagement.observacion"),
                       nota.isEmpty() ? kit::Button::Action() : [nota] { showInfo(QStringLiteral("Observaciones"), nota); });
 
-    label(at, u"pnlOrigen/lblOrigen")->setText(_origen ? transfer::upperTrim(_origen->nombre) : QString());
-    label(at, u"pnlDestino/lblDestino")->setText(_destino ? transfer::upperTrim(_destino->nombre) : QString());
+    label(at, u"pnlOrigen/lblOrigen")->setText(w._origen ? transfer::upperTrim(w._origen->nombre) : QString());
+    label(at, u"pnlDestino/lblDestino")->setText(w._destino ? transfer::upperTrim(w._destino->nombre) : QString());
 
-    const transfer::AccessoryColumns columns = transfer::accessoryColumns(_accesoriosCuidados);
+    const transfer::AccessoryColumns columns = transfer::accessoryColumns(w._accesoriosCuidados);
     label(at, u"pnlAccesoriosCuidados/lblAccesorios1")->setText(columns.first);
     label(at, u"pnlAccesoriosCuidados/lblAccesorios2")->setText(columns.second);
 }
@@ -129,22 +164,22 @@ void colourSection(kit::Panel *pnl, QStringView section, QStringView text, bool 
 
 } // namespace
 
-void PasosManagement::setMedioTransporte(kit::Panel *pnl, bool estado)
+void DetailPanel::setMedioTransporte(kit::Panel *pnl, bool estado)
 {
     colourSection(pnl, u"pnlMedioTransporte", u"lblMedioTransporte", estado);
 }
 
-void PasosManagement::setOrigen(kit::Panel *pnl, bool estado)
+void DetailPanel::setOrigen(kit::Panel *pnl, bool estado)
 {
     colourSection(pnl, u"pnlOrigen", u"lblOrigen", estado);
 }
 
-void PasosManagement::setDestino(kit::Panel *pnl, bool estado)
+void DetailPanel::setDestino(kit::Panel *pnl, bool estado)
 {
     colourSection(pnl, u"pnlDestino", u"lblDestino", estado);
 }
 
-void PasosManagement::setPaciente(kit::Panel *pnl, bool estado)
+void DetailPanel::setPaciente(kit::Panel *pnl, bool estado)
 {
     kit::Element *at = pnl ? pnl->find(u"Traslado") : nullptr;
     if (!at)
@@ -155,22 +190,23 @@ void PasosManagement::setPaciente(kit::Panel *pnl, bool estado)
 
 // Highlighted, the accessory being asked for shows in green; two names go in the first column in
 // that form and three in the plain one, none of them cut.
-void PasosManagement::setCuidadosAccesorios(kit::Panel *pnl, bool estado)
+void DetailPanel::setCuidadosAccesorios(kit::Panel *pnl, bool estado)
 {
+    const steps::Walk &w = m_pasos.sequencer().walk();
     kit::Element *at = pnl ? pnl->find(u"Traslado/pnlAccesoriosCuidados") : nullptr;
     if (!at)
         return;
     auto *first = label(at, u"lblAccesorios1");
     auto *second = label(at, u"lblAccesorios2");
-    if (estado && !_accesoriosCuidados.isEmpty())
+    if (estado && !w._accesoriosCuidados.isEmpty())
         at->get<kit::Image>(u"imgTitle")->setColor(StepColors::colorLibre);
     else if (!estado)
         at->get<kit::Image>(u"imgTitle")->setColor(StepColors::colorTitulo);
     QString columns[2];
     const qsizetype split = estado ? 2 : 3;
-    for (qsizetype i = 0; i < _accesoriosCuidados.size(); ++i) {
-        QString name = transfer::upperTrim(_accesoriosCuidados[i]);
-        if (estado && i == _accesorioCuidadoIndex)
+    for (qsizetype i = 0; i < w._accesoriosCuidados.size(); ++i) {
+        QString name = transfer::upperTrim(w._accesoriosCuidados[i]);
+        if (estado && i == w._accesorioCuidadoIndex)
             name = QStringLiteral("<color=green>") + name + QStringLiteral("</color>");
         columns[i < split ? 0 : 1] += name + u'\n';
     }
