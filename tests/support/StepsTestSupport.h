@@ -182,7 +182,7 @@ struct StepsRoot : datatest::UnitPlatform {
     QStringList texts() const
     {
         return {pasos.panels().lblAccion()->text(), pasos.panels().lblLea()->text(), pasos.panels().lblTitleElemento()->text(),
-                pasos.panels().lblElemento()->text(), menu.lblEstadoTraslado->text()};
+                pasos.panels().lblElemento()->text(), registry.get<kit::Label>(u"MenuManagement/lblEstadoTraslado")->text()};
     }
 
     // The sections highlighted on a step panel, in the order transport, accessories, origin,

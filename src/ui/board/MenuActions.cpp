@@ -1,5 +1,6 @@
 // Starting, continuing, postponing, resuming and cancelling a transfer from the board, and the
 // detail panel of the two reason panels.
+#include "ui/board/BoardStatus.h"
 #include "ui/board/CardFill.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferView.h"
@@ -105,7 +106,7 @@ void MenuManagement::onComenzarOk()
     // A walk begun now owes nothing to one an earlier start of this transfer left on the device.
     if (auto *queue = server::SessionManagement::Instance())
         queue->setWalkPosition(traslado->idTraslado, {});
-    recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
+    m_status->recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     setEstadoCamillero(false);
     // The refresh goes on: over the step screen it asks only what keeps the bearer reachable.
@@ -182,7 +183,7 @@ void MenuManagement::btnPausarTrasladoOk()
     traslado->idEstado = codes::EstadoPausado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionPostergacion, *reason);
-    recordEvent(codes::EventoPostergado, QStringLiteral("(%1)-%2: %3")
+    m_status->recordEvent(codes::EventoPostergado, QStringLiteral("(%1)-%2: %3")
                                              .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado), *reason));
     showDialog(Icon::OK, QStringLiteral("Postergado"), QStringLiteral("El traslado fué postergado"),
                [this] { postergadoFinal(); });
@@ -245,7 +246,7 @@ void MenuManagement::onReanudarOk(qint32 idEstado)
     service()->updateTraslado(*traslado);
     _trasladoEnCurso.reset();
     recordObservation(*traslado, codes::ObservacionReanudacion, codes::TextoReanudado);
-    recordEvent(codes::EventoReanudado, QStringLiteral("Traslado reanudado para (%1) - %2")
+    m_status->recordEvent(codes::EventoReanudado, QStringLiteral("Traslado reanudado para (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     populateGrid();
     if (idEstado > codes::EstadoPendiente) {
@@ -295,7 +296,7 @@ void MenuManagement::btnCancelarTrasladoOk()
     traslado->idEstado = codes::EstadoCancelado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionCancelacion, *reason);
-    recordEvent(codes::EventoCancelado, QStringLiteral("Traslado cancelado para (%1)-%2")
+    m_status->recordEvent(codes::EventoCancelado, QStringLiteral("Traslado cancelado para (%1)-%2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     showDialog(Icon::OK, QStringLiteral("Cancelado"), QStringLiteral("El traslado fué cancelado"),
                [this] { canceladoFinal(); });

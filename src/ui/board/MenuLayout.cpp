@@ -1,6 +1,7 @@
 // The board's element tree: the names are the ones the board's code and the scenarios use.
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
+#include "ui/board/BoardStatus.h"
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/transfer/TrasladoPanel.h"
@@ -72,18 +73,16 @@ void MenuManagement::build()
     board::addCardTemplates(*pnlContent);
 
     // Indicators: each is pressed as a whole.
-    lblEstadoCamillero = r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
-    imgEstadoCamillero = r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QString(),
-                                            BoardColors::colorLibre);
+    r->add<kit::Label>(QStringLiteral("lblEstadoCamillero"));
+    r->add<kit::Image>(QStringLiteral("imgEstadoCamillero"), QString(), BoardColors::colorLibre);
     auto *estado = button(r, QStringLiteral("btnEstadoCamillero"));
-    estado->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { btnEstado(); });
-    imgEstadoPendiente = estado->add<kit::Image>(QStringLiteral("imgPendiente"), QStringLiteral("pendiente"), Qt::white);
-    imgEstadoPendiente->hide();
-    lblEstadoTraslado = r->add<kit::Label>(QStringLiteral("lblEstadoTraslado"));
-    imgEstadoTraslado = r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QString(),
-                                           BoardColors::colorSinTraslado);
+    estado->bind(QStringLiteral("MenuManagement.btnEstado"), [this] { m_status->btnEstado(); });
+    // The status chip's pending mark: shown until the queue has sent the bearer's record.
+    estado->add<kit::Image>(QStringLiteral("imgPendiente"), QStringLiteral("pendiente"), Qt::white)->hide();
+    r->add<kit::Label>(QStringLiteral("lblEstadoTraslado"));
+    r->add<kit::Image>(QStringLiteral("imgEstadoTraslado"), QString(), BoardColors::colorSinTraslado);
     button(r, QStringLiteral("btnEstadoTraslado"))
-        ->bind(QStringLiteral("MenuManagement.btnEstadoTraslado"), [this] { btnEstadoTraslado(); });
+        ->bind(QStringLiteral("MenuManagement.btnEstadoTraslado"), [this] { m_status->btnEstadoTraslado(); });
 
     // Footer labels.
     lblFechaPie = r->add<kit::Label>(QStringLiteral("lblFechaPie"));
@@ -99,17 +98,17 @@ void MenuManagement::build()
     badge->hide();
 
     // Going busy with a reason.
-    pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
+    auto *pnlCambioOcupado = hiddenPanel(r, QStringLiteral("pnlCambioOcupado"));
     pnlCambioOcupado->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué se pone ocupado?"));
     transfer::addReasonFields(*pnlCambioOcupado);
     if (auto *dropdown = pnlCambioOcupado->get<kit::Dropdown>(u"pnlElementos/Dropdown"))
         dropdown->setOptions(kMotivosOcupado);
     auto *volver = button(pnlCambioOcupado, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
     volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
-    volver->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { onVolverCambioOcupado(); });
+    volver->bind(QStringLiteral("MenuManagement.onVolverCambioOcupado"), [this] { m_status->onVolverCambioOcupado(); });
     auto *aceptar = button(pnlCambioOcupado, QStringLiteral("btnAceptar"), QStringLiteral("PONERME OCUPADO"));
     aceptar->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
-    aceptar->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { btnCambioOcupadoOk(); });
+    aceptar->bind(QStringLiteral("MenuManagement.btnCambioOcupadoOk"), [this] { m_status->btnCambioOcupadoOk(); });
 
     // Cancelling and postponing a transfer: the transfer in full, and a reason.
     auto reasonPanel = [&](const QString &name, const QString &title, const QString &action, const QString &ok,

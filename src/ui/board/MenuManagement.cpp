@@ -3,6 +3,7 @@
 #include "ui/board/BoardCards.h"
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
+#include "ui/board/BoardStatus.h"
 #include "ui/shell/MenuBack.h"
 
 #include "data/GenericDataManagement.h"
@@ -28,7 +29,9 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
       m_root(std::make_unique<kit::Panel>(QStringLiteral("MenuManagement")))
 {
     build();
-    m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, static_cast<board::CardActions &>(*this));
+    auto &actions = static_cast<board::CardActions &>(*this);
+    m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, actions);
+    m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, actions);
     m_registry.registerRoot(*m_root);
     m_chatBack = std::make_unique<shell::MenuBack>(QStringLiteral("chat"), shell::MenuBack::Place::OverBoard,
                                                    [this] { onBtnChatVolver(); });
@@ -57,7 +60,7 @@ void MenuManagement::init()
         service->sessionGeneration().next();
     setTitleHome();
     refrescarDiaYHora();
-    followStatusWrites();
+    m_status->followStatusWrites();
     followTransferFates();
     m_root->show();
     pnlMenu->show();
@@ -72,7 +75,7 @@ void MenuManagement::init()
     setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     StartRefresh();
     btnTrasladosActivos();
-    imgEstadoTraslado->setColor(BoardColors::colorSinTraslado);
+    m_root->get<kit::Image>(u"imgEstadoTraslado")->setColor(BoardColors::colorSinTraslado);
 }
 
 void MenuManagement::setTitleHome()
@@ -98,7 +101,7 @@ void MenuManagement::onBtnTitle()
     // Each screen over the board goes back from its own menus.
     const QString menu = _menuActual;
     if (menu == kMenu)
-        onBtnLogout();
+        m_status->onBtnLogout();
     else
         shell::MenuBack::run(menu);
 }
@@ -125,6 +128,16 @@ void MenuManagement::btnTrasladosActivos()
 void MenuManagement::btnTrasladosRealizados()
 {
     selectTab(kRealizados, btnTrasladosB, btnTrasladosA);
+}
+
+void MenuManagement::setEstadoCamillero(bool estado)
+{
+    m_status->setEstadoCamillero(estado);
+}
+
+void MenuManagement::setEstadoTraslado(const QString &estado)
+{
+    m_status->setEstadoTraslado(estado);
 }
 
 void MenuManagement::clearTrasladoEnCurso()

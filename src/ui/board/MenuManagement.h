@@ -44,6 +44,7 @@ class MenuBack;
 namespace board {
 struct TransferView;
 class BoardCards;
+class BoardStatus;
 } // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
@@ -93,15 +94,10 @@ public:
     // the bearer's open transfers, or (startsIt) another one is in progress. None when it can.
     std::optional<QString> whyNotActionable(qint32 idTraslado, bool startsIt) const;
 
-    // Bearer status, shift end and logout.
+    // Bearer status and shift (BoardStatus); the logout ends the session on the board.
+    board::BoardStatus &status() const { return *m_status; }
     void setEstadoCamillero(bool estado) override;
     void setEstadoTraslado(const QString &estado) override;
-    void btnEstado();
-    void btnCambioOcupadoOk();
-    void onVolverCambioOcupado();
-    void btnEstadoTraslado();
-    void onBtnLogout();
-    void salir(bool terminarTurno);
     void logout() override;
     void onBtnContinuar() override;
 
@@ -140,7 +136,6 @@ public:
     kit::Panel *pnlMenu = nullptr;
     kit::Panel *pnlCancelar = nullptr;
     kit::Panel *pnlPausar = nullptr;
-    kit::Panel *pnlCambioOcupado = nullptr;
     kit::Panel *pnlChat = nullptr;
     kit::Label *lblTitleEncabezado = nullptr;
     // The header's chat button over the step screen and the scanner, with its unread badge.
@@ -151,12 +146,6 @@ public:
     kit::Container *pnlContent = nullptr;
     kit::Container *contenedorMensajes = nullptr;
     kit::ScrollBar *scrollMensajes = nullptr;
-    kit::Label *lblEstadoCamillero = nullptr;
-    kit::Label *lblEstadoTraslado = nullptr;
-    kit::Image *imgEstadoCamillero = nullptr;
-    // The status chip's pending mark: shown until the queue has sent the bearer's record.
-    kit::Image *imgEstadoPendiente = nullptr;
-    kit::Image *imgEstadoTraslado = nullptr;
     kit::Button *btnTrasladosA = nullptr;
     kit::Button *btnTrasladosB = nullptr;
 
@@ -175,7 +164,6 @@ public:
     records::Ref<records::Traslado> _trasladoActivo;
     records::RefList<records::TrasladoDestino> _destinosEnCurso;
     records::RefList<records::TrasladoDestino> _destinosActivos;
-    bool _estaActivo = true;
     records::Ref<records::Sitio> _origen, _destino;
     qint32 _OrigenActual = 0, _DestinoActual = 0;
     qint32 _trasladoTmp = 0;
@@ -225,10 +213,7 @@ private:
     void loadAfterProbe();
     void followTransferFates();
     void showHeaderChat(const QString &menu);
-    void recordEvent(const QString &evento, const QString &observacion);
     void closeSessionPanels();
-    void followStatusWrites();
-    void showStatusPending();
     void alertNewTransfers(kit::Element *newCard);
     records::Ref<records::UsuarioCamillero> login() const;
 
@@ -238,7 +223,6 @@ private:
     std::unique_ptr<kit::Element> m_root;
     QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
     std::vector<QPointer<kit::Element>> m_sending;   // sent here, no copy from the service yet; oldest first
-    QMetaObject::Connection m_statusWrites;
     QMetaObject::Connection m_superseded;
     board::NewTransfers m_newTransfers;
     qint32 m_panelOn = 0; // the transfer of the reason panel open and not yet confirmed
@@ -247,6 +231,7 @@ private:
         QString title;
     } m_dialogOn; // the board's question or notice about a transfer, while it may be up
     std::unique_ptr<board::BoardCards> m_cards;
+    std::unique_ptr<board::BoardStatus> m_status;
     board::RefreshPace m_refreshPace;
     std::unique_ptr<shell::MenuBack> m_chatBack;
 };

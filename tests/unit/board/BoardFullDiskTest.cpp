@@ -76,12 +76,12 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
              root.dialogs.onBtnYes();
              root.answer("/TrasladosPausados/", R"({"id":3,"idTraslado":2,"idEstado":4})");
          }},
-        {"busy", [&] { root.menu.btnEstado(); reason("pnlCambioOcupado"); },
+        {"busy", [&] { root.menu.status().btnEstado(); reason("pnlCambioOcupado"); },
          [&] { press("MenuManagement.btnCambioOcupadoOk"); }},
-        {"available", [&] { root.menu.setEstadoCamillero(false); }, [&] { root.menu.btnEstado(); }},
+        {"available", [&] { root.menu.setEstadoCamillero(false); }, [&] { root.menu.status().btnEstado(); }},
         {"chat", [&] { root.menu.onBtnChat(); chatField()->edit(QStringLiteral("Llegué")); },
          [&] { root.menu.btnEnviar(); }},
-        {"logout", {}, [&] { root.menu.onBtnLogout(); root.dialogs.onBtnLogoutYes(); }},
+        {"logout", {}, [&] { root.menu.status().onBtnLogout(); root.dialogs.onBtnLogoutYes(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
@@ -104,7 +104,7 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
                   u"El teléfono no tiene espacio libre: el cambio no se hizo. Libere espacio en el teléfono y vuelva a "
                   u"intentarlo.");
         root.dialogs.onBtnOk();
-        for (kit::Panel *panel : {root.menu.pnlPausar, root.menu.pnlCancelar, root.menu.pnlCambioOcupado, root.menu.pnlChat})
+        for (kit::Panel *panel : {root.menu.pnlPausar, root.menu.pnlCancelar, root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado"), root.menu.pnlChat})
             panel->hide();
         root.menu.setEstadoCamillero(true);
     }

@@ -76,7 +76,7 @@ TEST_P(BoardQml, BoardFitsThePhone)
         shot = window->grabWindow();
 
     // The busy panel, over everything.
-    board.menu.btnEstado();
+    board.menu.status().btnEstado();
     settle();
     const QString busy = "MenuManagement/pnlCambioOcupado/";
     const QStringList busyPressables = {busy + "pnlElementos/Dropdown", busy + "pnlElementos/txtMotivo",
@@ -86,7 +86,7 @@ TEST_P(BoardQml, BoardFitsThePhone)
         busyShot = window->grabWindow();
 
     // Logged out: the board gives way to the login screen under it.
-    board.menu.onVolverCambioOcupado();
+    board.menu.status().onVolverCambioOcupado();
     board.menu.logout();
     settle();
     EXPECT_FALSE(item("MenuManagement")->isVisible());

@@ -40,13 +40,13 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
 {
     const std::pair<const char *, std::function<void(BoardRoot &)>> opened[] = {
         {"chat", [](BoardRoot &r) { r.menu.onBtnChat(); }},
-        {"busy panel", [](BoardRoot &r) { r.menu.btnEstado(); }},
+        {"busy panel", [](BoardRoot &r) { r.menu.status().btnEstado(); }},
         {"postpone panel", [](BoardRoot &r) { r.menu.pnlPausar->show(); }},
         {"cancel panel", [](BoardRoot &r) { r.menu.pnlCancelar->show(); }},
         {"logout question", [](BoardRoot &r) { r.menu.onBtnTitle(); }},
         {"busy reason warning", [](BoardRoot &r) {
-             r.menu.btnEstado();
-             r.menu.btnCambioOcupadoOk();
+             r.menu.status().btnEstado();
+             r.menu.status().btnCambioOcupadoOk();
          }},
     };
     for (const auto &[name, open] : opened) {
@@ -56,7 +56,7 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
         open(root);
         root.menu.logout(); // as the service orders it
         EXPECT_FALSE(root.menu.pnlChat->shown());
-        EXPECT_FALSE(root.menu.pnlCambioOcupado->shown());
+        EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado")->shown());
         EXPECT_FALSE(root.menu.pnlPausar->shown());
         EXPECT_FALSE(root.menu.pnlCancelar->shown());
         EXPECT_FALSE(root.dialogs.pnlDialog->shown());

@@ -40,9 +40,9 @@ TEST(BoardShell, InitOpensTheBoardAvailableWithoutTransferAndRefreshing)
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
     EXPECT_EQ(root.menu._currentTab, u"Activos");
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"DISPONIBLE");
-    EXPECT_EQ(root.menu.imgEstadoCamillero->color(), BoardColors::colorLibre);
+    EXPECT_EQ(root.registry.get<kit::Image>(u"MenuManagement/imgEstadoCamillero")->color(), BoardColors::colorLibre);
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoTraslado")), u"SIN TRASLADO ACTIVO");
-    EXPECT_EQ(root.menu.imgEstadoTraslado->color(), BoardColors::colorSinTraslado);
+    EXPECT_EQ(root.registry.get<kit::Image>(u"MenuManagement/imgEstadoTraslado")->color(), BoardColors::colorSinTraslado);
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorSeleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorDeseleccionado);
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblFechaPie")), u"Pérez, Ana");

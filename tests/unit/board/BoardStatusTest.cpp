@@ -61,10 +61,10 @@ TEST_F(BoardStatus, GoingBusyNeedsAReason)
         SCOPED_TRACE(testing::Message() << c.option << " '" << c.typed << "'");
         root.menu.setEstadoCamillero(true);
         root.clearWrites();
-        root.menu.btnEstado();
+        root.menu.status().btnEstado();
         dropdown()->choose(c.option);
         motivo()->setText(QString::fromUtf8(c.typed));
-        root.menu.btnCambioOcupadoOk();
+        root.menu.status().btnCambioOcupadoOk();
 
         const auto writes = root.writes();
         if (!c.recorded) {
@@ -88,7 +88,7 @@ TEST_F(BoardStatus, GoingBusyNeedsAReason)
         EXPECT_FALSE(writes[1].payload[u"activo"].toBool());
         EXPECT_TRUE(writes[1].payload[u"turnoActivo"].toBool());
         EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"OCUPADO");
-        EXPECT_EQ(root.menu.imgEstadoCamillero->color(), BoardColors::colorOcupado);
+        EXPECT_EQ(root.registry.get<kit::Image>(u"MenuManagement/imgEstadoCamillero")->color(), BoardColors::colorOcupado);
         motivo()->setText({});
     }
 }
@@ -97,7 +97,7 @@ TEST_F(BoardStatus, StatusButtonTurnsABusyBearerAvailable)
 {
     root.menu.setEstadoCamillero(false);
     root.clearWrites();
-    root.menu.btnEstado();
+    root.menu.status().btnEstado();
     const auto writes = root.writes();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].payload[u"evento"].toString(), u"DISPONIBLE");
@@ -111,7 +111,7 @@ TEST_F(BoardStatus, StatusButtonTurnsABusyBearerAvailable)
 TEST_F(BoardStatus, ATransferInProgressHoldsTheStatusAndTheLogout)
 {
     root.startTransfer();
-    root.menu.btnEstado();
+    root.menu.status().btnEstado();
     EXPECT_FALSE(root.shown(QStringLiteral("MenuManagement/pnlCambioOcupado")));
 
     root.menu.onBtnTitle();
@@ -123,7 +123,7 @@ TEST_F(BoardStatus, ATransferInProgressHoldsTheStatusAndTheLogout)
 
     // The transfer indicator continues the transfer on the step screen, where the refresh goes on
     // (with its light load) so the console still reaches the bearer.
-    root.menu.btnEstadoTraslado();
+    root.menu.status().btnEstadoTraslado();
     EXPECT_EQ(root.calls, QStringList{QStringLiteral("PasosManagement.init 0")});
     EXPECT_TRUE(root.menu._refreshTraslados.active());
 }
@@ -140,7 +140,7 @@ TEST_F(BoardStatus, TheProtectionsFollowTheTransferInProgressWhicheverTabIsShown
         ASSERT_TRUE(pressed(tab));
         ASSERT_NE(root.menu._trasladoEnCurso, nullptr);
         EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 41);
-        root.menu.btnEstado();
+        root.menu.status().btnEstado();
         EXPECT_FALSE(root.shown(QStringLiteral("MenuManagement/pnlCambioOcupado")));
         EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"OCUPADO");
         root.menu.onBtnTitle();

@@ -11,6 +11,7 @@
 #include "server/DeviceSession.h"
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
+#include "ui/board/BoardStatus.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"

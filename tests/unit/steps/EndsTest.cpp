@@ -129,11 +129,11 @@ TEST(Cancel, ACancelEndsOnTheEndPanelWithTheBoardBehind)
     EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->find(u"lblCancelado")->shown());
     EXPECT_EQ(p.getTrasladoActual(), nullptr);
     EXPECT_EQ(root.menu.getMenuActual(), u"terminar");
-    EXPECT_EQ(root.menu.lblEstadoCamillero->text(), u"DISPONIBLE");
+    EXPECT_EQ(root.registry.get<kit::Label>(u"MenuManagement/lblEstadoCamillero")->text(), u"DISPONIBLE");
 
     p.ends().btnTerminar();
     EXPECT_FALSE(p.panels().pnlFinalizadoCancelado()->shown());
-    EXPECT_EQ(root.menu.lblEstadoTraslado->text(), u"SIN TRASLADO ACTIVO");
+    EXPECT_EQ(root.registry.get<kit::Label>(u"MenuManagement/lblEstadoTraslado")->text(), u"SIN TRASLADO ACTIVO");
     EXPECT_TRUE(root.menu._refreshTraslados.active());
 }
 
