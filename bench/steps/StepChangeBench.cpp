@@ -79,7 +79,7 @@ void StepChange(benchmark::State &state)
         const qint64 nextCpp = clock.nsecsElapsed() - confirmed;
         screen.drawFrame();
         const qint64 drawn = clock.nsecsElapsed();
-        if (steps::stepName(screen.root.pasos.sequencer().walk()._queEscanear) != u"Destino" || !screen.root.pasos.panels().pnlPaso()->shownInTree()) {
+        if (screen.root.step() != u"Destino" || !screen.root.pasos.panels().pnlPaso()->shownInTree()) {
             state.SkipWithError("the next step is not the following destination");
             return;
         }

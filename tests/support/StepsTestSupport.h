@@ -178,6 +178,10 @@ struct StepsRoot : datatest::UnitPlatform {
         return traslado;
     }
 
+    // The walk, and the name of the step on screen ("" for none).
+    const steps::Walk &walk() const { return pasos.sequencer().walk(); }
+    QString step() const { return steps::stepName(walk()._queEscanear); }
+
     // What the step screen shows: its four texts and the board's header.
     QStringList texts() const
     {

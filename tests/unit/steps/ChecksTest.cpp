@@ -97,7 +97,7 @@ TEST(CodeChecks, AWrongCodeAtEachKindOfStepKeepsTheStep)
             root.scanCode(QStringLiteral("ADM-1"));
             root.next();
         }
-        ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
+        ASSERT_EQ(root.step(), QLatin1String(c.step));
         const QStringList before = root.texts();
         root.clearWrites();
         p.checks().btnLeerClick();
@@ -110,7 +110,7 @@ TEST(CodeChecks, AWrongCodeAtEachKindOfStepKeepsTheStep)
         EXPECT_EQ(root.dialogTitle(), u"Código");
         EXPECT_EQ(root.dialogText(), QString::fromUtf8(c.message));
         root.dialogs.onBtnOk();
-        EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
+        EXPECT_EQ(root.step(), QLatin1String(c.step));
         EXPECT_EQ(root.texts(), before);
         EXPECT_FALSE(p.panels().btnProximo()->interactable());
         EXPECT_FALSE(p.panels().pnlLecturaCorrecta()->shown());
@@ -130,13 +130,13 @@ TEST(CodeChecks, AMatchShowsTheConfirmationUntilNext)
     EXPECT_EQ(p.panels().pnlLecturaCorrecta()->get<kit::Label>(u"pnlElementos/imgTitle/Title")->text(), u"DESTINO");
     EXPECT_EQ(p.panels().pnlLecturaCorrecta()->get<kit::Label>(u"pnlElementos/lblElemento")->text(), u"RAYOS X")
         << "the destination just reached, not the next";
-    EXPECT_EQ(p.sequencer().walk()._DestinoActual, Laboratorio);
+    EXPECT_EQ(root.walk()._DestinoActual, Laboratorio);
     EXPECT_TRUE(p.panels().btnProximo()->interactable());
     EXPECT_FALSE(p.panels().btnLeer()->interactable()) << "a confirmed step is not read again";
     EXPECT_FALSE(p.panels().btnNoLectura()->interactable());
     root.next();
     EXPECT_FALSE(p.panels().pnlLecturaCorrecta()->shown());
-    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
+    EXPECT_EQ(root.step(), u"PacienteDestinoIn");
     EXPECT_TRUE(p.panels().btnLeer()->interactable());
 }
 
@@ -148,7 +148,7 @@ TEST(CodeChecks, NothingHappensBeforeAStepOrOnCancel)
     root.open({});
     root.pasos.checks().btnLeerClick();
     root.scan.back();
-    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"MedioTransporte");
+    EXPECT_EQ(root.step(), u"MedioTransporte");
     EXPECT_FALSE(root.dialogShown());
     EXPECT_TRUE(root.pasos.panels().pnlPaso()->shownInTree());
 }
@@ -212,7 +212,7 @@ TEST(Skips, ASkipConfirmsTheStepWithAnObservationOfItsKind)
         StepsRoot root;
         root.open(c.transfer);
         PasosManagement &p = root.pasos;
-        ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.step));
+        ASSERT_EQ(root.step(), QLatin1String(c.step));
         root.clearWrites();
         p.skips().btnNoLecturaClick();
         EXPECT_EQ(root.menu.getMenuActual(), u"sincodigo");
@@ -235,7 +235,7 @@ TEST(Skips, ASkipConfirmsTheStepWithAnObservationOfItsKind)
         root.next();
         EXPECT_EQ(root.estados(), c.estados);
         if (*c.after)
-            EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QLatin1String(c.after));
+            EXPECT_EQ(root.step(), QLatin1String(c.after));
         else
             EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
     }
@@ -264,7 +264,7 @@ TEST(Skips, TheReasonIsTheTypedTextOrTheListedOneAndNeverEmpty)
     p.skips().btnVolverNoLectura();
     EXPECT_FALSE(p.panels().pnlNoLectura()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"paso");
-    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"Paciente");
+    EXPECT_EQ(root.step(), u"Paciente");
 
     p.skips().btnNoLecturaClick();
     reasons->choose(1);

@@ -25,7 +25,7 @@ TEST(Delay, ADelayAndItsEndReturnToTheSameStep)
     StepsRoot root;
     root.open({.medio = Silla, .estado = 6, .actual = RayosX});
     PasosManagement &p = root.pasos;
-    ASSERT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
+    ASSERT_EQ(root.step(), u"PacienteDestinoIn");
     root.clearWrites();
     p.ends().btnDemorarClick();
     EXPECT_EQ(root.menu.getMenuActual(), u"demorar");
@@ -51,7 +51,7 @@ TEST(Delay, ADelayAndItsEndReturnToTheSameStep)
                                   "/TrasladosObservaciones idTipoObservacion=17 observacion=ESPERA DE ASCENSOR",
                                   "/UsuariosCamillerosObservaciones evento=DEMORADO observacion=(ADM-1)- García : ESPERA DE ASCENSOR",
                               }));
-    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn") << "the flags do not change";
+    EXPECT_EQ(root.step(), u"PacienteDestinoIn") << "the flags do not change";
 
     root.clearWrites();
     p.ends().btnTerminarDemora();
@@ -64,7 +64,7 @@ TEST(Delay, ADelayAndItsEndReturnToTheSameStep)
                                   "/TrasladosObservaciones idTipoObservacion=16 observacion=TRASLADO REANUDADO",
                                   "/UsuariosCamillerosObservaciones evento=REANUDADO observacion=Traslado reanudado (ADM-1) -  García ",
                               }));
-    EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
+    EXPECT_EQ(root.step(), u"PacienteDestinoIn");
     EXPECT_EQ(root.menu.getMenuActual(), u"demorar");
     root.scanCode(QStringLiteral("ADM-1"));
     EXPECT_EQ(root.estados().last(), 14);
@@ -210,7 +210,7 @@ TEST(QuietStart, ARebuildWhileTheScreenIsOpenKeepsWhatWaitsForNext)
     root.open({.medio = Silla, .estado = 3});
     root.scanCode(QStringLiteral("ADM-1")); // 4; "next" will write 5
     root.pasos.init(true);
-    EXPECT_TRUE(root.pasos.sequencer().walk()._isInPaciente);
+    EXPECT_TRUE(root.walk()._isInPaciente);
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{4, 5}));
 
@@ -220,7 +220,7 @@ TEST(QuietStart, ARebuildWhileTheScreenIsOpenKeepsWhatWaitsForNext)
     root.pasos.sequencer().btnVolverClick();
     root.menu._trasladoEnCurso = root.gdm.getTrasladoById(41);
     root.pasos.init(true);
-    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"PacienteEnd");
+    EXPECT_EQ(root.step(), u"PacienteEnd");
     EXPECT_FALSE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
 }

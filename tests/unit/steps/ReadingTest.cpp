@@ -93,7 +93,7 @@ TEST(Reading, Gs1WristbandsConfirmOrAreRefusedWithTheirOwnMessage)
         SCOPED_TRACE(c.code);
         StepsRoot root;
         root.open({.medio = Silla, .estado = 3});
-        ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
+        ASSERT_EQ(root.step(), u"Paciente");
         root.clearWrites();
         read(root, Way::Camera, QString::fromLatin1(c.code));
         if (!c.message) {
@@ -105,7 +105,7 @@ TEST(Reading, Gs1WristbandsConfirmOrAreRefusedWithTheirOwnMessage)
         EXPECT_EQ(root.dialogTitle(), u"Código");
         EXPECT_EQ(root.dialogText(), QString::fromUtf8(c.message));
         EXPECT_TRUE(root.writes().empty());
-        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
+        EXPECT_EQ(root.step(), u"Paciente");
     }
 }
 
@@ -133,7 +133,7 @@ TEST(Reading, ATypedWristbandIsConfirmedOnlyWhenTheBearerRecognisesThePatient)
         EXPECT_EQ(root.pasos.panels().pnlLecturaCorrecta()->shownInTree(), yes);
         EXPECT_EQ(root.estados(), yes ? QList<int>{4} : QList<int>{});
         EXPECT_EQ(root.pasos.panels().btnProximo()->interactable(), yes);
-        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Paciente");
+        EXPECT_EQ(root.step(), u"Paciente");
         EXPECT_TRUE(root.sound.played.isEmpty());
     }
     StepsRoot root;
@@ -160,7 +160,7 @@ TEST(Reading, OnlyTypedWristbandsAreMarkedAsTyped)
     root.dialogs.onBtnOk();
     StepsRoot other;
     other.open({.admision = "ADM-3", .medio = Silla});
-    ASSERT_EQ(steps::stepName(other.pasos.sequencer().walk()._queEscanear), u"Origen");
+    ASSERT_EQ(other.step(), u"Origen");
     other.clearWrites();
     read(other, Way::Typed, QStringLiteral("SIT-0101"));
     EXPECT_EQ(other.summary(), (QStringList{"/TrasladosObservaciones idTipoObservacion=18 observacion=SE LEYO EL ORIGEN SIT-0101 MANUALMENTE",

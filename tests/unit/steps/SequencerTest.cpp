@@ -92,7 +92,7 @@ TEST(StepWalk, OneWayWithAccessoriesAndSitesWithAndWithoutCode)
         {"next", paciente("TERMINE EL TRASLADO", "ESCANEE LA PULSERA DEL PACIENTE", "TERMINAR TRASLADO"), "P"},
         {"scan ADM-1", {}, ""},
     });
-    EXPECT_EQ(root.pasos.sequencer().walk()._trasladosAccesoriosCuidadosChecked, (std::vector<bool>{true, false, false}))
+    EXPECT_EQ(root.walk()._trasladosAccesoriosCuidadosChecked, (std::vector<bool>{true, false, false}))
         << "the accessory without a code stays pending, the one needing no reading never was";
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{3, 4, 5, 6, 14, 15, 6, 16, 8}));
@@ -134,7 +134,7 @@ TEST(StepWalk, RoundTripOverThreeDestinations)
                        "REGRESAR A ORIGEN"), "O"},
         {"scan SIT-0101", {}, ""},
     });
-    EXPECT_EQ(root.pasos.sequencer().walk()._DestinoActual, Habitacion) << "the way back ends at the origin";
+    EXPECT_EQ(root.walk()._DestinoActual, Habitacion) << "the way back ends at the origin";
     root.next();
     EXPECT_EQ(root.estados(), (QList<int>{3, 6, 14, 15, 6, 14, 15, 6, 7, 8}));
 }
@@ -152,12 +152,12 @@ TEST(StepWalk, RoundTripEndings)
         root.next();                            // 5
         root.scanCode(QStringLiteral("RX-01")); // 6
         root.next();
-        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"PacienteDestinoIn");
+        EXPECT_EQ(root.step(), u"PacienteDestinoIn");
         root.scanCode(QStringLiteral("ADM-1")); // 14
         root.next();
         root.scanCode(QStringLiteral("ADM-1")); // 15
         root.next();
-        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Retorno");
+        EXPECT_EQ(root.step(), u"Retorno");
         root.scanCode(QStringLiteral("SIT-0101")); // 7
         root.next();
         root.scanCode(QStringLiteral("ADM-1")); // 16
@@ -193,9 +193,9 @@ TEST(StepWalk, AnonymousPatientAndObject)
         root.open({.admision = "ADM-2", .medio = Silla, .destinos = {RayosX, Laboratorio}, .idaYVuelta = true});
         QStringList seen;
         for (int i = 0; i < 10 && root.pasos.getTrasladoActual() && !root.pasos.panels().pnlFinalizadoCancelado()->shown(); ++i) {
-            seen << steps::stepName(root.pasos.sequencer().walk()._queEscanear);
-            if (steps::stepName(root.pasos.sequencer().walk()._queEscanear) == u"Destino")
-                root.scanCode(root.pasos.sequencer().walk()._DestinoActual == RayosX ? QStringLiteral("RX-01") : QStringLiteral("LAB-1"));
+            seen << root.step();
+            if (root.step() == u"Destino")
+                root.scanCode(root.walk()._DestinoActual == RayosX ? QStringLiteral("RX-01") : QStringLiteral("LAB-1"));
             root.next();
         }
         EXPECT_EQ(seen, (QStringList{"Origen", "Destino", "Destino"}));
@@ -277,8 +277,8 @@ TEST(Continuar, TheFirstStepNotDoneIsShown)
             EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
             continue;
         }
-        EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
-        EXPECT_EQ(p.sequencer().walk()._accesorioCuidadoIndex, c.accesorio);
+        EXPECT_EQ(root.step(), QString::fromUtf8(c.step));
+        EXPECT_EQ(root.walk()._accesorioCuidadoIndex, c.accesorio);
         EXPECT_EQ(p.panels().pnlNoCode()->shownInTree(), !c.conCodigo);
         EXPECT_EQ(p.panels().btnProximo()->interactable(), !c.conCodigo) << "only a site without a code goes on with next";
         EXPECT_EQ(p.panels().btnLeer()->interactable(), c.conCodigo);
@@ -291,7 +291,7 @@ TEST(Continuar, QuietPreparesTheStepUnseen)
     StepsRoot root;
     root.menu.setMenuActual(QStringLiteral("menu"));
     root.open({}, true);
-    EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"MedioTransporte");
+    EXPECT_EQ(root.step(), u"MedioTransporte");
     EXPECT_EQ(root.pasos.panels().lblElemento()->text(), u"CAMILLA 01");
     EXPECT_FALSE(root.pasos.panels().pnlPaso()->shown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
@@ -320,18 +320,18 @@ TEST(SetDestino, MovesAlongTheDestinationsInOrder)
         StepsRoot root;
         root.open({.destinos = c.destinos});
         PasosManagement &p = root.pasos;
-        p.sequencer().walk()._traslado->idSitioActual = c.actual;
+        root.walk()._traslado->idSitioActual = c.actual;
         steps::Walk walk = p.sequencer().walk();
         walk._OrigenActual = 99;
         walk._PacienteDestinoInChecked = walk._PacienteDestinoOutChecked = true;
         walk._DestinoChecked = false;
         p.sequencer().restore(walk);
         EXPECT_EQ(p.sequencer().SetDestino(), c.result);
-        EXPECT_EQ(p.sequencer().walk()._OrigenActual, c.origen);
-        EXPECT_EQ(p.sequencer().walk()._DestinoActual, c.destino);
-        EXPECT_EQ(p.sequencer().walk()._PacienteDestinoInChecked, c.in);
-        EXPECT_EQ(p.sequencer().walk()._PacienteDestinoOutChecked, c.out);
-        EXPECT_EQ(p.sequencer().walk()._DestinoChecked, c.destinoChecked);
+        EXPECT_EQ(root.walk()._OrigenActual, c.origen);
+        EXPECT_EQ(root.walk()._DestinoActual, c.destino);
+        EXPECT_EQ(root.walk()._PacienteDestinoInChecked, c.in);
+        EXPECT_EQ(root.walk()._PacienteDestinoOutChecked, c.out);
+        EXPECT_EQ(root.walk()._DestinoChecked, c.destinoChecked);
     }
 }
 
@@ -383,10 +383,10 @@ TEST(Resume, EachStateCodeLandsOnItsStep)
                 EXPECT_TRUE(p.panels().pnlFinalizadoCancelado()->shownInTree());
                 continue;
             }
-            EXPECT_EQ(steps::stepName(p.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
-            EXPECT_EQ(p.sequencer().walk()._DestinoActual, c.destino);
-            EXPECT_EQ(p.sequencer().walk()._OrigenActual, c.origen);
-            EXPECT_EQ(p.sequencer().walk()._trasladosAccesoriosCuidadosChecked, std::vector<bool>{c.estado < 3})
+            EXPECT_EQ(root.step(), QString::fromUtf8(c.step));
+            EXPECT_EQ(root.walk()._DestinoActual, c.destino);
+            EXPECT_EQ(root.walk()._OrigenActual, c.origen);
+            EXPECT_EQ(root.walk()._trasladosAccesoriosCuidadosChecked, std::vector<bool>{c.estado < 3})
                 << "from code 3 on no accessory is pending";
             EXPECT_TRUE(root.estados().isEmpty());
         }

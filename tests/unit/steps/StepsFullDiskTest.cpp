@@ -69,14 +69,14 @@ TEST(StepsFullDisk, EveryChangeIsRefusedWholeAndTheStepStays)
             c.before(root);
         root.clearWrites();
         const qint32 estado = traslado->idEstado;
-        const QString step = steps::stepName(root.pasos.sequencer().walk()._queEscanear);
+        const QString step = root.step();
         root.storage.simulateFullDisk(true);
         c.act(root);
         root.scheduler.runPending();
 
         EXPECT_TRUE(root.writes().empty());
         EXPECT_EQ(traslado->idEstado, estado);
-        EXPECT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), step);
+        EXPECT_EQ(root.step(), step);
         EXPECT_FALSE(root.pasos.panels().pnlFinalizadoCancelado()->shown());
         if (c.stays)
             EXPECT_TRUE((root.pasos.panels().*c.stays)()->shown());

@@ -194,7 +194,7 @@ TEST_P(StepsQml, TheStepAndItsConfirmationFitThePhone)
     // A site without a code: its notice in the card.
     root.next();
     settle();
-    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Origen");
+    ASSERT_EQ(root.step(), u"Origen");
     expectLaidOut(under(paso, {"lblAccion", "lblElemento", "pnlNoCode/lblNoCode", "btnProximo"}), {paso + "btnProximo"});
 
     // The longest element wraps in full, and the detail panel stays under the card.
@@ -202,7 +202,7 @@ TEST_P(StepsQml, TheStepAndItsConfirmationFitThePhone)
     root.pasos.checks().onPacienteOk(QStringLiteral("ADM-1"));
     root.next();
     settle();
-    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Destino");
+    ASSERT_EQ(root.step(), u"Destino");
     EXPECT_EQ(root.pasos.panels().lblElemento()->text(), u"DIAGNÓSTICO POR IMÁGENES Y RESONANCIA");
     expectLaidOut(texts + pressables, pressables);
     // The transfer stays under the card: in a scroll of its own below it, or, when both do not fit
@@ -310,7 +310,7 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     root.pasos.checks().onPacienteOk(QStringLiteral("ADM-1"));
     root.next();
     settle();
-    ASSERT_EQ(steps::stepName(root.pasos.sequencer().walk()._queEscanear), u"Destino");
+    ASSERT_EQ(root.step(), u"Destino");
     QQuickItem *viewport = item(paso + "Traslado")->parentItem();
     while (viewport && !viewport->inherits("QQuickFlickable"))
         viewport = viewport->parentItem();

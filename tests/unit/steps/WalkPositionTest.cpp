@@ -15,17 +15,19 @@ namespace {
 // The code the bearer reads for the step on screen.
 QString codeFor(StepsRoot &root)
 {
-    PasosManagement &p = root.pasos;
-    const QString paso = steps::stepName(p.sequencer().walk()._queEscanear);
+    const steps::Walk &w = root.walk();
+    const QString paso = root.step();
     auto *gdm = &root.gdm;
     if (paso == u"MedioTransporte")
-        return *gdm->getMedioTransporteByID(*p.sequencer().walk()._traslado->idMedioTransporte)->codigo;
-    if (paso == u"AccesorioCuidado")
-        return *gdm->getAccesorioCuidadoByID(p.sequencer().walk()._trasladosAccesoriosCuidados[size_t(p.sequencer().walk()._accesorioCuidadoIndex)]->idAccesorioCuidado)->codigo;
+        return *gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte)->codigo;
+    if (paso == u"AccesorioCuidado") {
+        const auto &asignado = w._trasladosAccesoriosCuidados[size_t(w._accesorioCuidadoIndex)];
+        return *gdm->getAccesorioCuidadoByID(asignado->idAccesorioCuidado)->codigo;
+    }
     if (paso == u"Origen" || paso == u"Retorno")
-        return *gdm->getSitiosByID(p.sequencer().walk()._traslado->idSitioOrigen)->codigo;
+        return *gdm->getSitiosByID(w._traslado->idSitioOrigen)->codigo;
     if (paso == u"Destino")
-        return *gdm->getSitiosByID(p.sequencer().walk()._DestinoActual)->codigo;
+        return *gdm->getSitiosByID(w._DestinoActual)->codigo;
     return QString::fromUtf8("ADM-1");
 }
 
@@ -34,7 +36,7 @@ QString codeFor(StepsRoot &root)
 bool press(StepsRoot &root)
 {
     PasosManagement &p = root.pasos;
-    if (p.panels().pnlFinalizadoCancelado()->shownInTree() || !p.sequencer().walk()._traslado)
+    if (p.panels().pnlFinalizadoCancelado()->shownInTree() || !root.walk()._traslado)
         return false;
     if (p.panels().btnProximo()->interactable())
         root.next();
@@ -64,7 +66,8 @@ struct Screen {
 Screen screenOf(StepsRoot &root)
 {
     PasosManagement &p = root.pasos;
-    return {steps::stepName(p.sequencer().walk()._queEscanear), p.panels().pnlLecturaCorrecta()->shown() || p.panels().pnlLecturaSalteada()->shown(), p.sequencer().walk()._isInPaciente};
+    const bool confirming = p.panels().pnlLecturaCorrecta()->shown() || p.panels().pnlLecturaSalteada()->shown();
+    return {root.step(), confirming, root.walk()._isInPaciente};
 }
 
 struct Reference {
@@ -211,11 +214,68 @@ TEST(WalkPosition, TheResumeTableHoldsOnlyWithoutAPositionOfTheDevicesOwn)
         if (c.serviceState)
             held.estado = *c.serviceState;
         after.open(held);
-        EXPECT_EQ(steps::stepName(after.pasos.sequencer().walk()._queEscanear), QString::fromUtf8(c.step));
+        EXPECT_EQ(after.step(), QString::fromUtf8(c.step));
         const qsizetype had = stateWrites(after.writes()).size();
         while (stateWrites(after.writes()).size() == had && press(after)) {
         }
         ASSERT_GT(stateWrites(after.writes()).size(), had);
         EXPECT_EQ(stateWrites(after.writes())[had], QString::fromUtf8(c.nextWrite));
+    }
+}
+
+// The position's record is a file format: what a walk writes, byte for byte, and what an earlier
+// build wrote resumes at the very step.
+TEST(WalkPosition, TheRecordKeepsItsFormAndAnEarlierOneResumesAtItsStep)
+{
+    struct Case {
+        const char *what;
+        Transfer transfer;
+        const char *walkedTo; // the state write the record was kept with
+        const char *record;
+        const char *step; // shown after the restart
+        bool confirming;  // with the confirmation waiting for "next"
+        qint32 accesorio; // the accessory asked for
+    };
+    const Transfer oneWay{.destinos = {RayosX}};
+    const Case cases[] = {
+        {"the wristband at the origin confirmed, \"next\" not pressed", oneWay, "4@0",
+         R"({"accesorios":"","destino":2,"enCamino":true,"idEstado":4,"idSitioActual":null,"origen":1,"pasos":"111111001"})",
+         "Destino", true, -1},
+        {"a one-way transfer's last destination reached", oneWay, "6@2",
+         R"({"accesorios":"","destino":2,"enCamino":false,"idEstado":6,"idSitioActual":2,"origen":1,"pasos":"111111011"})",
+         "PacienteEnd", false, -1},
+        {"an accessory read, one still to read", {.accesorios = {Oxigeno, Bomba}, .estado = 2}, "",
+         R"({"accesorios":"01","destino":2,"enCamino":false,"idEstado":2,"idSitioActual":null,"origen":1,"pasos":"100001001"})",
+         "AccesorioCuidado", false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray record(c.record);
+        StepsRoot before;
+        before.open(c.transfer);
+        if (*c.walkedTo) {
+            while (stateWrites(before.writes()).value(stateWrites(before.writes()).size() - 1) != QLatin1String(c.walkedTo))
+                ASSERT_TRUE(press(before));
+        } else {
+            ASSERT_TRUE(press(before)); // the transport
+            ASSERT_TRUE(press(before)); // its confirmation's "next"
+            ASSERT_TRUE(press(before)); // the first accessory
+        }
+        EXPECT_EQ(before.sm.walkPosition(c.transfer.id), record);
+
+        StepsRoot after;
+        after.sm.setWalkPosition(c.transfer.id, record);
+        Transfer held = c.transfer;
+        const QStringList last = QString::fromUtf8(c.walkedTo).split(u'@');
+        if (last.size() == 2) {
+            held.estado = last[0].toInt();
+            held.actual = last[1].toInt() ? std::optional<qint32>(last[1].toInt()) : std::nullopt;
+        }
+        after.open(held);
+        const steps::Walk &walk = after.pasos.sequencer().walk();
+        EXPECT_EQ(steps::stepName(walk._queEscanear), QString::fromUtf8(c.step));
+        EXPECT_EQ(after.pasos.panels().pnlLecturaCorrecta()->shown(), c.confirming);
+        EXPECT_EQ(walk._isInPaciente, c.confirming);
+        EXPECT_EQ(walk._accesorioCuidadoIndex, c.accesorio);
     }
 }
