@@ -40,9 +40,8 @@ QString patientCard(const records::Paciente &p)
         age += QStringLiteral(", nacimiento ") + p.fechaNacimiento->format(u"dd/MM/yyyy");
     const QString number = p.documentoNumero.value_or(QString()).trimmed();
     const QString document = number.isEmpty()
-                                 ? QStringLiteral("Sin documento")
-                                 : (p.idDocumentoTipo.value_or(QString()).trimmed().toUpper() + QStringLiteral(": ") + number)
-                                       .trimmed();
+        ? QStringLiteral("Sin documento")
+        : (p.idDocumentoTipo.value_or(QString()).trimmed().toUpper() + QStringLiteral(": ") + number).trimmed();
     return steps::nombrePaciente(p) + u'\n' + age + u'\n' + document;
 }
 
@@ -78,7 +77,8 @@ steps::Verdict CodeChecks::coincide(Step step, const QString &codigo) const
         return Verdict::Mismatch;
     switch (step) {
     case Step::MedioTransporte: {
-        const auto medio = w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
+        const auto medio
+            = w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
         return medio ? steps::checkPrintedCode(codigo, medio->codigo) : Verdict::Mismatch;
     }
     case Step::AccesorioCuidado: {
@@ -158,7 +158,8 @@ void CodeChecks::preguntarPaciente(Step step)
     const auto paciente = gdm ? gdm->getPacienteByCodigo(w._traslado->numeroAdmision) : nullptr;
     const QString name = steps::stepName(step);
     if (!dialogs || !paciente) { // nobody to ask: the typed wristband does not count
-        m_pasos.services().log.line(QStringLiteral("A typed wristband for %1 could not be confirmed by the bearer").arg(name));
+        m_pasos.services().log.line(
+            QStringLiteral("A typed wristband for %1 could not be confirmed by the bearer").arg(name));
         stayOnStep();
         return;
     }

@@ -73,7 +73,8 @@ void DelayAndFinish::btnDemorarOk()
         return;
     }
     if (w._traslado->idEstado == codes::EstadoPausado) {
-        m_pasos.services().log.line(QStringLiteral("Transfer %1 is delayed already; nothing written").arg(w._traslado->idTraslado));
+        m_pasos.services().log.line(
+            QStringLiteral("Transfer %1 is delayed already; nothing written").arg(w._traslado->idTraslado));
         ui.pnlDemorar()->hide();
         ui.pnlDemorado()->show();
         return;
@@ -84,7 +85,8 @@ void DelayAndFinish::btnDemorarOk()
     m_pasos.sequencer().writeEstado(codes::EstadoPausado);
     m_pasos.sequencer().recordObservation(codes::ObservacionDemora, *reason);
     recordEvent(codes::EventoDemorado,
-                QStringLiteral("(%1)-%2: %3").arg(w._traslado->numeroAdmision.value_or(QString()), steps::apellido(w), *reason));
+                QStringLiteral("(%1)-%2: %3")
+                    .arg(w._traslado->numeroAdmision.value_or(QString()), steps::apellido(w), *reason));
     ui.pnlDemorar()->hide();
     if (auto *demora = ui.pnlDemorado()->get<kit::Label>(u"txtDemora"))
         demora->setText(*reason);
@@ -202,8 +204,9 @@ void DelayAndFinish::onTrasladoFinalizado()
     if (!data::GenericDataManagement::canStoreChange())
         return; // the last step stays on screen; "next" tries again
     m_pasos.sequencer().writeEstado(codes::EstadoFinalizado);
-    recordEvent(codes::EventoFinalizado, QStringLiteral("Traslado finalizado (%1) - %2")
-                                              .arg(w._traslado->numeroAdmision.value_or(QString()), steps::apellido(w)));
+    recordEvent(codes::EventoFinalizado,
+                QStringLiteral("Traslado finalizado (%1) - %2")
+                    .arg(w._traslado->numeroAdmision.value_or(QString()), steps::apellido(w)));
     m_pasos.clock().forget(w._traslado->idTraslado);
     if (auto *m = menu())
         m->setMenuActual(QStringLiteral("terminar"));

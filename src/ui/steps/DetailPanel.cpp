@@ -82,7 +82,8 @@ void DetailPanel::populateTraslado(kit::Panel *pnl)
 
     // The destinations dialog, for two destinations or more; every fill sets all three elements.
     const bool several = w._destinos.size() >= 2;
-    label(at, u"pnlDestino/imgTitle/Title")->setText(several ? transfer::kTituloProximoDestino : transfer::kTituloDestino);
+    label(at, u"pnlDestino/imgTitle/Title")
+        ->setText(several ? transfer::kTituloProximoDestino : transfer::kTituloDestino);
     auto *destinos = at->get<kit::Button>(u"pnlDestino/btnDestinos");
     destinos->setShown(several);
     at->find(u"pnlDestino/btnDestinosDisable")->setShown(!several);
@@ -125,7 +126,8 @@ void DetailPanel::populateTraslado(kit::Panel *pnl)
     label(at, u"lblPaciente")->setText(transfer::patientName(p));
     if (kind == codes::PacientePersona) {
         label(at, u"lblEdadDocumento")->setText(transfer::ageAndDocument(p));
-        label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
+        label(at, u"pnlTipoTraslado/lblTipoTraslado")
+            ->setText(t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
     } else {
         label(at, u"lblEdadDocumento")->setText(QString());
         label(at, u"pnlTipoTraslado/lblTipoTraslado")->setText(QStringLiteral("N/A"));
@@ -138,8 +140,9 @@ void DetailPanel::populateTraslado(kit::Panel *pnl)
     auto *observacion = at->get<kit::Button>(u"Button");
     const QString nota = t.observacion.value_or(QString());
     observacion->setShown(!nota.isEmpty());
-    observacion->bind(QStringLiteral("PasosManagement.observacion"),
-                      nota.isEmpty() ? kit::Button::Action() : [nota] { showInfo(QStringLiteral("Observaciones"), nota); });
+    observacion->bind(
+        QStringLiteral("PasosManagement.observacion"),
+        nota.isEmpty() ? kit::Button::Action() : [nota] { showInfo(QStringLiteral("Observaciones"), nota); });
 
     label(at, u"pnlOrigen/lblOrigen")->setText(w._origen ? transfer::upperTrim(w._origen->nombre) : QString());
     label(at, u"pnlDestino/lblDestino")->setText(w._destino ? transfer::upperTrim(w._destino->nombre) : QString());

@@ -68,14 +68,16 @@ void PasosSequencer::Continuar(bool quiet)
         return;
 
     if (!w._MedioTransporteChecked) {
-        const auto medio = w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
+        const auto medio
+            = w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
         if (medio && medio->requiereValidacion && !medio->codigo.value_or(QString()).trimmed().isEmpty()) {
             showStep(Step::MedioTransporte);
             return;
         }
         w._MedioTransporteChecked = true;
     }
-    for (size_t i = 0; i < w._trasladosAccesoriosCuidadosChecked.size() && i < w._trasladosAccesoriosCuidados.size(); ++i) {
+    for (size_t i = 0; i < w._trasladosAccesoriosCuidadosChecked.size() && i < w._trasladosAccesoriosCuidados.size();
+         ++i) {
         if (!w._trasladosAccesoriosCuidadosChecked[i])
             continue;
         const auto accesorio = gdm->getAccesorioCuidadoByID(w._trasladosAccesoriosCuidados[i]->idAccesorioCuidado);
@@ -130,7 +132,9 @@ QString PasosSequencer::stepElement(Step step, bool conCodigo) const
     auto *gdm = service();
     switch (step) {
     case Step::MedioTransporte: {
-        const auto medio = gdm && w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
+        const auto medio = gdm && w._traslado->idMedioTransporte
+            ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte)
+            : nullptr;
         return medio ? transfer::upperTrim(medio->nombre) : QString();
     }
     case Step::AccesorioCuidado:
@@ -167,7 +171,10 @@ void PasosSequencer::showStep(Step step, bool conCodigo)
         ui.pnlNoCode()->hide();
     } else {
         ui.pnlNoCode()->show();
-        (step == Step::Origen ? m_walk._origenNoCode : step == Step::Destino ? m_walk._destinoNoCode : m_walk._retornoNoCode) = true;
+        bool &noCode = step == Step::Origen ? m_walk._origenNoCode
+                       : step == Step::Destino ? m_walk._destinoNoCode
+                                               : m_walk._retornoNoCode;
+        noCode = true;
         ui.btnProximo()->setInteractable(true);
     }
     // Nothing to read at a site without a code: "next" confirms it.
@@ -317,7 +324,8 @@ void PasosSequencer::backToBoard()
 void PasosSequencer::btnVolverClick()
 {
     StepPanels &ui = m_pasos.panels();
-    for (kit::Panel *panel : {ui.pnlPaso(), ui.pnlLecturaCorrecta(), ui.pnlLecturaSalteada(), ui.pnlDemorar(), ui.pnlDemorado()})
+    for (kit::Panel *panel :
+         {ui.pnlPaso(), ui.pnlLecturaCorrecta(), ui.pnlLecturaSalteada(), ui.pnlDemorar(), ui.pnlDemorado()})
         panel->hide();
     ui.btnProximo()->setInteractable(true);
     backToBoard();

@@ -69,30 +69,34 @@ bool legMatters(qint32 idEstado)
 // What the device lacks to walk the transfer, in the bearer's words; empty when nothing is missing.
 QString PasosSequencer::missingData() const
 {
+    const steps::Walk &w = m_walk;
     auto *gdm = service();
-    const Traslado &t = *m_walk._traslado;
-    if (!m_walk._paciente)
+    const Traslado &t = *w._traslado;
+    if (!w._paciente)
         return QStringLiteral("no se encontró el paciente %1.").arg(t.numeroAdmision.value_or(QString()));
     if (t.idMedioTransporte && !gdm->getMedioTransporteByID(*t.idMedioTransporte))
         return QStringLiteral("no se encontró el medio de transporte %1.").arg(*t.idMedioTransporte);
     if (!gdm->getSitiosByID(t.idSitioOrigen))
         return QStringLiteral("no se encontró el lugar de origen (sitio %1).").arg(t.idSitioOrigen);
-    if (m_walk._destinos.empty())
+    if (w._destinos.empty())
         return QStringLiteral("el traslado no tiene destinos.");
-    for (const auto &d : m_walk._destinos)
+    for (const auto &d : w._destinos)
         if (!gdm->getSitiosByID(d->idDestino))
             return QStringLiteral("no se encontró el destino (sitio %1).").arg(d->idDestino);
     for (const auto &a : gdm->getTrasladosAccesoriosCuidados(t.idTraslado))
         if (!gdm->getAccesorioCuidadoByID(a->idAccesorioCuidado))
             return QStringLiteral("no se encontró el accesorio %1.").arg(a->idAccesorioCuidado);
     if (t.idSitioActual && legMatters(t.idEstado)
-        && std::none_of(m_walk._destinos.begin(), m_walk._destinos.end(), [&](const auto &d) { return d->idDestino == *t.idSitioActual; }))
-        return QStringLiteral("el lugar actual del traslado (sitio %1) no es ninguno de sus destinos.").arg(*t.idSitioActual);
+        && std::none_of(w._destinos.begin(), w._destinos.end(),
+                        [&](const auto &d) { return d->idDestino == *t.idSitioActual; }))
+        return QStringLiteral("el lugar actual del traslado (sitio %1) no es ninguno de sus destinos.")
+            .arg(*t.idSitioActual);
     return {};
 }
 
 void PasosSequencer::init(bool quiet)
 {
+    steps::Walk &w = m_walk;
     // A board rebuild while the screen is open would drop what waits for "next" (code 5 after the
     // wristband at the origin, a site without a code): only the open screen moves the walk on.
     if (quiet && m_pasos.isShown())
@@ -101,21 +105,22 @@ void PasosSequencer::init(bool quiet)
     auto *gdm = service();
 
     m_pasos.panels().pnlNoCode()->hide();
-    m_walk._MedioTransporteChecked = m_walk._OrigenChecked = m_walk._PacienteChecked = false;
-    m_walk._PacienteDestinoInChecked = m_walk._PacienteDestinoOutChecked = m_walk._PacienteReturnChecked = false;
-    m_walk._PacienteEndChecked = m_walk._DestinoChecked = m_walk._RetornoChecked = false;
-    m_walk._isInPaciente = false;
+    w._MedioTransporteChecked = w._OrigenChecked = w._PacienteChecked = false;
+    w._PacienteDestinoInChecked = w._PacienteDestinoOutChecked = w._PacienteReturnChecked = false;
+    w._PacienteEndChecked = w._DestinoChecked = w._RetornoChecked = false;
+    w._isInPaciente = false;
 
-    m_walk._traslado = menu ? menu->trasladoEnCurso() : nullptr;
-    if (!m_walk._traslado || !gdm)
+    w._traslado = menu ? menu->trasladoEnCurso() : nullptr;
+    if (!w._traslado || !gdm)
         return;
-    m_walk._paciente = gdm->getPacienteByCodigo(m_walk._traslado->numeroAdmision);
-    m_walk._destinos = gdm->getTrasladosDestinosByIdTraslado(m_walk._traslado->idTraslado);
+    w._paciente = gdm->getPacienteByCodigo(w._traslado->numeroAdmision);
+    w._destinos = gdm->getTrasladosDestinosByIdTraslado(w._traslado->idTraslado);
 
     if (const QString missing = missingData(); !missing.isEmpty()) {
-        m_walk._queEscanear = steps::Step::None;
+        w._queEscanear = steps::Step::None;
         if (missing != m_lastMissing)
-            m_pasos.services().log.line(QStringLiteral("Transfer %1 cannot be walked: %2").arg(m_walk._traslado->idTraslado).arg(missing));
+            m_pasos.services().log.line(
+                QStringLiteral("Transfer %1 cannot be walked: %2").arg(w._traslado->idTraslado).arg(missing));
         m_lastMissing = missing;
         if (quiet)
             return;
@@ -130,51 +135,52 @@ void PasosSequencer::init(bool quiet)
     m_lastMissing.clear();
 
     SetDestinoInicial();
-    if (m_walk._paciente->tipoPaciente != codes::PacientePersona)
-        m_walk._traslado->idaYVuelta = false; // the next state write sends the cleared flag
-    m_walk._transporte = m_walk._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*m_walk._traslado->idMedioTransporte) : nullptr;
-    m_walk._accesoriosCuidados = gdm->getTrasladoAccesoriosCuidados(m_walk._traslado->idTraslado);
-    m_walk._trasladosAccesoriosCuidados = gdm->getTrasladosAccesoriosCuidados(m_walk._traslado->idTraslado);
+    if (w._paciente->tipoPaciente != codes::PacientePersona)
+        w._traslado->idaYVuelta = false; // the next state write sends the cleared flag
+    w._transporte
+        = w._traslado->idMedioTransporte ? gdm->getMedioTransporteByID(*w._traslado->idMedioTransporte) : nullptr;
+    w._accesoriosCuidados = gdm->getTrasladoAccesoriosCuidados(w._traslado->idTraslado);
+    w._trasladosAccesoriosCuidados = gdm->getTrasladosAccesoriosCuidados(w._traslado->idTraslado);
 
-    m_walk._trasladosAccesoriosCuidadosChecked.clear();
-    m_walk._accesorioCuidadoIndex = -1;
+    w._trasladosAccesoriosCuidadosChecked.clear();
+    w._accesorioCuidadoIndex = -1;
     m_pasos.panels().txtMotivo()->setText(QString());
-    m_walk._origenNoCode = m_walk._destinoNoCode = m_walk._retornoNoCode = false;
-    m_walk._queEscanear = steps::Step::None;
+    w._origenNoCode = w._destinoNoCode = w._retornoNoCode = false;
+    w._queEscanear = steps::Step::None;
 
-    for (const auto &a : m_walk._trasladosAccesoriosCuidados) {
+    for (const auto &a : w._trasladosAccesoriosCuidados) {
         const auto accesorio = gdm->getAccesorioCuidadoByID(a->idAccesorioCuidado);
-        m_walk._trasladosAccesoriosCuidadosChecked.push_back(accesorio && accesorio->requiereVerificacion
-                                                       && m_walk._traslado->idEstado < codes::EstadoOrigenConfirmado);
+        w._trasladosAccesoriosCuidadosChecked.push_back(accesorio && accesorio->requiereVerificacion
+                                                       && w._traslado->idEstado < codes::EstadoOrigenConfirmado);
     }
     // Without a means of transport there is neither its reading nor the wristband at the origin and the end.
-    if (!m_walk._traslado->idMedioTransporte) {
-        m_walk._MedioTransporteChecked = m_walk._PacienteChecked = m_walk._PacienteDestinoInChecked = true;
-        m_walk._PacienteDestinoOutChecked = m_walk._PacienteEndChecked = true;
+    if (!w._traslado->idMedioTransporte) {
+        w._MedioTransporteChecked = w._PacienteChecked = w._PacienteDestinoInChecked = true;
+        w._PacienteDestinoOutChecked = w._PacienteEndChecked = true;
     }
     reglaAnonimo();
     m_pasos.detail().populateAll();
 
     const bool restored = restorePosition();
-    if (const auto r = restored ? std::nullopt : resumeOf(m_walk._traslado->idEstado)) {
-        set(m_walk._MedioTransporteChecked, r->transporte);
-        set(m_walk._OrigenChecked, r->origen);
-        set(m_walk._PacienteChecked, r->paciente);
-        set(m_walk._PacienteDestinoInChecked, r->pacienteIn);
-        set(m_walk._PacienteDestinoOutChecked, r->pacienteOut);
-        set(m_walk._PacienteReturnChecked, r->pacienteReturn);
-        set(m_walk._DestinoChecked, r->destino);
-        set(m_walk._RetornoChecked, r->retorno);
-        set(m_walk._PacienteEndChecked, r->pacienteEnd);
+    if (const auto r = restored ? std::nullopt : resumeOf(w._traslado->idEstado)) {
+        set(w._MedioTransporteChecked, r->transporte);
+        set(w._OrigenChecked, r->origen);
+        set(w._PacienteChecked, r->paciente);
+        set(w._PacienteDestinoInChecked, r->pacienteIn);
+        set(w._PacienteDestinoOutChecked, r->pacienteOut);
+        set(w._PacienteReturnChecked, r->pacienteReturn);
+        set(w._DestinoChecked, r->destino);
+        set(w._RetornoChecked, r->retorno);
+        set(w._PacienteEndChecked, r->pacienteEnd);
         if (r->clearOut)
-            m_walk._PacienteDestinoOutChecked = false;
+            w._PacienteDestinoOutChecked = false;
     }
-    if (!m_walk._traslado->idaYVuelta)
-        m_walk._PacienteReturnChecked = m_walk._RetornoChecked = true;
+    if (!w._traslado->idaYVuelta)
+        w._PacienteReturnChecked = w._RetornoChecked = true;
     if (!quiet) {
         if (menu)
             menu->setMenuActual(QStringLiteral("paso"));
-        m_pasos.clock().start(m_walk._traslado->idTraslado);
+        m_pasos.clock().start(w._traslado->idTraslado);
     }
     Continuar(quiet);
     if (restored && !quiet)
@@ -183,51 +189,52 @@ void PasosSequencer::init(bool quiet)
 
 void PasosSequencer::SetDestinoInicial()
 {
+    steps::Walk &w = m_walk;
     auto *gdm = service();
-    const Traslado &t = *m_walk._traslado;
+    const Traslado &t = *w._traslado;
     auto site = [gdm](qint32 id) { return gdm->getSitiosByID(id); };
     qint32 target = 0;
-    const auto n = m_walk._destinos.size();
+    const auto n = w._destinos.size();
     if (!t.idSitioActual) {
-        m_walk._origen = site(t.idSitioOrigen);
-        m_walk._destino = n ? site(m_walk._destinos.front()->idDestino) : nullptr;
-        m_walk._OrigenActual = t.idSitioOrigen;
-        target = n ? m_walk._destinos.front()->idDestino : 0;
+        w._origen = site(t.idSitioOrigen);
+        w._destino = n ? site(w._destinos.front()->idDestino) : nullptr;
+        w._OrigenActual = t.idSitioOrigen;
+        target = n ? w._destinos.front()->idDestino : 0;
     } else {
         bool matched = false;
         for (size_t i = 0; i < n; ++i) {
-            const qint32 here = m_walk._destinos[i]->idDestino;
+            const qint32 here = w._destinos[i]->idDestino;
             if (here != *t.idSitioActual)
                 continue; // a later match overrides an earlier one
             matched = true;
-            m_walk._destino = site(here);
+            w._destino = site(here);
             target = here;
             const bool last = i + 1 == n;
             if (t.idEstado == codes::EstadoPacienteSalioDestino) {
                 if (!last) {
-                    m_walk._origen = site(here);
-                    m_walk._OrigenActual = here;
-                    m_walk._destino = site(m_walk._destinos[i + 1]->idDestino);
-                    target = m_walk._destinos[i + 1]->idDestino;
+                    w._origen = site(here);
+                    w._OrigenActual = here;
+                    w._destino = site(w._destinos[i + 1]->idDestino);
+                    target = w._destinos[i + 1]->idDestino;
                 } else if (n == 1) {
-                    m_walk._origen = site(t.idSitioOrigen);
-                    m_walk._OrigenActual = t.idSitioOrigen;
+                    w._origen = site(t.idSitioOrigen);
+                    w._OrigenActual = t.idSitioOrigen;
                 } else {
-                    m_walk._origen = site(here);
-                    m_walk._OrigenActual = here;
-                    m_walk._PacienteDestinoInChecked = m_walk._PacienteDestinoOutChecked = m_walk._DestinoChecked = true;
+                    w._origen = site(here);
+                    w._OrigenActual = here;
+                    w._PacienteDestinoInChecked = w._PacienteDestinoOutChecked = w._DestinoChecked = true;
                     if (t.idaYVuelta)
                         target = t.idSitioOrigen;
                 }
             } else if (i == 0) {
-                m_walk._origen = site(t.idSitioOrigen);
-                m_walk._OrigenActual = t.idSitioOrigen;
+                w._origen = site(t.idSitioOrigen);
+                w._OrigenActual = t.idSitioOrigen;
             } else if (!last) {
-                m_walk._origen = site(m_walk._destinos[i - 1]->idDestino);
-                m_walk._OrigenActual = m_walk._destinos[i - 1]->idDestino;
+                w._origen = site(w._destinos[i - 1]->idDestino);
+                w._OrigenActual = w._destinos[i - 1]->idDestino;
             } else {
-                m_walk._origen = site(here);
-                m_walk._OrigenActual = here;
+                w._origen = site(here);
+                w._OrigenActual = here;
                 if (t.idaYVuelta)
                     target = t.idSitioOrigen;
             }
@@ -235,10 +242,10 @@ void PasosSequencer::SetDestinoInicial()
         // Back at the origin (a current site that is no destination): the panels show the way back
         // rather than the previous transfer's leg.
         if (!matched && n) {
-            m_walk._origen = site(m_walk._destinos.back()->idDestino);
-            m_walk._destino = site(t.idSitioOrigen);
+            w._origen = site(w._destinos.back()->idDestino);
+            w._destino = site(t.idSitioOrigen);
         }
     }
     reglaAnonimo();
-    m_walk._DestinoActual = target;
+    w._DestinoActual = target;
 }

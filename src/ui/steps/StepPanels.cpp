@@ -79,20 +79,23 @@ void StepPanels::build(PasosManagement &pasos)
     m_lblElemento = m_pnlPaso->add<kit::Label>(QStringLiteral("lblElemento"));
     m_lblTiempo = m_pnlPaso->add<kit::Label>(QStringLiteral("lblTiempo"));
     // A transfer assigned during the walk: a banner over the step, until tapped.
-    m_btnNuevoTraslado = button(m_pnlPaso, QStringLiteral("btnNuevoTraslado"), QStringLiteral("Nuevo traslado asignado"),
-                              QStringLiteral("btnNuevoTrasladoClick"), [&pasos] { pasos.btnNuevoTrasladoClick(); },
-                              StepColors::colorAviso);
+    m_btnNuevoTraslado = button(
+        m_pnlPaso, QStringLiteral("btnNuevoTraslado"), QStringLiteral("Nuevo traslado asignado"),
+        QStringLiteral("btnNuevoTrasladoClick"), [&pasos] { pasos.btnNuevoTrasladoClick(); }, StepColors::colorAviso);
     m_btnNuevoTraslado->hide();
     m_pnlNoCode = m_pnlPaso->add<kit::Panel>(QStringLiteral("pnlNoCode"));
     m_pnlNoCode->add<kit::Label>(QStringLiteral("lblNoCode"),
                                QStringLiteral("Este lugar no tiene código para leer: al llegar, presione SIGUIENTE."));
     m_pnlNoCode->hide();
-    m_btnLeer = button(m_pnlPaso, QStringLiteral("btnLeer"), QStringLiteral("LEER CÓDIGO"), QStringLiteral("btnLeerClick"),
-                     [&pasos] { pasos.checks().btnLeerClick(); }, StepColors::colorLeer);
-    m_btnProximo = button(m_pnlPaso, QStringLiteral("btnProximo"), QStringLiteral("SIGUIENTE"),
-                        QStringLiteral("btnProximoClick"), [&pasos] { pasos.sequencer().btnProximoClick(); }, StepColors::colorLibre);
-    m_btnNoLectura = button(m_pnlPaso, QStringLiteral("btnNoLectura"), QStringLiteral("SIN LECTURA"),
-                          QStringLiteral("btnNoLecturaClick"), [&pasos] { pasos.skips().btnNoLecturaClick(); }, StepColors::colorSuave);
+    m_btnLeer = button(
+        m_pnlPaso, QStringLiteral("btnLeer"), QStringLiteral("LEER CÓDIGO"), QStringLiteral("btnLeerClick"),
+        [&pasos] { pasos.checks().btnLeerClick(); }, StepColors::colorLeer);
+    m_btnProximo = button(
+        m_pnlPaso, QStringLiteral("btnProximo"), QStringLiteral("SIGUIENTE"), QStringLiteral("btnProximoClick"),
+        [&pasos] { pasos.sequencer().btnProximoClick(); }, StepColors::colorLibre);
+    m_btnNoLectura = button(
+        m_pnlPaso, QStringLiteral("btnNoLectura"), QStringLiteral("SIN LECTURA"), QStringLiteral("btnNoLecturaClick"),
+        [&pasos] { pasos.skips().btnNoLecturaClick(); }, StepColors::colorSuave);
     button(m_pnlPaso, QStringLiteral("btnDemorar"), QStringLiteral("DEMORAR"), QStringLiteral("btnDemorarClick"),
            [&pasos] { pasos.ends().btnDemorarClick(); }, StepColors::colorSuave);
     button(m_pnlPaso, QStringLiteral("btnCancelar"), QStringLiteral("CANCELAR"), QStringLiteral("btnCancelarClick"),
@@ -133,10 +136,12 @@ void StepPanels::build(PasosManagement &pasos)
     m_pnlCancelar = addStepPanel(QStringLiteral("pnlCancelar"));
     m_pnlCancelar->add<kit::Label>(QStringLiteral("lblTitulo"), QStringLiteral("¿Por qué cancela el traslado?"));
     m_txtMotivo = transfer::addReasonFields(*m_pnlCancelar);
-    button(m_pnlCancelar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"), QStringLiteral("btnVolverCancelarClick"),
-           [&pasos] { pasos.ends().btnVolverCancelarClick(); });
-    button(m_pnlCancelar, QStringLiteral("btnAceptar"), QStringLiteral("CANCELAR TRASLADO"),
-           QStringLiteral("btnConfirmarCancelar"), [&pasos] { pasos.ends().btnConfirmarCancelar(); }, StepColors::colorCancelado);
+    button(m_pnlCancelar, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"),
+           QStringLiteral("btnVolverCancelarClick"), [&pasos] { pasos.ends().btnVolverCancelarClick(); });
+    button(
+        m_pnlCancelar, QStringLiteral("btnAceptar"), QStringLiteral("CANCELAR TRASLADO"),
+        QStringLiteral("btnConfirmarCancelar"), [&pasos] { pasos.ends().btnConfirmarCancelar(); },
+        StepColors::colorCancelado);
 
     // The end, finished or cancelled.
     m_pnlFinalizadoCancelado = addStepPanel(QStringLiteral("pnlFinalizadoCancelado"));

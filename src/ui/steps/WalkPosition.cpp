@@ -37,18 +37,20 @@ QJsonValue optionalId(const std::optional<qint32> &id)
 
 QByteArray PasosSequencer::positionRecord() const
 {
+    const steps::Walk &w = m_walk;
     QString accesorios;
-    for (bool pending : m_walk._trasladosAccesoriosCuidadosChecked)
+    for (bool pending : w._trasladosAccesoriosCuidadosChecked)
         accesorios += pending ? u'1' : u'0';
     const QJsonObject record{
-        {QStringLiteral("idEstado"), m_walk._traslado->idEstado},
-        {QStringLiteral("idSitioActual"), optionalId(m_walk._traslado->idSitioActual)},
-        {QStringLiteral("pasos"), bits({m_walk._MedioTransporteChecked, m_walk._OrigenChecked, m_walk._PacienteChecked, m_walk._PacienteDestinoInChecked,
-                                        m_walk._PacienteDestinoOutChecked, m_walk._PacienteReturnChecked, m_walk._PacienteEndChecked,
-                                        m_walk._DestinoChecked, m_walk._RetornoChecked})},
-        {QStringLiteral("enCamino"), m_walk._isInPaciente},
-        {QStringLiteral("origen"), m_walk._OrigenActual},
-        {QStringLiteral("destino"), m_walk._DestinoActual},
+        {QStringLiteral("idEstado"), w._traslado->idEstado},
+        {QStringLiteral("idSitioActual"), optionalId(w._traslado->idSitioActual)},
+        {QStringLiteral("pasos"),
+         bits({w._MedioTransporteChecked, w._OrigenChecked, w._PacienteChecked, w._PacienteDestinoInChecked,
+               w._PacienteDestinoOutChecked, w._PacienteReturnChecked, w._PacienteEndChecked, w._DestinoChecked,
+               w._RetornoChecked})},
+        {QStringLiteral("enCamino"), w._isInPaciente},
+        {QStringLiteral("origen"), w._OrigenActual},
+        {QStringLiteral("destino"), w._DestinoActual},
         {QStringLiteral("accesorios"), accesorios},
     };
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
@@ -56,46 +58,56 @@ QByteArray PasosSequencer::positionRecord() const
 
 void PasosSequencer::savePosition()
 {
+    steps::Walk &w = m_walk;
     auto *queue = server::SessionManagement::Instance();
-    if (!queue || !m_walk._traslado)
+    if (!queue || !w._traslado)
         return;
-    const bool over = records::codes::isCompletedState(m_walk._traslado->idEstado);
-    queue->setWalkPosition(m_walk._traslado->idTraslado, over ? QByteArray() : positionRecord());
+    const bool over = records::codes::isCompletedState(w._traslado->idEstado);
+    queue->setWalkPosition(w._traslado->idTraslado, over ? QByteArray() : positionRecord());
 }
 
 bool PasosSequencer::restorePosition()
 {
+    steps::Walk &w = m_walk;
     auto *queue = server::SessionManagement::Instance();
-    const QByteArray bytes = queue ? queue->walkPosition(m_walk._traslado->idTraslado) : QByteArray();
+    const QByteArray bytes = queue ? queue->walkPosition(w._traslado->idTraslado) : QByteArray();
     if (bytes.isEmpty())
         return false;
     const QJsonObject r = QJsonDocument::fromJson(bytes).object();
     const QString pasos = r.value(QStringLiteral("pasos")).toString();
     const QString accesorios = r.value(QStringLiteral("accesorios")).toString();
     const QJsonValue actual = r.value(QStringLiteral("idSitioActual"));
-    const bool sameSite = actual.isNull() ? !m_walk._traslado->idSitioActual
-                                          : m_walk._traslado->idSitioActual && *m_walk._traslado->idSitioActual == actual.toInt();
+    const bool sameSite = actual.isNull() ? !w._traslado->idSitioActual
+                                          : w._traslado->idSitioActual && *w._traslado->idSitioActual == actual.toInt();
     // The position speaks for the state it was saved at: a transfer the service holds at another
     // state (walked on elsewhere, or changed by the console) starts from its state code instead.
-    if (pasos.size() != 9 || r.value(QStringLiteral("idEstado")).toInt(-1) != m_walk._traslado->idEstado || !sameSite) {
-        m_pasos.services().log.line(QStringLiteral("Transfer %1: the walk position kept on the device is for another state; "
-                                           "resuming from the state code")
-                                .arg(m_walk._traslado->idTraslado));
+    if (pasos.size() != 9 || r.value(QStringLiteral("idEstado")).toInt(-1) != w._traslado->idEstado || !sameSite) {
+        m_pasos.services().log.line(
+            QStringLiteral("Transfer %1: the walk position kept on the device is for another state; "
+                           "resuming from the state code")
+                .arg(w._traslado->idTraslado));
         return false;
     }
-    bool *flags[] = {&m_walk._MedioTransporteChecked, &m_walk._OrigenChecked, &m_walk._PacienteChecked, &m_walk._PacienteDestinoInChecked,
-                     &m_walk._PacienteDestinoOutChecked, &m_walk._PacienteReturnChecked, &m_walk._PacienteEndChecked, &m_walk._DestinoChecked,
-                     &m_walk._RetornoChecked};
+    bool *flags[] = {&w._MedioTransporteChecked,
+                     &w._OrigenChecked,
+                     &w._PacienteChecked,
+                     &w._PacienteDestinoInChecked,
+                     &w._PacienteDestinoOutChecked,
+                     &w._PacienteReturnChecked,
+                     &w._PacienteEndChecked,
+                     &w._DestinoChecked,
+                     &w._RetornoChecked};
     for (int i = 0; i < 9; ++i)
         *flags[i] = pasos[i] == u'1';
-    m_walk._isInPaciente = r.value(QStringLiteral("enCamino")).toBool();
-    m_walk._OrigenActual = r.value(QStringLiteral("origen")).toInt();
-    m_walk._DestinoActual = r.value(QStringLiteral("destino")).toInt();
-    if (accesorios.size() == qsizetype(m_walk._trasladosAccesoriosCuidadosChecked.size()))
+    w._isInPaciente = r.value(QStringLiteral("enCamino")).toBool();
+    w._OrigenActual = r.value(QStringLiteral("origen")).toInt();
+    w._DestinoActual = r.value(QStringLiteral("destino")).toInt();
+    if (accesorios.size() == qsizetype(w._trasladosAccesoriosCuidadosChecked.size()))
         for (qsizetype i = 0; i < accesorios.size(); ++i)
-            m_walk._trasladosAccesoriosCuidadosChecked[size_t(i)] = accesorios[i] == u'1';
+            w._trasladosAccesoriosCuidadosChecked[size_t(i)] = accesorios[i] == u'1';
     refreshLeg();
-    m_pasos.services().log.line(QStringLiteral("Transfer %1: the walk resumes where the device left it").arg(m_walk._traslado->idTraslado));
+    m_pasos.services().log.line(
+        QStringLiteral("Transfer %1: the walk resumes where the device left it").arg(w._traslado->idTraslado));
     return true;
 }
 
@@ -105,6 +117,7 @@ void PasosSequencer::showPendingConfirmation()
     // the way) not pressed yet: the same confirmation waits for it again.
     if (!m_walk._isInPaciente)
         return;
-    showConfirmation(m_pasos.panels().pnlLecturaCorrecta(), {QStringLiteral("PACIENTE"), steps::nombrePaciente(m_walk)});
+    showConfirmation(m_pasos.panels().pnlLecturaCorrecta(),
+                     {QStringLiteral("PACIENTE"), steps::nombrePaciente(m_walk)});
     m_pasos.panels().btnProximo()->setInteractable(true);
 }
