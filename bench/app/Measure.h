@@ -41,6 +41,7 @@ std::optional<Sample> measure(const Launch &launch, const QStringList &command, 
 
 // The moment the first screen is drawn, by that name in every program's milestones.
 inline const QString kDrawn = QStringLiteral("first screen drawn");
+inline const QString kRunnerFrame = QStringLiteral("the runner's frame after");
 
 // The message pattern that stamps each log line with the monotonic clock the launcher reads.
 inline constexpr const char *kStampedLogPattern = "%{time boot} %{category}: %{message}";

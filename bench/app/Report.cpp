@@ -70,11 +70,12 @@ Stats drawnRss(const Series &s)
 }
 
 // Round by round: the rounds are interleaved, so both samples of a round met the same machine.
-Stats paired(const Series &top, const Series &bottom, std::map<QString, double> Sample::*map)
+Stats paired(const Series &top, const Series &bottom, std::map<QString, double> Sample::*map,
+             const QString &milestone = kDrawn)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < std::min(top.samples.size(), bottom.samples.size()); ++i) {
-        const auto a = valueAt(top.samples[i], kDrawn, map), b = valueAt(bottom.samples[i], kDrawn, map);
+        const auto a = valueAt(top.samples[i], milestone, map), b = valueAt(bottom.samples[i], milestone, map);
         if (a && b && *b > 0)
             ratios.push_back(*a / *b);
     }
@@ -146,6 +147,9 @@ void printReport(const Findings &f)
     if (!f.baseline.samples.empty()) {
         printRatio("start-up, baseline build", paired(f.baseline, f.minimal, &Sample::atMs));
         printRatio("start-up, this build / baseline build", paired(f.large, f.baseline, &Sample::atMs));
+        // A build from before the application's own "First screen drawn" line has only the
+        // runner's frame, which both builds log alike.
+        printRatio("to the runner's frame, this / baseline", paired(f.large, f.baseline, &Sample::atMs, kRunnerFrame));
     }
 
     const Stats rm = drawnRss(f.minimal), rl = drawnRss(f.large), re = drawnRss(f.empty);

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         {QStringLiteral("login panel shown"), {QStringLiteral("Scenario line "), QStringLiteral(" held: ")}, {}},
         // The application's own line; a build from before it has only the runner's frame.
         {kDrawn, {QStringLiteral("First screen drawn")}, {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}},
-        {QStringLiteral("the runner's frame after"), {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}, {}},
+        {kRunnerFrame, {QStringLiteral("Scenario line "), QStringLiteral(" drawn: ")}, {}},
     };
     const std::vector<Milestone> minimalMilestones{{kDrawn, {QStringLiteral("first frame drawn: ")}, {}}};
 
