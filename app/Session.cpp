@@ -28,6 +28,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace app {
 
 Session::Session(Environment &env, const Settings &settings, QSize window)
@@ -129,18 +131,32 @@ void Session::startBehindTheScreen()
     }, Qt::SingleShotConnection);
 }
 
-// The first frame that shows a screen the bearer can act on (the main screen's "settled"): what
-// start-up is timed to, in the log.
+// The first frame that shows a screen the bearer can act on (the login panel, or a dialog): what
+// start-up is timed to, in the log. What a frame shows is read as it synchronises (this thread
+// waits meanwhile), and the line is written as that frame is swapped, both on the render thread
+// when there is one: the line then comes with the frame, not when this thread is next free.
 void Session::logFirstScreenDrawn()
 {
     if (!m_window)
         return;
-    m_settledWatch = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
-        if (!m_window->property("settled").toBool())
+    const kit::Element *login = m_registry->element(QStringLiteral("LoginManagement/pnlLogin"));
+    const kit::Element *dialogs = m_registry->element(QStringLiteral("DialogManagement"));
+    auto showsScreen = [login, dialogs] {
+        if (login && login->shownInTree())
+            return true;
+        return dialogs && std::any_of(dialogs->children().cbegin(), dialogs->children().cend(),
+                                      [](const kit::Element *panel) { return panel->shownInTree(); });
+    };
+    m_syncWatch = connect(m_window, &QQuickWindow::afterSynchronizing, this, [this, showsScreen] {
+        m_syncedFrameShowsScreen = showsScreen();
+    }, Qt::DirectConnection);
+    m_swapWatch = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_syncedFrameShowsScreen || m_firstScreenLogged.exchange(true))
             return;
-        disconnect(m_settledWatch);
+        disconnect(m_syncWatch);
+        disconnect(m_swapWatch);
         m_env.log.line(QStringLiteral("First screen drawn"));
-    });
+    }, Qt::DirectConnection);
 }
 
 void Session::cutOffDisk()

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -86,7 +87,9 @@ private:
     std::unique_ptr<QQmlComponent> m_loginScreen;
     std::unique_ptr<QObject> m_windowObject;
     QQuickWindow *m_window = nullptr;
-    QMetaObject::Connection m_settledWatch;
+    QMetaObject::Connection m_syncWatch, m_swapWatch;
+    std::atomic<bool> m_syncedFrameShowsScreen = false; // written and read on the render thread
+    std::atomic<bool> m_firstScreenLogged = false;
     QSize m_windowSize;
     bool m_windowSettled = false;
 };

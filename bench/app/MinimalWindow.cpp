@@ -21,9 +21,11 @@ int main(int argc, char **argv)
                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
+    // Written as the frame is swapped, on the render thread when there is one, as the
+    // application writes its "First screen drawn".
     QObject::connect(window, &QQuickWindow::frameSwapped, &application,
                      [] { qInfo().noquote() << "first frame drawn:" << scenario::describe(scenario::residentMemory()); },
-                     Qt::SingleShotConnection);
+                     static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     // frameSwapped comes from the render thread when there is one.
     QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
