@@ -8,6 +8,7 @@
 //
 //     assignment_bench [--assignments N] [--changes N] [--cancels N] [--camillero PATH] [--keep]
 
+#include "LoadAverage.h"
 #include "ScenarioRun.h"
 
 #include "service/Server.h"
@@ -262,6 +263,7 @@ int main(int argc, char **argv)
         return drawnAt(readStampedLog(log), line);
     };
     std::vector<double> toList, toCard;
+    const QString loadBefore = benchsupport::loadAverage();
     std::fprintf(stderr, "assignment_bench: %d assignments, then %d status changes ", assignmentCount, changeCount);
     auto previous = waitForLine(5, monotonicMs() + 60'000);
     for (int i = 1; previous && i <= assignmentCount; ++i) {
@@ -343,6 +345,7 @@ int main(int argc, char **argv)
                     "2100 ms (the refresh period plus one exchange, %.0f ms): %s\n",
                     told.median, told.p95, told.min, told.max, cardTarget, told.p95 <= 2100 ? "within target" : "MISSES target");
     }
+    std::printf("\nload average: %s before, %s after\n", qPrintable(loadBefore), qPrintable(benchsupport::loadAverage()));
     if (parser.isSet(keep))
         std::printf("\nwork folder kept: %s\n", qPrintable(work.path()));
     return 0;

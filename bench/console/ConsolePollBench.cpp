@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -122,4 +123,4 @@ BENCHMARK(BM_ConsolePollWholeDay)->Arg(500)->Arg(5000)->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+CAMILLERO_BENCHMARK_MAIN()

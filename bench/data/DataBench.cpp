@@ -3,6 +3,7 @@
 
 #include "DataTestSupport.h"
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace datatest;
@@ -116,4 +117,4 @@ BENCHMARK(BoardRebuildLookups)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+CAMILLERO_BENCHMARK_MAIN()

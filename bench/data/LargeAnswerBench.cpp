@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -192,7 +193,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -126,17 +127,17 @@ void cacheSave(benchmark::State &state)
 }
 
 // Prints the usual table, then each list's reading time as a multiple of nlohmann's parse.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchsupport::LoadReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        LoadReporter::ReportRuns(runs);
         for (const Run &run : runs)
             m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        LoadReporter::Finalize();
         std::printf("\njson_read / nlohmann_parse (target below 2.5):\n");
         for (const auto &[name, time] : m_times) {
             if (name.rfind("json_read/", 0) != 0)

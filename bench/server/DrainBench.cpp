@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace server;
@@ -182,7 +183,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

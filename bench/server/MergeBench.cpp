@@ -4,6 +4,7 @@
 #include "BenchRig.h"
 #include "server/SessionManagement.h"
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace server;
@@ -53,3 +54,5 @@ void BM_MergeSites_MemoryOnly(benchmark::State &state) { mergeSites(state, false
 
 BENCHMARK(BM_MergeSites_WithFileRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeSites_MemoryOnly)->Unit(benchmark::kMillisecond);
+
+CAMILLERO_BENCHMARK_MAIN()

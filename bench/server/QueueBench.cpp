@@ -7,6 +7,7 @@
 #include "server/SessionManagement.h"
 
 #include <QFileInfo>
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -79,14 +80,4 @@ BENCHMARK(BM_QueueAdd)->Arg(10)->Arg(1'000)->Arg(10'000)->Iterations(adds)->Unit
 BENCHMARK(BM_QueueAddAndItsDurableStep)->Arg(10)->Arg(1'000)->Arg(10'000)->Iterations(adds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableAppendOfOneLine)->Iterations(adds)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    // The library prints the load average before the run; this one is after it.
-    double load[3] = {0, 0, 0};
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average after: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-    benchmark::Shutdown();
-    return 0;
-}
+CAMILLERO_BENCHMARK_MAIN()

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,7 +211,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -67,4 +68,4 @@ BENCHMARK(eventWrite)
 
 } // namespace
 
-BENCHMARK_MAIN();
+CAMILLERO_BENCHMARK_MAIN()

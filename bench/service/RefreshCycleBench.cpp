@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -76,4 +77,4 @@ BENCHMARK(BM_RefreshNothingChangedOpenContract)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+CAMILLERO_BENCHMARK_MAIN()

@@ -15,6 +15,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace stepstest;
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
