@@ -1,4 +1,5 @@
 #include "platform/media/CodeDecoder.h"
+#include "platform/media/LumaPyramid.h"
 #include "platform/media/ReaderHints.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -11,18 +12,35 @@ namespace platform::media {
 
 namespace {
 
-const ZXing::DecodeHints &localHints()
+// A thorough search's second pass: the matrix codes against the whole picture's histogram.
+ZXing::DecodeHints againstHistogram(ZXing::DecodeHints hints)
 {
-    static const ZXing::DecodeHints hints = readerHints();
-    return hints;
+    return hints.setBinarizer(ZXing::Binarizer::GlobalHistogram).setFormats(hints.formats() & ZXing::BarcodeFormat::MatrixCodes);
 }
 
-const ZXing::DecodeHints &globalHints()
+// For one layer of a LumaPyramid: the downscaling is the pyramid's.
+const ZXing::DecodeHints &layerHints(bool histogram)
 {
-    static const ZXing::DecodeHints hints = readerHints()
-                                                .setBinarizer(ZXing::Binarizer::GlobalHistogram)
-                                                .setFormats(readerHints().formats() & ZXing::BarcodeFormat::MatrixCodes);
-    return hints;
+    static const ZXing::DecodeHints local = readerHints().setTryDownscale(false);
+    static const ZXing::DecodeHints global = againstHistogram(local);
+    return histogram ? global : local;
+}
+
+// For a colour picture, whose grey picture and layers the library makes itself.
+const ZXing::DecodeHints &pictureHints(bool histogram)
+{
+    static const ZXing::DecodeHints local = readerHints();
+    static const ZXing::DecodeHints global = againstHistogram(local);
+    return histogram ? global : local;
+}
+
+// The first code of the layers, largest first: what one search with downscaling would read.
+ZXing::Result firstCode(LumaPyramid &layers, bool histogram)
+{
+    for (int i = 0; i < layers.size(); ++i)
+        if (ZXing::Result result = ZXing::ReadBarcode(layers.layer(i), layerHints(histogram)); result.isValid())
+            return result;
+    return {};
 }
 
 ZXing::ImageView cropped(const ZXing::ImageView &view, const QRectF &area)
@@ -43,9 +61,18 @@ QString read(const ZXing::ImageView &view, const QRectF &area, Search search)
     if (view.width() <= 0 || view.height() <= 0)
         return {};
     const ZXing::ImageView part = cropped(view, area);
-    ZXing::Result result = ZXing::ReadBarcode(part, localHints());
-    if (!result.isValid() && search == Search::Thorough)
-        result = ZXing::ReadBarcode(part, globalHints());
+    ZXing::Result result;
+    if (part.format() == ZXing::ImageFormat::Lum) {
+        const ZXing::DecodeHints &hints = pictureHints(false);
+        LumaPyramid layers(part, hints.tryDownscale() ? hints.downscaleThreshold() : 0, hints.downscaleFactor());
+        result = firstCode(layers, false);
+        if (!result.isValid() && search == Search::Thorough)
+            result = firstCode(layers, true);
+    } else {
+        result = ZXing::ReadBarcode(part, pictureHints(false));
+        if (!result.isValid() && search == Search::Thorough)
+            result = ZXing::ReadBarcode(part, pictureHints(true));
+    }
     if (!result.isValid())
         return {};
     // A GS1 symbol keeps its symbology identifier ("]d2", "]C1", "]Q3"), as hardware scanners
