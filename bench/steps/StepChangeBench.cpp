@@ -43,7 +43,7 @@ struct Screen {
         if (window && !QTest::qWaitForWindowExposed(window))
             window = nullptr;
         traslado = root.add({.destinos = {RayosX, Laboratorio, Tomografia}, .estado = 14, .actual = RayosX});
-        root.menu._trasladoEnCurso = traslado;
+        root.menu.setTrasladoEnCurso(traslado);
     }
 
     struct Frame {
@@ -94,7 +94,7 @@ struct Screen {
     {
         traslado->idEstado = 14;
         traslado->idSitioActual = RayosX;
-        root.menu._trasladoEnCurso = traslado;
+        root.menu.setTrasladoEnCurso(traslado);
         root.pasos.init(false);
         root.clearWrites();
         QElapsedTimer clock;

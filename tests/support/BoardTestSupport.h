@@ -10,7 +10,9 @@
 #include "platform/SoundPlayer.h"
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
+#include "ui/board/BoardCards.h"
 #include "ui/board/BoardStatus.h"
+#include "ui/board/ReasonPanels.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/kit/Button.h"
@@ -344,7 +346,7 @@ struct BoardRootWith : datatest::UnitPlatform {
         auto traslado = std::make_shared<Traslado>();
         traslado->idTraslado = 41;
         traslado->idEstado = 3;
-        menu._trasladoEnCurso = traslado;
+        menu.setTrasladoEnCurso(traslado);
     }
 };
 

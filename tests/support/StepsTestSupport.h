@@ -173,7 +173,7 @@ struct StepsRoot : datatest::UnitPlatform {
     Ref<Traslado> open(const Transfer &t, bool quiet = false)
     {
         auto traslado = add(t);
-        menu._trasladoEnCurso = traslado;
+        menu.setTrasladoEnCurso(traslado);
         pasos.init(quiet);
         return traslado;
     }

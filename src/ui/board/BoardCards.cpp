@@ -131,6 +131,7 @@ int BoardCards::show(data::GenericDataManagement &service, const RefList<Traslad
                      const std::vector<qint32> &nuevos, const Learn &learn)
 {
     m_kinds.clear();
+    m_traslados = traslados;
     const data::TransferParts parts(service);
     const DateTime now = DateTime::fromQDateTime(m_services.clock.now(), DateTime::Kind::Local);
     std::vector<std::unique_ptr<CardInputs>> shown;
@@ -151,6 +152,8 @@ int BoardCards::show(data::GenericDataManagement &service, const RefList<Traslad
                 if (countsForStart(kind))
                     ++counter;
                 m_kinds.emplace_back(view->traslado, kind);
+                if (kind == CardKind::Inicial)
+                    m_startCard = view->traslado;
                 learn(*view, kind);
                 in = std::make_unique<CardInputs>(inputsOf(*view, activeTemplate(kind), int(kind), int(position), {}));
             } else {
@@ -183,9 +186,16 @@ int BoardCards::show(data::GenericDataManagement &service, const RefList<Traslad
     return newCard;
 }
 
+void BoardCards::forget()
+{
+    m_kinds.clear();
+    m_traslados.clear();
+}
+
 void BoardCards::clear()
 {
     m_kinds.clear();
+    m_traslados.clear();
     m_shown.clear();
     auto refill = m_list.refill(); // nothing walked: every card goes
 }

@@ -49,13 +49,19 @@ public:
     void clear();
     // Whether the clock alone has changed the kind of an "Activos" card since it was shown.
     bool kindChangedByClock() const;
-    // A login, a logout: no kind to follow until the next show.
-    void forgetKinds() { m_kinds.clear(); }
+    // A login, a logout: nothing shown to follow until the next show.
+    void forget();
+    // The transfers last shown, in list order; a card's place names one of them.
+    const records::RefList<records::Traslado> &traslados() const { return m_traslados; }
+    // The transfer whose card last was the start card; kept until another one gets it.
+    const records::Ref<records::Traslado> &startCard() const { return m_startCard; }
 
 private:
     platform::Services &m_services;
     kit::Container &m_list;
     CardActions &m_actions;
+    records::RefList<records::Traslado> m_traslados;
+    records::Ref<records::Traslado> m_startCard;
     // What each card of the list was made from, by position.
     std::vector<std::unique_ptr<CardInputs>> m_shown;
     // The transfers of the "Activos" cards in list order, each with the kind its card got.

@@ -4,6 +4,7 @@
 #include "ui/board/BoardCards.h"
 #include "ui/board/CardKind.h"
 #include "ui/board/MenuManagement.h"
+#include "ui/board/ReasonPanels.h"
 #include "ui/board/TransferView.h"
 #include "ui/shell/StepScreen.h"
 #include "ui/transfer/TrasladoPanel.h"
@@ -23,58 +24,26 @@ const QString kActivos = QStringLiteral("Activos");
 
 } // namespace
 
-void MenuManagement::SetDestinoInicial(const Ref<Traslado> &traslado, const RefList<TrasladoDestino> &destinos)
-{
-    auto *service = data::GenericDataManagement::Instance();
-    if (!traslado || !service)
-        return;
-    std::vector<qint32> sites;
-    for (const auto &destino : destinos)
-        sites.push_back(destino->idDestino);
-    const transfer::Leg leg = transfer::panelLeg(sites, traslado->idSitioActual, traslado->idEstado);
-    auto siteOf = [&](int position) -> Ref<Sitio> {
-        if (position == transfer::kLegOrigin)
-            return service->getSitiosByID(traslado->idSitioOrigen);
-        if (position >= 0 && size_t(position) < sites.size())
-            return service->getSitiosByID(sites[size_t(position)]);
-        return nullptr;
-    };
-    _origen = siteOf(leg.from);
-    _destino = siteOf(leg.to);
-    _OrigenActual = _origen ? _origen->idSitio : 0;
-    _DestinoActual = _destino ? _destino->idSitio : 0;
-    // At the last of several destinations a round trip heads back to the origin next.
-    if (traslado->idaYVuelta && leg.from == leg.to && leg.to > 0)
-        _DestinoActual = traslado->idSitioOrigen;
-}
-
 void MenuManagement::populateGrid()
 {
     _trasladoEnCurso.reset();
     auto *service = data::GenericDataManagement::Instance();
     const bool activos = _currentTab == kActivos;
-    _traslados = !service ? RefList<Traslado>{}
-                 : activos ? service->getTrasladosActivosByFecha()
-                           : service->getTrasladosRealizadosByFecha();
+    const auto traslados = !service ? RefList<Traslado>{}
+                           : activos ? service->getTrasladosActivosByFecha()
+                                     : service->getTrasladosRealizadosByFecha();
     int newCard = -1; // the position of the first card of a transfer just assigned
     _go.clear();
     if (service) {
         // What the board learns from a card comes before the card itself.
-        newCard = m_cards->show(*service, _traslados, activos, _nuevos, [this](const TransferView &view, board::CardKind kind) {
-            if (kind == board::CardKind::EnCurso) {
-                _trasladoEnCurso = view.traslado;
-                _destinosEnCurso = view.destinos;
-                // A reason panel open on another transfer (a postponed card's cancel) keeps showing it.
-                for (kit::Panel *panel : {pnlCancelar, pnlPausar})
-                    if (!panel->shown() || _trasladoTmp == view.traslado->idTraslado)
-                        populateTraslado(panel);
-                if (auto *pasos = shell::StepScreen::current())
-                    pasos->init(true);
-                setEstadoCamillero(false);
-            } else if (kind == board::CardKind::Inicial) {
-                _trasladoActivo = view.traslado;
-                _destinosActivos = view.destinos;
-            }
+        newCard = m_cards->show(*service, traslados, activos, _nuevos, [this](const TransferView &view, board::CardKind kind) {
+            if (kind != board::CardKind::EnCurso)
+                return;
+            _trasladoEnCurso = view.traslado;
+            m_panels->showInProgress(view.traslado->idTraslado);
+            if (auto *pasos = shell::StepScreen::current())
+                pasos->init(true);
+            setEstadoCamillero(false);
         });
         if (!activos)
             findTrasladoEnCurso(*service);
@@ -86,7 +55,7 @@ void MenuManagement::populateGrid()
     _go = pnlContent->children(); // the cards as the rebuild left them
     // Once the views hold the new cards.
     alertNewTransfers(pnlContent->at(newCard));
-    closeWhatIsGone();
+    m_panels->closeWhatIsGone();
 }
 
 // What a transfer in progress holds (the status, the logout) follows the data, whichever tab is
@@ -97,10 +66,8 @@ void MenuManagement::findTrasladoEnCurso(data::GenericDataManagement &service)
     for (const auto &traslado : service.getTrasladosActivosByFecha()) {
         if (board::cardKind(traslado->idEstado, 0, 0) != board::CardKind::EnCurso)
             continue;
-        if (const auto view = TransferView::look(service, parts, traslado)) {
+        if (const auto view = TransferView::look(service, parts, traslado))
             _trasladoEnCurso = view->traslado;
-            _destinosEnCurso = view->destinos;
-        }
     }
 }
 

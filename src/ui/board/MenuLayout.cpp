@@ -4,6 +4,7 @@
 #include "ui/board/BoardStatus.h"
 #include "ui/board/CardTemplates.h"
 #include "ui/board/MenuManagement.h"
+#include "ui/board/ReasonPanels.h"
 #include "ui/transfer/TrasladoPanel.h"
 #include "ui/transfer/ReasonFields.h"
 
@@ -44,7 +45,7 @@ kit::Panel *hiddenPanel(kit::Element *parent, const QString &name)
 
 void MenuManagement::build()
 {
-    using Handler = void (MenuManagement::*)();
+    using Handler = void (board::ReasonPanels::*)();
     kit::Element *r = m_root.get();
     r->hide(); // nobody is logged in yet
 
@@ -119,20 +120,20 @@ void MenuManagement::build()
         transfer::addReasonFields(*panel);
         auto *volver = button(panel, QStringLiteral("btnVolver"), QStringLiteral("VOLVER"));
         volver->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
-        volver->bind(back, [this, backHandler] { (this->*backHandler)(); });
+        volver->bind(back, [this, backHandler] { (m_panels.get()->*backHandler)(); });
         auto *aceptar = button(panel, QStringLiteral("btnAceptar"), action);
         aceptar->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
-        aceptar->bind(ok, [this, okHandler] { (this->*okHandler)(); });
+        aceptar->bind(ok, [this, okHandler] { (m_panels.get()->*okHandler)(); });
         return panel;
     };
-    pnlCancelar = reasonPanel(QStringLiteral("pnlCancelar"), QStringLiteral("¿Por qué cancela el traslado?"),
+    reasonPanel(QStringLiteral("pnlCancelar"), QStringLiteral("¿Por qué cancela el traslado?"),
                               QStringLiteral("CANCELAR TRASLADO"), QStringLiteral("MenuManagement.btnCancelarTrasladoOk"),
                               QStringLiteral("MenuManagement.btnCancelarTrasladoVolver"),
-                              &MenuManagement::btnCancelarTrasladoOk, &MenuManagement::btnCancelarTrasladoVolver);
-    pnlPausar = reasonPanel(QStringLiteral("pnlPausar"), QStringLiteral("¿Por qué posterga el traslado?"),
+                              &board::ReasonPanels::btnCancelarTrasladoOk, &board::ReasonPanels::btnCancelarTrasladoVolver);
+    reasonPanel(QStringLiteral("pnlPausar"), QStringLiteral("¿Por qué posterga el traslado?"),
                             QStringLiteral("POSTERGAR"), QStringLiteral("MenuManagement.btnPausarTrasladoOk"),
                             QStringLiteral("MenuManagement.btnPausarTrasladoVolver"),
-                            &MenuManagement::btnPausarTrasladoOk, &MenuManagement::btnPausarTrasladoVolver);
+                            &board::ReasonPanels::btnPausarTrasladoOk, &board::ReasonPanels::btnPausarTrasladoVolver);
 
     // Chat panel: the field and the send button; the bubbles' list beside it.
     pnlChat = hiddenPanel(r, QStringLiteral("pnlChat"));

@@ -4,6 +4,7 @@
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/board/BoardStatus.h"
+#include "ui/board/ReasonPanels.h"
 #include "ui/shell/MenuBack.h"
 
 #include "data/GenericDataManagement.h"
@@ -29,9 +30,9 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
       m_root(std::make_unique<kit::Panel>(QStringLiteral("MenuManagement")))
 {
     build();
-    auto &actions = static_cast<board::CardActions &>(*this);
-    m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, actions);
-    m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, actions);
+    m_panels = std::make_unique<board::ReasonPanels>(m_services, *m_root, *this);
+    m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, *m_panels);
+    m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, *m_panels);
     m_registry.registerRoot(*m_root);
     m_chatBack = std::make_unique<shell::MenuBack>(QStringLiteral("chat"), shell::MenuBack::Place::OverBoard,
                                                    [this] { onBtnChatVolver(); });
@@ -65,8 +66,7 @@ void MenuManagement::init()
     m_root->show();
     pnlMenu->show();
     _menuActual = kMenu;
-    _traslados.clear();
-    m_cards->forgetKinds();
+    m_cards->forget();
     _trasladoEnCurso.reset();
     m_newTransfers.forget();
     _nuevos.clear();
@@ -138,6 +138,21 @@ void MenuManagement::setEstadoCamillero(bool estado)
 void MenuManagement::setEstadoTraslado(const QString &estado)
 {
     m_status->setEstadoTraslado(estado);
+}
+
+void MenuManagement::onReanudarOk(qint32 idEstado)
+{
+    m_panels->onReanudarOk(idEstado);
+}
+
+void MenuManagement::onReanudarSinPausa()
+{
+    m_panels->onReanudarSinPausa();
+}
+
+void MenuManagement::setTrasladoEnCurso(const records::Ref<records::Traslado> &traslado)
+{
+    _trasladoEnCurso = traslado;
 }
 
 void MenuManagement::clearTrasladoEnCurso()

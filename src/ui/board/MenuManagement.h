@@ -5,7 +5,6 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "records/Records.h"
-#include "ui/board/CardActions.h"
 #include "ui/board/NewTransfers.h"
 #include "ui/board/RefreshPace.h"
 #include "ui/shell/BoardShell.h"
@@ -45,6 +44,7 @@ namespace board {
 struct TransferView;
 class BoardCards;
 class BoardStatus;
+class ReasonPanels;
 } // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
@@ -52,8 +52,7 @@ class BoardStatus;
 // from the menu name that every screen sets when it comes to the front.
 class MenuManagement : public platform::Registered<MenuManagement>,
                        public data::BoardCalls,
-                       public shell::BoardShell,
-                       private board::CardActions {
+                       public shell::BoardShell {
 public:
     MenuManagement(platform::Services &services, kit::Registry &registry, store::Storage &storage);
     ~MenuManagement() override;
@@ -70,36 +69,17 @@ public:
     void clearTrasladoEnCurso() override;
     void populateGrid() override;
 
-    // Cards: the current leg of the detail panels.
-    void SetDestinoInicial(const records::Ref<records::Traslado> &traslado,
-                           const records::RefList<records::TrasladoDestino> &destinos);
-
-    // Start, postpone, resume and cancel from the board.
-    void onBtnComenzar(int position) override;
-    void onComenzarOk();
-    void btnPausarTraslado(qint32 idTraslado) override;
-    void btnPausarTrasladoOk();
-    void btnPausarTrasladoVolver();
-    void postergadoFinal();
-    void btnReanudarTraslado(qint32 idTraslado) override;
-    void btnReanudarTrasladoOK();
-    void btnCancelarTraslado(qint32 idTraslado) override;
-    void btnCancelarTrasladoOk();
-    void btnCancelarTrasladoVolver();
-    void canceladoFinal();
-    // Fills the detail panel "Traslado" of pnlCancelar or pnlPausar from the transfer in
-    // progress, else the one that got the start card.
-    void populateTraslado(kit::Panel *panel);
-    // Why the board can no longer act on the transfer by the newest record held: it has left
-    // the bearer's open transfers, or (startsIt) another one is in progress. None when it can.
-    std::optional<QString> whyNotActionable(qint32 idTraslado, bool startsIt) const;
+    // The cards (BoardCards) and what the bearer does to a transfer from them (ReasonPanels).
+    board::BoardCards &cards() const { return *m_cards; }
+    board::ReasonPanels &panels() const { return *m_panels; }
+    // The transfer in progress, as the board's actions start, resume or end one.
+    void setTrasladoEnCurso(const records::Ref<records::Traslado> &traslado);
 
     // Bearer status and shift (BoardStatus); the logout ends the session on the board.
     board::BoardStatus &status() const { return *m_status; }
     void setEstadoCamillero(bool estado) override;
     void setEstadoTraslado(const QString &estado) override;
     void logout() override;
-    void onBtnContinuar() override;
 
     // Refresh and clock.
     void StartRefresh() override;
@@ -134,8 +114,6 @@ public:
     kit::Element *root() const { return m_root.get(); }
     kit::Panel *pnlLogin() const; // the login controller's panel
     kit::Panel *pnlMenu = nullptr;
-    kit::Panel *pnlCancelar = nullptr;
-    kit::Panel *pnlPausar = nullptr;
     kit::Panel *pnlChat = nullptr;
     kit::Label *lblTitleEncabezado = nullptr;
     // The header's chat button over the step screen and the scanner, with its unread badge.
@@ -159,14 +137,7 @@ public:
     QString _currentTab;
     QString _menuActual = QStringLiteral("menu");
     std::vector<kit::Element *> _go;
-    records::RefList<records::Traslado> _traslados;
     records::Ref<records::Traslado> _trasladoEnCurso;
-    records::Ref<records::Traslado> _trasladoActivo;
-    records::RefList<records::TrasladoDestino> _destinosEnCurso;
-    records::RefList<records::TrasladoDestino> _destinosActivos;
-    records::Ref<records::Sitio> _origen, _destino;
-    qint32 _OrigenActual = 0, _DestinoActual = 0;
-    qint32 _trasladoTmp = 0;
     QString _menuActualChat;
     // Transfers assigned since the last rebuild: the next one plays the alert and shows the first.
     std::vector<qint32> _nuevos;
@@ -178,24 +149,6 @@ private:
     void addChatTemplates();
     // The transfer in progress among the bearer's open ones, while the other tab is shown.
     void findTrasladoEnCurso(data::GenericDataManagement &service);
-    void fillTraslado(kit::Panel *panel, const records::Ref<records::Traslado> &traslado);
-
-    void openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado);
-    std::optional<QString> reasonOf(kit::Panel *panel, const QString &refusal);
-    void closeReasonPanel(kit::Panel *panel);
-    records::Ref<records::Traslado> trasladoTmp() const;
-    QString apellidoDe(const records::Traslado &traslado) const;
-    void recordObservation(const records::Traslado &traslado, qint32 idTipoObservacion, const QString &text);
-
-    // At a confirmation: true when the board may act; otherwise nothing is written, and the
-    // bearer is told why and taken back to the board.
-    bool stillActionable(qint32 idTraslado, bool startsIt);
-    void showUnavailable(const QString &why);
-    void backToBoard();
-    // A question or notice the board opened about a transfer, closed when a refresh takes the
-    // transfer away; and after each rebuild, what is open on a transfer now gone.
-    void watchOpenOn(qint32 idTraslado, const QString &title) override;
-    void closeWhatIsGone();
 
     void showBubble(const records::Mensaje &mensaje, const QString &templateName);
     void clearChat();
@@ -225,13 +178,9 @@ private:
     std::vector<QPointer<kit::Element>> m_sending;   // sent here, no copy from the service yet; oldest first
     QMetaObject::Connection m_superseded;
     board::NewTransfers m_newTransfers;
-    qint32 m_panelOn = 0; // the transfer of the reason panel open and not yet confirmed
-    struct OpenOn {
-        qint32 idTraslado = 0;
-        QString title;
-    } m_dialogOn; // the board's question or notice about a transfer, while it may be up
     std::unique_ptr<board::BoardCards> m_cards;
     std::unique_ptr<board::BoardStatus> m_status;
+    std::unique_ptr<board::ReasonPanels> m_panels;
     board::RefreshPace m_refreshPace;
     std::unique_ptr<shell::MenuBack> m_chatBack;
 };

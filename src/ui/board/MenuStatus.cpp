@@ -1,6 +1,7 @@
 // The end of a session on the board: logging out takes everything the bearer had open away.
 #include "ui/board/BoardStatus.h"
 #include "ui/board/MenuManagement.h"
+#include "ui/board/ReasonPanels.h"
 
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/shell/StepScreen.h"
@@ -48,10 +49,8 @@ void MenuManagement::logout()
 void MenuManagement::closeSessionPanels()
 {
     m_status->closeBusyPanel();
-    for (kit::Panel *panel : {pnlPausar, pnlCancelar, pnlChat})
-        panel->hide();
-    m_panelOn = 0;
-    m_dialogOn = {};
+    m_panels->closeAll();
+    pnlChat->hide();
     _menuActualChat.clear();
     if (auto *dialogs = DialogManagement::Instance())
         dialogs->closeAll();

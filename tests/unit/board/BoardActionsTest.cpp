@@ -71,7 +71,7 @@ TEST_F(BoardActions, ConfirmedStartWritesThenOpensTheStepScreen)
     EXPECT_EQ(writes[1].payload[u"evento"].toString(), u"COMENZADO");
     EXPECT_EQ(writes[1].payload[u"observacion"].toString(), u"Traslado comenzado (ADM-P) - García");
     EXPECT_FALSE(writes[2].payload[u"activo"].toBool());
-    EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 1);
+    EXPECT_EQ(root.menu.trasladoEnCurso()->idTraslado, 1);
     EXPECT_EQ(root.calls, QStringList{"PasosManagement.init 0"});
     EXPECT_TRUE(root.menu._refreshTraslados.active()) << "the refresh goes on over the step screen";
 
@@ -108,7 +108,7 @@ TEST_F(BoardActions, PostponeNeedsAReasonThenSavesTheStateAndRebuildsBehindTheDi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        root.menu.btnPausarTraslado(1);
+        root.menu.panels().btnPausarTraslado(1);
         root.clearWrites();
         dropdown("pnlPausar")->choose(c.option);
         motivo("pnlPausar")->setText(QString::fromUtf8(c.typed));
@@ -148,7 +148,7 @@ TEST_F(BoardActions, PostponeNeedsAReasonThenSavesTheStateAndRebuildsBehindTheDi
     }
 
     // Back writes nothing.
-    root.menu.btnPausarTraslado(1);
+    root.menu.panels().btnPausarTraslado(1);
     root.clearWrites();
     ASSERT_TRUE(press("MenuManagement.btnPausarTrasladoVolver"));
     EXPECT_FALSE(root.shown("MenuManagement/pnlPausar"));
@@ -160,7 +160,7 @@ TEST_F(BoardActions, APostponementOfATransferPostponedAlreadyWritesNothing)
     // The panel was opened on it before it was postponed (e.g. from another panel left open).
     root.addTraslado(1, 0, 5);
     root.menu.populateGrid();
-    root.menu.btnPausarTraslado(1);
+    root.menu.panels().btnPausarTraslado(1);
     root.gdm.getTrasladoById(1)->idEstado = 17;
     dropdown("pnlPausar")->choose(1);
     root.clearWrites();
@@ -202,7 +202,7 @@ TEST_F(BoardActions, ResumeGoesThroughTheSavedPause)
         EXPECT_EQ(writes[1].payload[u"observacion"].toString(), u"TRASLADO REANUDADO");
         EXPECT_EQ(writes[2].payload[u"observacion"].toString(), u"Traslado reanudado para (ADM-P) - García");
         EXPECT_EQ(root.calls.contains("PasosManagement.init 0"), c.opensSteps);
-        EXPECT_EQ(bool(root.menu._trasladoEnCurso), c.opensSteps);
+        EXPECT_EQ(bool(root.menu.trasladoEnCurso()), c.opensSteps);
     }
 }
 
@@ -268,21 +268,21 @@ TEST_F(BoardActions, EveryPanelFillSetsWhatAnEarlierFillHid)
     three->idaYVuelta = true;
     root.menu.populateGrid();
     const QString base = "MenuManagement/pnlPausar/Traslado/";
-    root.menu.btnPausarTraslado(1);
+    root.menu.panels().btnPausarTraslado(1);
     EXPECT_FALSE(root.shown(base + "Button"));
     EXPECT_FALSE(root.shown(base + "pnlDestino/btnDestinos"));
     EXPECT_TRUE(root.shown(base + "pnlDestino/btnDestinosDisable"));
     EXPECT_EQ(root.text(base + "pnlDestino/imgTitle/Title"), u"Destino");
 
-    root.menu.btnPausarTraslado(2);
+    root.menu.panels().btnPausarTraslado(2);
     EXPECT_TRUE(root.shown(base + "Button"));
     EXPECT_TRUE(root.shown(base + "pnlDestino/btnDestinos"));
     EXPECT_FALSE(root.shown(base + "pnlDestino/btnDestinosDisable"));
     EXPECT_EQ(root.text(base + "pnlDestino/imgTitle/Title"), u"Próximo destino");
     EXPECT_EQ(root.text(base + "pnlOrigen/lblOrigen"), u"LABORATORIO");
     EXPECT_EQ(root.text(base + "pnlDestino/lblDestino"), u"HABITACIÓN 101");
-    EXPECT_EQ(root.menu._OrigenActual, 4);
-    EXPECT_EQ(root.menu._DestinoActual, 1);
+    EXPECT_EQ(root.menu.panels().origenActual(), 4);
+    EXPECT_EQ(root.menu.panels().destinoActual(), 1);
     ASSERT_TRUE(root.registry.get<kit::Button>(base + "pnlDestino/btnDestinos")->click());
     EXPECT_EQ(dialog("pnlDialogSimple", "Text"), u"Radiología\nTomografía\nLaboratorio\nRetorno a Habitación 101");
 }

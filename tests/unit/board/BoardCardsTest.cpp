@@ -48,9 +48,9 @@ TEST_F(BoardCards, KindsInListOrderWithTheStartCardOnTheFirstDue)
     root.addTraslado(6, 8, -60);   // completed: not on this tab
     root.menu.populateGrid();
     EXPECT_EQ(root.cardKinds(), (QStringList{"P", "S", "I", "FH"}));
-    EXPECT_EQ(root.menu._trasladoActivo->idTraslado, 3);
-    EXPECT_EQ(root.menu._destinosActivos.size(), 1u);
-    EXPECT_FALSE(root.menu._trasladoEnCurso);
+    EXPECT_EQ(root.menu.cards().startCard()->idTraslado, 3);
+    EXPECT_FALSE(button(1, "pnlDestino/btnDestinos")->shown()) << "one destination";
+    EXPECT_FALSE(root.menu.trasladoEnCurso());
     EXPECT_EQ(root.menu.pnlContent->at(0)->name(), u"prefabTraslado");
     EXPECT_EQ(root.menu.pnlContent->at(1)->name(), u"prefabTrasladoInicial");
     EXPECT_EQ(root.menu.pnlContent->at(2)->name(), u"prefabTrasladoInactivo");
@@ -65,7 +65,7 @@ TEST_F(BoardCards, KindsInListOrderWithTheStartCardOnTheFirstDue)
     root.addTraslado(8, 1, 20);
     root.menu.populateGrid();
     EXPECT_EQ(root.cardKinds(), (QStringList{"FH", "I"}));
-    EXPECT_EQ(root.menu._trasladoActivo->idTraslado, 3);
+    EXPECT_EQ(root.menu.cards().startCard()->idTraslado, 3);
 }
 
 TEST_F(BoardCards, TransferInProgressPreparesTheStepScreenAndMakesTheBearerBusy)
@@ -74,9 +74,9 @@ TEST_F(BoardCards, TransferInProgressPreparesTheStepScreenAndMakesTheBearerBusy)
     root.addTraslado(2, 3, 30, {2, 3});
     root.menu.populateGrid();
     EXPECT_EQ(root.cardKinds(), (QStringList{"A", "I"})) << "in progress takes the start order's first place";
-    ASSERT_TRUE(root.menu._trasladoEnCurso);
-    EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 2);
-    EXPECT_EQ(root.menu._destinosEnCurso.size(), 2u);
+    ASSERT_TRUE(root.menu.trasladoEnCurso());
+    EXPECT_EQ(root.menu.trasladoEnCurso()->idTraslado, 2);
+    EXPECT_TRUE(button(0, "pnlDestino/btnDestinos")->shown()) << "its two destinations";
     EXPECT_EQ(root.calls, QStringList{"PasosManagement.init 1"});
     EXPECT_EQ(root.text("MenuManagement/lblEstadoCamillero"), u"OCUPADO");
     ASSERT_EQ(root.writes().size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(BoardCards, TransfersWithMissingRecordsGetNoCardButKeepTheirPosition)
     root.menu.populateGrid();
     ASSERT_EQ(root.cardKinds(), QStringList{"S"});
     EXPECT_TRUE(button(0, "btnComenzar")->isBoundTo("MenuManagement.onBtnComenzar", "6"));
-    EXPECT_EQ(root.menu._traslados.size(), 7u);
+    EXPECT_EQ(root.menu.cards().traslados().size(), 7u);
 }
 
 TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
@@ -240,7 +240,7 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
     EXPECT_EQ(text(1, "pnlDestino/lblDestino"), u"TOMOGRAFÍA") << "the last destination";
     EXPECT_EQ(text(1, "pnlOrigen/lblOrigen"), u"HABITACIÓN 101");
     EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/btnCancelar"));
-    EXPECT_FALSE(root.menu._trasladoEnCurso);
+    EXPECT_FALSE(root.menu.trasladoEnCurso());
     EXPECT_EQ(root.text("MenuManagement/lblEstadoTraslado"), u"SIN TRASLADO ACTIVO");
 }
 

@@ -32,7 +32,7 @@ TEST_F(BoardClock, ACardEnteringTheStartWindowBecomesTheStartCardWithinOnePeriod
     EXPECT_EQ(root.cardKinds(), (QStringList{"FH", "FH"}));
     root.scheduler.advance(2s); // 15 min 59 s: inside the window since the last second
     EXPECT_EQ(root.cardKinds(), (QStringList{"S", "FH"}));
-    EXPECT_EQ(root.menu._trasladoActivo->idTraslado, 1);
+    EXPECT_EQ(root.menu.cards().startCard()->idTraslado, 1);
     EXPECT_TRUE(root.registry.get<kit::Button>(u"MenuManagement/pnlContent/0/btnComenzar")->interactable());
     EXPECT_EQ(root.card(1), later) << "only the card whose kind changed is made again";
     EXPECT_TRUE(root.http.requests().isEmpty());
@@ -45,15 +45,16 @@ TEST_F(BoardClock, ACardEnteringTheStartWindowBecomesTheStartCardWithinOnePeriod
 
 TEST_F(BoardClock, APeriodInWhichNoKindChangesRebuildsNothing)
 {
+    root.addTraslado(3, 3, -10); // in progress: each rebuild prepares the step screen again
     root.addTraslado(1, 0, 5);
     root.addTraslado(2, 0, 40);
     root.menu.init();
-    ASSERT_EQ(root.cardKinds(), (QStringList{"S", "FH"}));
-    kit::Element *first = root.card(0);
-    root.menu._trasladoActivo.reset(); // set again only by a rebuild
+    ASSERT_EQ(root.cardKinds(), (QStringList{"A", "I", "FH"}));
+    kit::Element *first = root.card(1);
+    root.calls.clear();
     root.scheduler.advance(10s);
-    EXPECT_FALSE(root.menu._trasladoActivo) << "no rebuild while every kind stays";
-    EXPECT_EQ(root.card(0), first);
+    EXPECT_FALSE(root.calls.contains(QStringLiteral("PasosManagement.init 1"))) << "no rebuild while every kind stays";
+    EXPECT_EQ(root.card(1), first);
 
     // On the other tab the kinds are not the cards'.
     root.menu.btnTrasladosRealizados();

@@ -86,8 +86,8 @@ struct Board {
             if (action == Action::Resume)
                 root.answer(QStringLiteral("/TrasladosPausados"), R"({"id":1,"idTraslado":2,"idEstado":3})");
             break;
-        case Action::Postpone: root.menu.btnPausarTrasladoOk(); break;
-        case Action::Cancel: root.menu.btnCancelarTrasladoOk(); break;
+        case Action::Postpone: root.menu.panels().btnPausarTrasladoOk(); break;
+        case Action::Cancel: root.menu.panels().btnCancelarTrasladoOk(); break;
         }
         root.scheduler.runPending(); // what waits for the asking dialog to close
     }
@@ -183,7 +183,7 @@ TEST(BoardConfirmations, ARefreshThatKeepsTheTransferLeavesThePanelAndTheDestina
     root.menu.populateGrid();
     EXPECT_TRUE(root.shown("MenuManagement/pnlPausar"));
     EXPECT_FALSE(root.shown("DialogManagement/pnlDialogSimple"));
-    root.menu.btnPausarTrasladoVolver();
+    root.menu.panels().btnPausarTrasladoVolver();
 
     // The destinations of a card whose transfer the console takes away close with the reason.
     ASSERT_TRUE(press("MenuManagement.showDestinos", "4"));
@@ -199,7 +199,7 @@ TEST(BoardConfirmations, ARefreshThatKeepsTheTransferLeavesThePanelAndTheDestina
     root.dialogs.onBtnOk();
     ASSERT_TRUE(press("MenuManagement.btnCancelarTraslado", "1"));
     root.registry.get<kit::Dropdown>(u"MenuManagement/pnlCancelar/pnlElementos/Dropdown")->setSelectedIndex(1);
-    root.menu.btnCancelarTrasladoOk();
+    root.menu.panels().btnCancelarTrasladoOk();
     ASSERT_EQ(dialog("Titulo"), u"Cancelado");
     root.menu.populateGrid();
     EXPECT_EQ(dialog("Titulo"), u"Cancelado");

@@ -33,9 +33,9 @@ struct BoardFullDisk : ::testing::Test {
     }
     void start(qint32 idTraslado)
     {
-        const auto &list = root.menu._traslados;
+        const auto &list = root.menu.cards().traslados();
         const auto at = std::find_if(list.begin(), list.end(), [&](const auto &t) { return t->idTraslado == idTraslado; });
-        root.menu.onBtnComenzar(int(at - list.begin()));
+        root.menu.panels().onBtnComenzar(int(at - list.begin()));
         root.dialogs.onBtnYes();
     }
     kit::InputField *chatField() { return root.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje"); }
@@ -46,7 +46,7 @@ struct BoardFullDisk : ::testing::Test {
                 root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")),
                 QString::number(root.gdm.getTrasladoById(1)->idEstado),
                 QString::number(root.gdm.getTrasladoById(2)->idEstado),
-                root.menu._trasladoEnCurso ? QStringLiteral("in progress") : QStringLiteral("none in progress"),
+                root.menu.trasladoEnCurso() ? QStringLiteral("in progress") : QStringLiteral("none in progress"),
                 root.shown(QStringLiteral("MenuManagement/pnlPausar")) ? QStringLiteral("postpone panel") : QString(),
                 root.shown(QStringLiteral("MenuManagement/pnlCancelar")) ? QStringLiteral("cancel panel") : QString(),
                 root.shown(QStringLiteral("MenuManagement/pnlCambioOcupado")) ? QStringLiteral("busy panel") : QString(),
@@ -67,9 +67,9 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
     };
     const Case cases[] = {
         {"start", {}, [&] { start(1); }},
-        {"postpone", [&] { root.menu.btnPausarTraslado(1); reason("pnlPausar"); },
+        {"postpone", [&] { root.menu.panels().btnPausarTraslado(1); reason("pnlPausar"); },
          [&] { press("MenuManagement.btnPausarTrasladoOk"); }},
-        {"cancel", [&] { root.menu.btnCancelarTraslado(1); reason("pnlCancelar"); },
+        {"cancel", [&] { root.menu.panels().btnCancelarTraslado(1); reason("pnlCancelar"); },
          [&] { press("MenuManagement.btnCancelarTrasladoOk"); }},
         {"resume", {}, [&] {
              press("MenuManagement.btnReanudarTraslado", "2");
@@ -104,7 +104,7 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
                   u"El teléfono no tiene espacio libre: el cambio no se hizo. Libere espacio en el teléfono y vuelva a "
                   u"intentarlo.");
         root.dialogs.onBtnOk();
-        for (kit::Panel *panel : {root.menu.pnlPausar, root.menu.pnlCancelar, root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado"), root.menu.pnlChat})
+        for (kit::Panel *panel : {root.registry.get<kit::Panel>(u"MenuManagement/pnlPausar"), root.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar"), root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado"), root.menu.pnlChat})
             panel->hide();
         root.menu.setEstadoCamillero(true);
     }

@@ -184,7 +184,7 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
     }
 
     // Postponing the start card: the transfer in full, scrolled to the reason.
-    board.menu.btnPausarTraslado(1);
+    board.menu.panels().btnPausarTraslado(1);
     settle();
     const QString pausa = "MenuManagement/pnlPausar/";
     const QStringList pausaPressables = {pausa + "btnVolver", pausa + "btnAceptar", pausa + "pnlElementos/Dropdown",
@@ -200,7 +200,7 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
     if (!qgetenv("BOARD_SHOTS").isEmpty())
         window->grabWindow().save(QString::fromLocal8Bit(qgetenv("BOARD_SHOTS")) +
                                   QStringLiteral("/pausar-%1x%2.png").arg(GetParam().width).arg(GetParam().height));
-    board.menu.btnPausarTrasladoVolver();
+    board.menu.panels().btnPausarTrasladoVolver();
 }
 
 // A tab switch makes every card from an empty list: the view makes the cards that will be seen

@@ -41,8 +41,8 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
     const std::pair<const char *, std::function<void(BoardRoot &)>> opened[] = {
         {"chat", [](BoardRoot &r) { r.menu.onBtnChat(); }},
         {"busy panel", [](BoardRoot &r) { r.menu.status().btnEstado(); }},
-        {"postpone panel", [](BoardRoot &r) { r.menu.pnlPausar->show(); }},
-        {"cancel panel", [](BoardRoot &r) { r.menu.pnlCancelar->show(); }},
+        {"postpone panel", [](BoardRoot &r) { r.registry.get<kit::Panel>(u"MenuManagement/pnlPausar")->show(); }},
+        {"cancel panel", [](BoardRoot &r) { r.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar")->show(); }},
         {"logout question", [](BoardRoot &r) { r.menu.onBtnTitle(); }},
         {"busy reason warning", [](BoardRoot &r) {
              r.menu.status().btnEstado();
@@ -57,8 +57,8 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
         root.menu.logout(); // as the service orders it
         EXPECT_FALSE(root.menu.pnlChat->shown());
         EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado")->shown());
-        EXPECT_FALSE(root.menu.pnlPausar->shown());
-        EXPECT_FALSE(root.menu.pnlCancelar->shown());
+        EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlPausar")->shown());
+        EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar")->shown());
         EXPECT_FALSE(root.dialogs.pnlDialog->shown());
         EXPECT_TRUE(root.loginPanel.panel->shown());
 

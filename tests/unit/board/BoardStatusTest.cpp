@@ -138,8 +138,8 @@ TEST_F(BoardStatus, TheProtectionsFollowTheTransferInProgressWhicheverTabIsShown
                             "MenuManagement.btnTrasladosRealizados"}) {
         SCOPED_TRACE(tab);
         ASSERT_TRUE(pressed(tab));
-        ASSERT_NE(root.menu._trasladoEnCurso, nullptr);
-        EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 41);
+        ASSERT_NE(root.menu.trasladoEnCurso(), nullptr);
+        EXPECT_EQ(root.menu.trasladoEnCurso()->idTraslado, 41);
         root.menu.status().btnEstado();
         EXPECT_FALSE(root.shown(QStringLiteral("MenuManagement/pnlCambioOcupado")));
         EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"OCUPADO");

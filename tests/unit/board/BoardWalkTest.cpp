@@ -134,7 +134,7 @@ TEST(BoardWalk, TheServiceEndingTheWalkedTransferEndsTheWalkWithNothingWritten)
             ASSERT_TRUE(r.shown("DialogManagement/pnlDialogSimple"));
             EXPECT_EQ(f.dialog(), QString::fromUtf8(c.told));
             EXPECT_EQ(r.menu.getMenuActual(), u"menu");
-            EXPECT_FALSE(r.menu._trasladoEnCurso);
+            EXPECT_FALSE(r.menu.trasladoEnCurso());
             EXPECT_EQ(r.text("MenuManagement/lblEstadoCamillero"), u"DISPONIBLE");
             EXPECT_EQ(r.cardKinds(), QStringList{"S"}) << "the board no longer lists it";
             for (const Write &w : r.writes())
@@ -235,7 +235,7 @@ TEST(BoardWalk, AConflictOnAnotherTransferOfTheBoardTellsAndTakesItsCardAway)
     ASSERT_TRUE(root.shown("DialogManagement/pnlDialogSimple"));
     EXPECT_EQ(w.dialog(), u"El traslado fue cancelado por la consola");
     EXPECT_EQ(root.cardKinds(), QStringList{"A"});
-    EXPECT_EQ(root.menu._trasladoEnCurso->idTraslado, 1) << "the walk of the other transfer stands";
+    EXPECT_EQ(root.menu.trasladoEnCurso()->idTraslado, 1) << "the walk of the other transfer stands";
     EXPECT_EQ(root.text("MenuManagement/lblEstadoCamillero"), u"OCUPADO");
     for (const Write &w : root.writes())
         EXPECT_EQ(w.call, u"/UsuariosCamilleros/7") << "no transfer written";

@@ -32,7 +32,7 @@ TEST(DetailPanel, APersonsTransferInFull)
                               .idaYVuelta = true});
     traslado->idTipoTraslado = 3;
     traslado->observacion = QStringLiteral("Con oxígeno");
-    root.menu._trasladoEnCurso = traslado;
+    root.menu.setTrasladoEnCurso(traslado);
     root.pasos.init(false);
     kit::Panel *p = root.pasos.panels().pnlPaso();
     EXPECT_EQ(text(p, "pnlColorTraslado/lblTipoTraslado"), u"URGENTE");

@@ -160,7 +160,7 @@ TEST(Finish, TheEndPanelKeepsTheTransferUntilTheBearerLeavesIt)
     EXPECT_EQ(p.getTrasladoActual(), nullptr);
     EXPECT_FALSE(p.isShown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-    EXPECT_EQ(root.menu._trasladoEnCurso, nullptr);
+    EXPECT_EQ(root.menu.trasladoEnCurso(), nullptr);
 }
 
 TEST(Ends, TheEndPanelsTitleButtonLeadsToTheBoardAsItsOwnButtonDoes)
@@ -184,7 +184,7 @@ TEST(Ends, TheEndPanelsTitleButtonLeadsToTheBoardAsItsOwnButtonDoes)
         EXPECT_FALSE(root.dialogs.pnlDialogSimple->shown()) << root.dialogTitle().toStdString();
         EXPECT_FALSE(root.dialogs.pnlDialogLogout->shown());
         EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-        EXPECT_EQ(root.menu._trasladoEnCurso, nullptr);
+        EXPECT_EQ(root.menu.trasladoEnCurso(), nullptr);
     }
 }
 
@@ -218,7 +218,7 @@ TEST(QuietStart, ARebuildWhileTheScreenIsOpenKeepsWhatWaitsForNext)
     // stood: after the last destination of a one-way transfer, the wristband at the end.
     root.scanCode(QStringLiteral("RX-01")); // 6, waiting for "next"
     root.pasos.sequencer().btnVolverClick();
-    root.menu._trasladoEnCurso = root.gdm.getTrasladoById(41);
+    root.menu.setTrasladoEnCurso(root.gdm.getTrasladoById(41));
     root.pasos.init(true);
     EXPECT_EQ(root.step(), u"PacienteEnd");
     EXPECT_FALSE(root.pasos.panels().pnlPaso()->shown());

@@ -1,5 +1,8 @@
 // Starting, continuing, postponing, resuming and cancelling a transfer from the board, and the
 // detail panel of the two reason panels.
+#include "ui/board/ReasonPanels.h"
+
+#include "ui/board/BoardCards.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/CardFill.h"
 #include "ui/board/MenuManagement.h"
@@ -7,6 +10,7 @@
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/shell/StepScreen.h"
 #include "ui/transfer/ReasonFields.h"
+#include "ui/transfer/TrasladoPanel.h"
 
 #include "data/GenericDataManagement.h"
 #include "data/TransferParts.h"
@@ -40,23 +44,36 @@ void askYesNo(const QString &title, const QString &message, const QString &yes, 
         dialogs->ShowYesNoDialog(Icon::QUESTION, title, message, yes, no, std::move(onYes));
 }
 
-} // namespace
-
-Ref<Traslado> MenuManagement::trasladoTmp() const
+records::Ref<records::UsuarioCamillero> login()
 {
-    auto *gdm = service();
-    return gdm ? gdm->getTrasladoById(_trasladoTmp) : nullptr;
+    auto *calls = data::LoginCalls::current();
+    return calls ? calls->getLogin() : nullptr;
 }
 
 // "(numeroAdmision)" and the patient's surname as stored, for the bearer events.
-QString MenuManagement::apellidoDe(const Traslado &traslado) const
+QString apellidoDe(const Traslado &traslado)
 {
     auto *gdm = service();
     const auto paciente = gdm ? gdm->getPacienteByCodigo(traslado.numeroAdmision) : nullptr;
     return paciente ? paciente->apellido.value_or(QString()) : QString();
 }
 
-void MenuManagement::recordObservation(const Traslado &traslado, qint32 idTipoObservacion, const QString &text)
+} // namespace
+
+board::ReasonPanels::ReasonPanels(platform::Services &services, kit::Element &root, MenuManagement &board)
+    : m_services(services), m_board(board), m_pnlPausar(root.get<kit::Panel>(u"pnlPausar")),
+      m_pnlCancelar(root.get<kit::Panel>(u"pnlCancelar"))
+{
+}
+
+Ref<Traslado> board::ReasonPanels::trasladoTmp() const
+{
+    auto *gdm = service();
+    return gdm ? gdm->getTrasladoById(m_trasladoTmp) : nullptr;
+}
+
+
+void board::ReasonPanels::recordObservation(const Traslado &traslado, qint32 idTipoObservacion, const QString &text)
 {
     auto *gdm = service();
     const auto user = login();
@@ -74,47 +91,47 @@ void MenuManagement::recordObservation(const Traslado &traslado, qint32 idTipoOb
 
 // Start.
 
-void MenuManagement::onBtnComenzar(int position)
+void board::ReasonPanels::onBtnComenzar(int position)
 {
-    if (position < 0 || size_t(position) >= _traslados.size())
+    if (position < 0 || size_t(position) >= m_board.cards().traslados().size())
         return;
-    _trasladoTmp = _traslados[size_t(position)]->idTraslado;
-    if (_trasladoEnCurso) {
+    m_trasladoTmp = m_board.cards().traslados()[size_t(position)]->idTraslado;
+    if (m_board.trasladoEnCurso()) {
         showDialog(Icon::WARNING, QStringLiteral("En curso"),
                    QStringLiteral("No puede comenzar un nuevo traslado sin finalizar el anterior"));
         return;
     }
-    watchOpenOn(_trasladoTmp, QStringLiteral("¿Comienza?"));
+    watchOpenOn(m_trasladoTmp, QStringLiteral("¿Comienza?"));
     askYesNo(QStringLiteral("¿Comienza?"), QStringLiteral("Por favor, confirme que desea comenzar el traslado."),
              QStringLiteral("SI, COMENZAR"), QStringLiteral("NO"), [this] { onComenzarOk(); });
 }
 
-void MenuManagement::onComenzarOk()
+void board::ReasonPanels::onComenzarOk()
 {
-    if (!stillActionable(_trasladoTmp, true))
+    if (!stillActionable(m_trasladoTmp, true))
         return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
-        m_services.log.line(QStringLiteral("Transfer %1 to start is no longer held").arg(_trasladoTmp));
+        m_services.log.line(QStringLiteral("Transfer %1 to start is no longer held").arg(m_trasladoTmp));
         return;
     }
     if (!data::GenericDataManagement::canStoreChange())
         return;
-    _trasladoEnCurso = traslado;
+    m_board.setTrasladoEnCurso(traslado);
     traslado->idEstado = codes::EstadoIniciado;
     service()->updateTraslado(*traslado);
     // A walk begun now owes nothing to one an earlier start of this transfer left on the device.
     if (auto *queue = server::SessionManagement::Instance())
         queue->setWalkPosition(traslado->idTraslado, {});
-    m_status->recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
+    m_board.status().recordEvent(codes::EventoComenzado, QStringLiteral("Traslado comenzado (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
-    setEstadoCamillero(false);
+    m_board.setEstadoCamillero(false);
     // The refresh goes on: over the step screen it asks only what keeps the bearer reachable.
     if (auto *pasos = shell::StepScreen::current())
         pasos->init(false);
 }
 
-void MenuManagement::onBtnContinuar()
+void board::ReasonPanels::onBtnContinuar()
 {
     if (auto *pasos = shell::StepScreen::current())
         pasos->init(false);
@@ -122,9 +139,9 @@ void MenuManagement::onBtnContinuar()
 
 // The two reason panels.
 
-void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado)
+void board::ReasonPanels::openReasonPanel(kit::Panel *panel, const QString &clase, qint32 idTraslado)
 {
-    _trasladoTmp = idTraslado;
+    m_trasladoTmp = idTraslado;
     auto *gdm = service();
     transfer::fillReasons(*panel, gdm ? gdm->getMotivos(clase) : RefList<Motivo>{});
     // The panel shows the transfer it acts on (a postponed card's own, too).
@@ -133,7 +150,7 @@ void MenuManagement::openReasonPanel(kit::Panel *panel, const QString &clase, qi
     m_panelOn = idTraslado;
 }
 
-std::optional<QString> MenuManagement::reasonOf(kit::Panel *panel, const QString &refusal)
+std::optional<QString> board::ReasonPanels::reasonOf(kit::Panel *panel, const QString &refusal)
 {
     auto reason = transfer::takeReason(*panel);
     if (!reason)
@@ -143,28 +160,28 @@ std::optional<QString> MenuManagement::reasonOf(kit::Panel *panel, const QString
 
 // Postpone.
 
-void MenuManagement::btnPausarTraslado(qint32 idTraslado)
+void board::ReasonPanels::btnPausarTraslado(qint32 idTraslado)
 {
-    openReasonPanel(pnlPausar, codes::ClasePostergar, idTraslado);
+    openReasonPanel(m_pnlPausar, codes::ClasePostergar, idTraslado);
 }
 
-void MenuManagement::btnPausarTrasladoVolver()
+void board::ReasonPanels::btnPausarTrasladoVolver()
 {
-    pnlPausar->hide();
+    m_pnlPausar->hide();
     m_panelOn = 0;
 }
 
-void MenuManagement::btnPausarTrasladoOk()
+void board::ReasonPanels::btnPausarTrasladoOk()
 {
-    if (!stillActionable(_trasladoTmp, false))
+    if (!stillActionable(m_trasladoTmp, false))
         return;
-    const auto reason = reasonOf(pnlPausar, QStringLiteral("Por favor ingrese un motivo para la postergación"));
+    const auto reason = reasonOf(m_pnlPausar, QStringLiteral("Por favor ingrese un motivo para la postergación"));
     if (!reason)
         return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
-        m_services.log.line(QStringLiteral("Transfer %1 to postpone is no longer held").arg(_trasladoTmp));
-        pnlPausar->hide();
+        m_services.log.line(QStringLiteral("Transfer %1 to postpone is no longer held").arg(m_trasladoTmp));
+        m_pnlPausar->hide();
         return;
     }
     if (traslado->idEstado == codes::EstadoPausado) {
@@ -183,80 +200,80 @@ void MenuManagement::btnPausarTrasladoOk()
     traslado->idEstado = codes::EstadoPausado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionPostergacion, *reason);
-    m_status->recordEvent(codes::EventoPostergado, QStringLiteral("(%1)-%2: %3")
+    m_board.status().recordEvent(codes::EventoPostergado, QStringLiteral("(%1)-%2: %3")
                                              .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado), *reason));
     showDialog(Icon::OK, QStringLiteral("Postergado"), QStringLiteral("El traslado fué postergado"),
                [this] { postergadoFinal(); });
-    _trasladoEnCurso.reset();
-    populateGrid();
+    m_board.setTrasladoEnCurso({});
+    m_board.populateGrid();
 }
 
-void MenuManagement::closeReasonPanel(kit::Panel *panel)
+void board::ReasonPanels::closeReasonPanel(kit::Panel *panel)
 {
     panel->hide();
-    setMenuActual(QStringLiteral("menu"));
-    setEstadoCamillero(true);
-    _trasladoEnCurso.reset();
-    populateGrid();
-    setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
-    populateGrid();
+    m_board.setMenuActual(QStringLiteral("menu"));
+    m_board.setEstadoCamillero(true);
+    m_board.setTrasladoEnCurso({});
+    m_board.populateGrid();
+    m_board.setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
+    m_board.populateGrid();
 }
 
-void MenuManagement::postergadoFinal()
+void board::ReasonPanels::postergadoFinal()
 {
-    closeReasonPanel(pnlPausar);
+    closeReasonPanel(m_pnlPausar);
 }
 
 // Resume.
 
-void MenuManagement::btnReanudarTraslado(qint32 idTraslado)
+void board::ReasonPanels::btnReanudarTraslado(qint32 idTraslado)
 {
-    if (_trasladoEnCurso) {
+    if (m_board.trasladoEnCurso()) {
         showDialog(Icon::INFO, QStringLiteral("Activo"),
                    QStringLiteral("Ya posee un traslado activo, postérguelo para reanudar el seleccionado"));
         return;
     }
-    _trasladoTmp = idTraslado;
+    m_trasladoTmp = idTraslado;
     watchOpenOn(idTraslado, QStringLiteral("Reanudar"));
     askYesNo(QStringLiteral("Reanudar"), QStringLiteral("¿Reanuda el traslado pausado?"), QStringLiteral("Reanudar"),
              QStringLiteral("No"), [this] { btnReanudarTrasladoOK(); });
 }
 
-void MenuManagement::btnReanudarTrasladoOK()
+void board::ReasonPanels::btnReanudarTrasladoOK()
 {
-    if (!stillActionable(_trasladoTmp, true))
+    if (!stillActionable(m_trasladoTmp, true))
         return;
     if (auto *gdm = service())
-        gdm->getTrasladoPausa(_trasladoTmp);
+        gdm->getTrasladoPausa(m_trasladoTmp);
 }
 
-void MenuManagement::onReanudarOk(qint32 idEstado)
+void board::ReasonPanels::onReanudarOk(qint32 idEstado)
 {
     // The saved state was read from the service: a refresh may have come meanwhile.
-    if (!stillActionable(_trasladoTmp, true))
+    if (!stillActionable(m_trasladoTmp, true))
         return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
-        m_services.log.line(QStringLiteral("Transfer %1 to resume is no longer held").arg(_trasladoTmp));
+        m_services.log.line(QStringLiteral("Transfer %1 to resume is no longer held").arg(m_trasladoTmp));
         return;
     }
     if (!data::GenericDataManagement::canStoreChange())
         return; // the card stays postponed
     traslado->idEstado = idEstado;
     service()->updateTraslado(*traslado);
-    _trasladoEnCurso.reset();
+    m_board.setTrasladoEnCurso({});
     recordObservation(*traslado, codes::ObservacionReanudacion, codes::TextoReanudado);
-    m_status->recordEvent(codes::EventoReanudado, QStringLiteral("Traslado reanudado para (%1) - %2")
+    m_board.status().recordEvent(codes::EventoReanudado, QStringLiteral("Traslado reanudado para (%1) - %2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
-    populateGrid();
+    m_board.populateGrid();
     if (idEstado > codes::EstadoPendiente) {
-        _trasladoEnCurso = traslado;
-        setEstadoCamillero(false);
+        m_board.setTrasladoEnCurso(traslado);
+        m_board.setEstadoCamillero(false);
         onBtnContinuar();
     }
 }
 
-void MenuManagement::onReanudarSinPausa()
+void board::ReasonPanels::onReanudarSinPausa()
 {
     if (auto *dialogs = DialogManagement::Instance())
         dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING, QStringLiteral("Reanudar"),
@@ -266,28 +283,28 @@ void MenuManagement::onReanudarSinPausa()
 
 // Cancel.
 
-void MenuManagement::btnCancelarTraslado(qint32 idTraslado)
+void board::ReasonPanels::btnCancelarTraslado(qint32 idTraslado)
 {
-    openReasonPanel(pnlCancelar, codes::ClaseCancelar, idTraslado);
+    openReasonPanel(m_pnlCancelar, codes::ClaseCancelar, idTraslado);
 }
 
-void MenuManagement::btnCancelarTrasladoVolver()
+void board::ReasonPanels::btnCancelarTrasladoVolver()
 {
-    pnlCancelar->hide();
+    m_pnlCancelar->hide();
     m_panelOn = 0;
 }
 
-void MenuManagement::btnCancelarTrasladoOk()
+void board::ReasonPanels::btnCancelarTrasladoOk()
 {
-    if (!stillActionable(_trasladoTmp, false))
+    if (!stillActionable(m_trasladoTmp, false))
         return;
-    const auto reason = reasonOf(pnlCancelar, QStringLiteral("Por favor ingrese un motivo para la cancelación"));
+    const auto reason = reasonOf(m_pnlCancelar, QStringLiteral("Por favor ingrese un motivo para la cancelación"));
     if (!reason)
         return;
     const auto traslado = trasladoTmp();
     if (!traslado) {
-        m_services.log.line(QStringLiteral("Transfer %1 to cancel is no longer held").arg(_trasladoTmp));
-        pnlCancelar->hide();
+        m_services.log.line(QStringLiteral("Transfer %1 to cancel is no longer held").arg(m_trasladoTmp));
+        m_pnlCancelar->hide();
         return;
     }
     if (!data::GenericDataManagement::canStoreChange())
@@ -296,36 +313,70 @@ void MenuManagement::btnCancelarTrasladoOk()
     traslado->idEstado = codes::EstadoCancelado;
     service()->updateTraslado(*traslado);
     recordObservation(*traslado, codes::ObservacionCancelacion, *reason);
-    m_status->recordEvent(codes::EventoCancelado, QStringLiteral("Traslado cancelado para (%1)-%2")
+    m_board.status().recordEvent(codes::EventoCancelado, QStringLiteral("Traslado cancelado para (%1)-%2")
                                             .arg(traslado->numeroAdmision.value_or(QString()), apellidoDe(*traslado)));
     showDialog(Icon::OK, QStringLiteral("Cancelado"), QStringLiteral("El traslado fué cancelado"),
                [this] { canceladoFinal(); });
 }
 
-void MenuManagement::canceladoFinal()
+void board::ReasonPanels::canceladoFinal()
 {
-    closeReasonPanel(pnlCancelar);
+    closeReasonPanel(m_pnlCancelar);
 }
 
 // The detail panel of the reason panels.
 
-void MenuManagement::populateTraslado(kit::Panel *panel)
+void board::ReasonPanels::showInProgress(qint32 idTraslado)
 {
-    fillTraslado(panel, _trasladoEnCurso ? _trasladoEnCurso : _trasladoActivo);
+    // A reason panel open on another transfer (a postponed card's cancel) keeps showing it.
+    for (kit::Panel *panel : {m_pnlCancelar, m_pnlPausar})
+        if (!panel->shown() || m_trasladoTmp == idTraslado)
+            populateTraslado(panel);
 }
 
-void MenuManagement::fillTraslado(kit::Panel *panel, const Ref<Traslado> &traslado)
+void board::ReasonPanels::setLeg(const Traslado &traslado, const RefList<TrasladoDestino> &destinos)
+{
+    auto *service = data::GenericDataManagement::Instance();
+    if (!service)
+        return;
+    std::vector<qint32> sites;
+    for (const auto &destino : destinos)
+        sites.push_back(destino->idDestino);
+    const transfer::Leg leg = transfer::panelLeg(sites, traslado.idSitioActual, traslado.idEstado);
+    auto siteOf = [&](int position) -> Ref<Sitio> {
+        if (position == transfer::kLegOrigin)
+            return service->getSitiosByID(traslado.idSitioOrigen);
+        if (position >= 0 && size_t(position) < sites.size())
+            return service->getSitiosByID(sites[size_t(position)]);
+        return nullptr;
+    };
+    m_origen = siteOf(leg.from);
+    m_destino = siteOf(leg.to);
+    m_origenActual = m_origen ? m_origen->idSitio : 0;
+    m_destinoActual = m_destino ? m_destino->idSitio : 0;
+    // At the last of several destinations a round trip heads back to the origin next.
+    if (traslado.idaYVuelta && leg.from == leg.to && leg.to > 0)
+        m_destinoActual = traslado.idSitioOrigen;
+}
+
+
+void board::ReasonPanels::populateTraslado(kit::Panel *panel)
+{
+    fillTraslado(panel, m_board.trasladoEnCurso() ? m_board.trasladoEnCurso() : m_board.cards().startCard());
+}
+
+void board::ReasonPanels::fillTraslado(kit::Panel *panel, const Ref<Traslado> &traslado)
 {
     auto *gdm = service();
     kit::Element *at = panel ? panel->find(u"Traslado") : nullptr;
     const auto view = gdm && at ? board::TransferView::look(*gdm, data::TransferParts(*gdm), traslado) : std::nullopt;
     if (!view)
         return; // the panel keeps what it showed
-    SetDestinoInicial(view->traslado, view->destinos);
+    setLeg(*view->traslado, view->destinos);
     board::fillSummary(*at, *view, board::SummaryUse::Panel, false, *this);
     const bool persona = view->paciente->tipoPaciente == codes::PacientePersona;
     at->get<kit::Label>(u"pnlTipoTraslado/lblTipoTraslado")
         ->setText(!persona ? QStringLiteral("N/A") : traslado->idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
-    at->get<kit::Label>(u"pnlOrigen/lblOrigen")->setText(_origen ? transfer::upperTrim(_origen->nombre) : QString());
-    at->get<kit::Label>(u"pnlDestino/lblDestino")->setText(_destino ? transfer::upperTrim(_destino->nombre) : QString());
+    at->get<kit::Label>(u"pnlOrigen/lblOrigen")->setText(m_origen ? transfer::upperTrim(m_origen->nombre) : QString());
+    at->get<kit::Label>(u"pnlDestino/lblDestino")->setText(m_destino ? transfer::upperTrim(m_destino->nombre) : QString());
 }

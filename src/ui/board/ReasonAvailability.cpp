@@ -1,6 +1,8 @@
 // What the board confirms acts on the newest record the device holds: a transfer that has left
 // the bearer's list (closed, or given to another bearer) is not written again, nor a second one
 // started; and a refresh that takes a transfer away closes what the board had open on it.
+#include "ui/board/ReasonPanels.h"
+
 #include "ui/board/MenuManagement.h"
 #include "ui/dialogs/DialogManagement.h"
 
@@ -31,7 +33,7 @@ bool asks(const kit::Panel *panel, const QString &title)
 
 } // namespace
 
-std::optional<QString> MenuManagement::whyNotActionable(qint32 idTraslado, bool startsIt) const
+std::optional<QString> board::ReasonPanels::whyNotActionable(qint32 idTraslado, bool startsIt) const
 {
     auto *gdm = data::GenericDataManagement::Instance();
     if (!gdm)
@@ -46,7 +48,7 @@ std::optional<QString> MenuManagement::whyNotActionable(qint32 idTraslado, bool 
     return std::nullopt;
 }
 
-bool MenuManagement::stillActionable(qint32 idTraslado, bool startsIt)
+bool board::ReasonPanels::stillActionable(qint32 idTraslado, bool startsIt)
 {
     const auto why = whyNotActionable(idTraslado, startsIt);
     if (!why)
@@ -62,7 +64,7 @@ bool MenuManagement::stillActionable(qint32 idTraslado, bool startsIt)
     return false;
 }
 
-void MenuManagement::showUnavailable(const QString &why)
+void board::ReasonPanels::showUnavailable(const QString &why)
 {
     if (auto *dialogs = DialogManagement::Instance())
         dialogs->ShowSimpleDialog(DialogManagement::DialogIcon::WARNING,
@@ -70,28 +72,28 @@ void MenuManagement::showUnavailable(const QString &why)
                                   [this] { backToBoard(); });
 }
 
-void MenuManagement::backToBoard()
+void board::ReasonPanels::backToBoard()
 {
-    for (kit::Panel *panel : {pnlPausar, pnlCancelar})
+    for (kit::Panel *panel : {m_pnlPausar, m_pnlCancelar})
         panel->hide();
     m_panelOn = 0;
-    setMenuActual(QStringLiteral("menu"));
+    m_board.setMenuActual(QStringLiteral("menu"));
 }
 
-void MenuManagement::watchOpenOn(qint32 idTraslado, const QString &title)
+void board::ReasonPanels::watchOpenOn(qint32 idTraslado, const QString &title)
 {
     m_dialogOn = {idTraslado, title};
 }
 
-void MenuManagement::closeWhatIsGone()
+void board::ReasonPanels::closeWhatIsGone()
 {
     bool closed = false;
-    if (m_panelOn && !pnlPausar->shown() && !pnlCancelar->shown())
+    if (m_panelOn && !m_pnlPausar->shown() && !m_pnlCancelar->shown())
         m_panelOn = 0;
     if (m_panelOn && whyNotActionable(m_panelOn, false)) {
         m_services.log.line(QStringLiteral("Transfer %1 left the list: its reason panel closes").arg(m_panelOn));
-        pnlPausar->hide();
-        pnlCancelar->hide();
+        m_pnlPausar->hide();
+        m_pnlCancelar->hide();
         m_panelOn = 0;
         closed = true;
     }
@@ -110,4 +112,12 @@ void MenuManagement::closeWhatIsGone()
     }
     if (closed)
         showUnavailable(kNoDisponible);
+}
+
+void board::ReasonPanels::closeAll()
+{
+    for (kit::Panel *panel : {m_pnlPausar, m_pnlCancelar})
+        panel->hide();
+    m_panelOn = 0;
+    m_dialogOn = {};
 }
