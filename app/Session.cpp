@@ -15,6 +15,7 @@
 #include "platform/WindowFacts.h"
 #include "platform/Worker.h"
 #include "ui/common/InputfieldSlideScreen.h"
+#include "ui/kit/Accessibility.h"
 #include "ui/kit/Element.h"
 #include "ui/kit/IconFont.h"
 #include "ui/kit/QmlModules.h"
@@ -96,6 +97,7 @@ void Session::makeWindowWhenCompiled()
     // started the font database on the loader's thread, so adding a font is cheap.
     if (!kit::loadIconFont())
         m_env.log.line(QStringLiteral("The icon font could not be loaded"));
+    kit::installAccessibility();
     if (m_mainScreen->isReady()) {
         m_windowObject.reset(m_mainScreen->createWithInitialProperties(
             {{QStringLiteral("ui"), QVariant::fromValue<QObject *>(m_registry.get())},

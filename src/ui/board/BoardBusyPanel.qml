@@ -12,7 +12,7 @@ ElementPanel {
     element: ui.element(base)
     color: ElementPalette.scrim
 
-    MouseArea { anchors.fill: parent } // presses do not reach the board behind
+    PressBlocker { anchors.fill: parent } // presses do not reach the board behind
 
     Rectangle {
         anchors.centerIn: parent

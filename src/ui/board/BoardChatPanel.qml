@@ -13,7 +13,7 @@ ElementPanel {
     element: ui.element("MenuManagement/pnlChat")
     color: ElementPalette.background
 
-    MouseArea { anchors.fill: parent }
+    PressBlocker { anchors.fill: parent }
 
     ColumnLayout {
         anchors.fill: parent

@@ -6,6 +6,7 @@
 #include "ui/board/CardActions.h"
 #include "ui/board/TransferView.h"
 #include "ui/dialogs/DialogManagement.h"
+#include "ui/transfer/SpokenSummary.h"
 #include "ui/transfer/TrasladoPanel.h"
 #include "ui/transfer/TrasladoTexts.h"
 #include "ui/transfer/TypeColor.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/Panel.h"
 
 namespace board {
 
@@ -38,6 +40,18 @@ void setText(kit::Element &at, const char *path, const QString &text)
 QString siteName(const Ref<Sitio> &sitio)
 {
     return sitio ? transfer::upperTrim(sitio->nombre) : QString();
+}
+
+QString spokenSite(const Ref<Sitio> &sitio)
+{
+    return sitio ? transfer::spokenName(sitio->nombre) : QString();
+}
+
+// The card as a screen reader says it, in one item.
+void speak(kit::Element &card, const transfer::SpokenCard &spoken)
+{
+    if (auto *panel = qobject_cast<kit::Panel *>(&card))
+        panel->setSpokenSummary(transfer::spokenSummary(spoken));
 }
 
 QString typeName(const TransferView &view)
@@ -126,13 +140,19 @@ void fillActiveCard(kit::Element &card, const TransferView &view, CardKind kind,
     card.setTag(cardKindCode(kind));
     fillSummary(card, view, SummaryUse::Card, kind == CardKind::FueraHorario, actions);
 
-    if (t.observacion && t.observacion->startsWith(QStringLiteral("(*)")))
+    const bool urgent = t.observacion && t.observacion->startsWith(QStringLiteral("(*)"));
+    if (urgent)
         card.get<kit::Image>(u"pnlProgramacion/pnlContent")->setColor(BoardColors::colorUrgente);
     setText(card, "pnlTipoTraslado/lblTipoTraslado", t.idaYVuelta ? QStringLiteral("SI") : QStringLiteral("NO"));
 
     const transfer::Leg leg = transfer::cardLeg(view.destinationSites(), t.idSitioActual, t.idEstado);
     setText(card, "pnlOrigen/lblOrigen", siteName(view.siteAt(leg.from)));
     setText(card, "pnlDestino/lblDestino", siteName(view.siteAt(leg.to)));
+    const QString state = kind == CardKind::Postergado ? QStringLiteral("Postergado")
+                          : kind == CardKind::EnCurso  ? QStringLiteral("En curso")
+                                                       : QString();
+    speak(card, {state, urgent, transfer::spokenPatient(*view.paciente), spokenSite(view.siteAt(leg.from)),
+                 spokenSite(view.siteAt(leg.to)), t.fechaHora.format(u"HH:mm")});
     bindCardButtons(card, kind, t.idTraslado, position, actions);
 }
 
@@ -152,6 +172,9 @@ void fillDoneCard(kit::Element &card, const TransferView &view, const QString &r
     setText(card, "pnlMedioTransporte/lblMedioTransporte", view.medio ? transfer::upperTrim(view.medio->nombre) : QString());
     if (t.idEstado == codes::EstadoCancelado || t.idEstado == codes::EstadoServidor11)
         setText(card, "pnlRazon/lblRazon", razon);
+    speak(card, {t.idEstado == codes::EstadoFinalizado ? QStringLiteral("Realizado") : QStringLiteral("Cancelado"), false,
+                 transfer::spokenPatient(*view.paciente), spokenSite(view.origen), spokenSite(view.sitios.back()),
+                 t.fechaHora.format(u"HH:mm")});
 }
 
 void fillSummary(kit::Element &at, const TransferView &view, SummaryUse use, bool keepPictureTint, CardActions &actions)

@@ -6,7 +6,7 @@ import Camillero.Transfer
 // One transfer card of the board's list (CardTemplates.h), for every template: the summary, the
 // completion time and reason of a completed one, and the actions. A card's "Image" is its
 // background (the postponed look); buttons without an action are drawn greyed.
-ElementPanel {
+SpokenPanel {
     id: card
     function el(path) { return element ? element.child(path) : null }
     readonly property bool done: element ? element.name.indexOf("prefabTrasladoRealizado") === 0 : false
@@ -16,6 +16,9 @@ ElementPanel {
     radius: ElementPalette.radius
     border.color: ElementPalette.divider
     implicitHeight: content.implicitHeight + 2 * ElementPalette.spacing
+    // One item for a screen reader: the summary the board wrote for it, its buttons inside.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: element ? element.spokenSummary : ""
 
     ElementImage { element: card.el("Image"); anchors.fill: parent; radius: ElementPalette.radius }
 

@@ -5,7 +5,7 @@ import Camillero.Kit
 
 // The connection and sync strip: a thin band under the header of every screen of the board, the
 // step screen and the scanner, taking its own room so it hides neither the header nor the list.
-ElementPanel {
+SpokenPanel {
     id: strip
     required property var ui
     readonly property var picture: element ? element.child("imgConexion") : null

@@ -19,7 +19,7 @@ ElementPanel {
 
     anchors.fill: parent
 
-    MouseArea {
+    PressBlocker {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         onWheel: function (wheel) { wheel.accepted = true }

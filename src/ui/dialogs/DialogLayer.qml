@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         color: ElementPalette.scrim
         element: layer.at("pnlDialog")
-        MouseArea { anchors.fill: parent }
+        PressBlocker { anchors.fill: parent }
     }
 
     DialogCard {

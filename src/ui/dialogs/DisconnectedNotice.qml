@@ -10,7 +10,7 @@ ElementPanel {
     anchors.fill: parent
     color: ElementPalette.background
 
-    MouseArea { anchors.fill: parent }
+    PressBlocker { anchors.fill: parent }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -49,6 +49,7 @@ T.Button {
     }
     text: captionLabel ? captionLabel.plainText : ""
     Accessible.name: text
+    Accessible.ignored: !visible
 
     contentItem: Text {
         // Rich text only for a caption with markup: a plain one lays out far cheaper.

@@ -21,6 +21,7 @@ ComboBox {
     bottomPadding: 8
     implicitHeight: boxTop + Math.max(ElementPalette.touchTarget, implicitContentHeight + 16)
     Accessible.name: label
+    Accessible.ignored: !visible
 
     // Drawn here: the style's box sits on an elevation layer that the software renderer of
     // offscreen runs leaves blank.

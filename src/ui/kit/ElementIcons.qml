@@ -23,6 +23,19 @@ QtObject {
         "nube_ok": 0xe2bf, "nube_off": 0xe2c1, "pendiente": 0xe88b, "enviado": 0xe876
     })
 
+    // What a screen reader says of the pictures that carry meaning; the others go unsaid.
+    readonly property var spokenNames: ({
+        "masculino": "Masculino", "femenino": "Femenino", "cumpleanos": "Cumpleaños hoy",
+        "cumpleaños": "Cumpleaños hoy", "anonimo": "Paciente anónimo", "objeto": "Objeto",
+        "ok": "Correcto", "cancel": "Error", "warning": "Advertencia", "info": "Información",
+        "question": "Pregunta", "error": "Error", "realizado": "Realizado",
+        "pendiente": "Pendiente de envío", "enviado": "Enviado", "urgente": "Urgente"
+    })
+    function spokenName(name) {
+        const spoken = spokenNames[name]
+        return spoken !== undefined ? spoken : ""
+    }
+
     // The text to draw in the icon font for a picture name.
     function glyph(name) {
         const code = codepoints[name]

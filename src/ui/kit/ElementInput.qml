@@ -31,6 +31,7 @@ T.TextField {
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset || contentWidth + leftPadding + rightPadding
     implicitHeight: boxTop + Math.max(ElementPalette.touchTarget, contentHeight + 16)
     Accessible.name: label
+    Accessible.ignored: !visible
 
     // Drawn here: the style's underline is too faint to show where the field is.
     background: Rectangle {

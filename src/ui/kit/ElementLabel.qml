@@ -14,4 +14,5 @@ Label {
     font.pixelSize: ElementPalette.bodyPixels
     wrapMode: Text.WordWrap
     Accessible.name: element ? element.plainText : ""
+    Accessible.ignored: !visible
 }

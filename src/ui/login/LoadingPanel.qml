@@ -17,7 +17,7 @@ ElementPanel {
     color: overSync ? "transparent" : ElementPalette.scrim
     element: ui.element("GenericDataManagement/pnlLoading")
 
-    MouseArea { anchors.fill: parent }
+    PressBlocker { anchors.fill: parent }
 
     Rectangle {
         visible: !loading.overSync

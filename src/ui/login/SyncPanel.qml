@@ -22,7 +22,7 @@ ElementPanel {
     anchors.fill: parent
     color: ElementPalette.primary
 
-    MouseArea { anchors.fill: parent }
+    PressBlocker { anchors.fill: parent }
 
     Flickable {
         id: scroller

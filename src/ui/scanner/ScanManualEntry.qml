@@ -12,7 +12,7 @@ ElementPanel {
     element: ui.element("ScanManagement/pnlManual")
     color: ElementPalette.background
 
-    MouseArea { anchors.fill: parent }
+    PressBlocker { anchors.fill: parent }
 
     // Scrolls when the window is too short for it (sideways, large text).
     Flickable {

@@ -23,7 +23,7 @@ ElementPanel {
         anchors.fill: parent
         color: "#102027"
 
-        MouseArea { anchors.fill: parent }
+        PressBlocker { anchors.fill: parent }
         ScanKeys { element: screen.el("pnlScan/scannerKeys") }
 
         // Upright, what is to be read over the camera's window over the buttons. Sideways the

@@ -18,7 +18,7 @@ ElementPanel {
     border.color: picture && picture.hasColor ? picture.color : ElementPalette.divider
     implicitHeight: column.implicitHeight + 2 * 12
 
-    MouseArea { anchors.fill: parent } // the step under it is done
+    PressBlocker { anchors.fill: parent } // the step under it is done
 
     ColumnLayout {
         id: column

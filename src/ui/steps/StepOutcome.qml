@@ -20,7 +20,7 @@ ElementPanel {
 
     color: ElementPalette.background
 
-    MouseArea { anchors.fill: parent } // the step under it waits
+    PressBlocker { anchors.fill: parent } // the step under it waits
 
     GridLayout {
         anchors.fill: parent

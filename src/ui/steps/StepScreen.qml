@@ -14,7 +14,7 @@ ElementPanel {
     anchors.fill: parent
 
     // While any of its panels is up, presses do not reach the board behind.
-    MouseArea {
+    PressBlocker {
         anchors.fill: parent
         visible: screen.element ? screen.element.elements.some(function (panel) { return panel.shownInTree }) : false
     }

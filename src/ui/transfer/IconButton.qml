@@ -12,6 +12,8 @@ Item {
     readonly property var picture: element ? element.background : null
     readonly property string caption: element && element.caption ? element.caption.plainText : ""
     readonly property bool live: element !== null && element.interactable && element.handler !== ""
+    // Whether a press does something, as a screen reader is told (kit::installAccessibility).
+    readonly property bool pressable: live
     readonly property bool pressed: area.pressed
 
     objectName: element ? element.path : ""
@@ -21,6 +23,7 @@ Item {
     activeFocusOnTab: live
     Accessible.role: Accessible.Button
     Accessible.name: caption
+    Accessible.ignored: !visible
     Accessible.onPressAction: press()
 
     function press() { if (live) element.click() }
