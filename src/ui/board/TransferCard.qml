@@ -41,6 +41,8 @@ SpokenPanel {
                 spacing: ElementPalette.spacing / 2
                 Text {
                     text: ElementIcons.glyph(card.doneOk ? "realizado" : "cancel")
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: card.doneOk ? "Realizado" : "Cancelado"
                     font.family: ElementIcons.family
                     font.pixelSize: 20
                     color: card.doneOk ? ElementPalette.success : ElementPalette.danger

@@ -29,6 +29,9 @@ Item {
             anchors.fill: parent
             active: root.camera !== null && root.camera.live
             source: "CameraPreview.qml"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: root.scanning ? "Cámara, leyendo" : "Cámara"
+            Accessible.ignored: !active
             onLoaded: item.element = root.camera
         }
 

@@ -81,6 +81,9 @@ Column {
                     font.family: ElementIcons.family
                     font.pixelSize: 18
                     color: ElementPalette.textOnDanger
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Urgente"
+                    Accessible.ignored: !visible
                 }
                 ScheduleText { element: summary.el("pnlProgramacion/lblFecha") }
                 ScheduleText { element: summary.el("pnlProgramacion/lblHora") }

@@ -113,8 +113,17 @@ std::vector<Screen> screens()
              root.open({.id = 41, .accesorios = {Oxigeno}});
              root.pasos.btnLeerClick();
          },
-         {{R::Button, "Linterna"}},
+         {{R::Button, "Linterna"}, {R::Graphic, "Cámara, leyendo"}},
          {kCard, "SIGUIENTE", "Activos"}},
+        {"done",
+         [](StepsRoot &root) {
+             root.add({.id = 43, .estado = 8});
+             root.add({.id = 44, .admision = "ADM-4", .estado = 10});
+             root.menu.btnTrasladosRealizados();
+         },
+         {{R::ListItem, "Realizado, García María Elena, de Habitación 101 a Rayos X, 10:05"},
+          {R::ListItem, "Cancelado, Sosa Juan, de Habitación 101 a Rayos X, 10:05"}},
+         {"CANCELAR", "COMENZAR"}},
         {"chat",
          [](StepsRoot &root) { root.menu.onBtnChat(); },
          {},
