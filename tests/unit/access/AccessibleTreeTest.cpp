@@ -212,3 +212,46 @@ TEST_P(AccessibleTree, OffersWhatTheBearerCanReachAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(Screens, AccessibleTree, ::testing::Range(size_t(0), screens().size()),
                          [](const auto &info) { return std::string(screens().at(info.param).name); });
+
+// A reader's press acts as a finger's: on a button that can be pressed it runs the button's
+// action, whichever way the button is drawn; on one that cannot, nothing happens.
+TEST_F(AccessibleTree, AReadersPressActsAsAFingerWould)
+{
+    root.menu.init();
+    load(kScene, {{"ui", QVariant::fromValue<QObject *>(&root.registry)}}, 360, 640);
+    screens().front().open(root);
+    settle();
+    QAccessible::setActive(true);
+    auto press = [&](const QString &name, const QString &under = {}) {
+        std::function<QAccessibleInterface *(QAccessibleInterface *)> find = [&](QAccessibleInterface *at) -> QAccessibleInterface * {
+            for (int i = 0; i < at->childCount(); ++i) {
+                QAccessibleInterface *child = at->child(i);
+                if (child && child->text(QAccessible::Name) == name && (under.isEmpty() || at->text(QAccessible::Name) == under))
+                    return child;
+                if (QAccessibleInterface *found = child ? find(child) : nullptr)
+                    return found;
+            }
+            return nullptr;
+        };
+        QAccessibleInterface *button = find(QAccessible::queryAccessibleInterface(window));
+        if (!button || !button->actionInterface())
+            return false;
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        root.scheduler.advance(std::chrono::seconds(1)); // past the press guard, as a bearer who looked
+        return true;
+    };
+
+    ASSERT_TRUE(press(QStringLiteral("CANCELAR"), kWaiting));
+    EXPECT_FALSE(root.registry.find(QStringLiteral("MenuManagement/pnlCancelar"))->shownInTree()) << "pressed while greyed";
+
+    ASSERT_TRUE(press(QStringLiteral("Observaciones"), kCard)); // drawn as a picture
+    EXPECT_TRUE(root.dialogShown());
+    EXPECT_EQ(root.dialogTitle(), u"Observaciones");
+    finishAnimations();
+    ASSERT_TRUE(press(QStringLiteral("Aceptar")));
+    EXPECT_FALSE(root.dialogShown());
+
+    ASSERT_TRUE(press(QStringLiteral("Realizados"))); // a tab, drawn as a button
+    EXPECT_EQ(root.registry.find(QStringLiteral("MenuManagement/pnlContent/0")), nullptr);
+}
