@@ -17,12 +17,12 @@ Item {
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
     implicitWidth: iconPixels
+    implicitHeight: iconPixels
     // A picture that says something (the patient's sex, a dialog's kind) is named; the others
     // are decoration and left out.
     Accessible.role: Accessible.Graphic
     Accessible.name: ElementIcons.spokenName(sprite)
     Accessible.ignored: !visible || Accessible.name === ""
-    implicitHeight: iconPixels
 
     Rectangle {
         anchors.fill: parent
