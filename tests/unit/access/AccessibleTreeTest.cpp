@@ -20,6 +20,8 @@ namespace {
 const QByteArray kScene = R"(
 import QtQuick
 import QtQuick.Window
+import Camillero.Board
+import Camillero.Dialogs
 Window {
     id: window
     required property var ui
@@ -140,7 +142,7 @@ std::vector<Screen> screens()
 }
 
 struct TreeParts {
-    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qml/")}};
+    qmltest::QmlWarnings warnings{{QStringLiteral("qrc:/qt/qml/")}};
     StepsRoot root;
     ConnectionStrip strip{root.registry, root.sm.state(), root.utils.connectivity(), root.clock};
 };
