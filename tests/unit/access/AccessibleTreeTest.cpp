@@ -113,7 +113,7 @@ std::vector<Screen> screens()
         {"scanner",
          [](StepsRoot &root) {
              root.open({.id = 41, .accesorios = {Oxigeno}});
-             root.pasos.btnLeerClick();
+             root.pasos.checks().btnLeerClick();
          },
          {{R::Button, "Linterna"}, {R::Graphic, "Cámara, leyendo"}},
          {kCard, "SIGUIENTE", "Activos"}},
