@@ -151,7 +151,7 @@ void PasosSequencer::init(bool quiet)
     for (const auto &a : w._trasladosAccesoriosCuidados) {
         const auto accesorio = gdm->getAccesorioCuidadoByID(a->idAccesorioCuidado);
         w._trasladosAccesoriosCuidadosChecked.push_back(accesorio && accesorio->requiereVerificacion
-                                                       && w._traslado->idEstado < codes::EstadoOrigenConfirmado);
+                                                        && w._traslado->idEstado < codes::EstadoOrigenConfirmado);
     }
     // Without a means of transport there is neither its reading nor the wristband at the origin and the end.
     if (!w._traslado->idMedioTransporte) {
