@@ -1,4 +1,5 @@
 // The board's element tree: the names are the ones the board's code and the scenarios use.
+#include "ui/board/BoardChat.h"
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/board/BoardStatus.h"
@@ -54,7 +55,7 @@ void MenuManagement::build()
     imgBtnTitle = r->add<kit::Image>(QStringLiteral("imgBtnTitle"), BoardSprites::spriteHome, Qt::white); // on the header
     button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
     // Over the step screen and the scanner the footer is out of reach: the header leads to the chat.
-    btnChatEncabezado = button(r, QStringLiteral("btnChatEncabezado"));
+    auto *btnChatEncabezado = button(r, QStringLiteral("btnChatEncabezado"));
     btnChatEncabezado->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); }, QStringLiteral("encabezado"));
     btnChatEncabezado->hide();
     auto *headerBadge = btnChatEncabezado->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
@@ -135,14 +136,5 @@ void MenuManagement::build()
                             QStringLiteral("MenuManagement.btnPausarTrasladoVolver"),
                             &board::ReasonPanels::btnPausarTrasladoOk, &board::ReasonPanels::btnPausarTrasladoVolver);
 
-    // Chat panel: the field and the send button; the bubbles' list beside it.
-    pnlChat = hiddenPanel(r, QStringLiteral("pnlChat"));
-    auto *mensaje = pnlChat->add<kit::InputField>(QStringLiteral("txtMensaje"));
-    mensaje->setPlaceholder(QStringLiteral("Escriba un mensaje"));
-    auto *enviar = button(pnlChat, QStringLiteral("btnEnviar"), QStringLiteral("Enviar"));
-    enviar->add<kit::Image>(QStringLiteral("Image"), QStringLiteral("enviar"));
-    enviar->bind(QStringLiteral("MenuManagement.btnEnviar"), [this] { btnEnviar(); });
-    contenedorMensajes = r->add<kit::Container>(QStringLiteral("contenedorMensajes"));
-    scrollMensajes = r->add<kit::ScrollBar>(QStringLiteral("scrollMensajes"));
-    addChatTemplates();
+    m_chat = std::make_unique<board::BoardChat>(m_services.clock, *this, *r);
 }

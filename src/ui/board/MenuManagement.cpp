@@ -1,6 +1,7 @@
 #include "ui/board/MenuManagement.h"
 
 #include "ui/board/BoardCards.h"
+#include "ui/board/BoardChat.h"
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/board/BoardStatus.h"
@@ -34,8 +35,6 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
     m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, *m_panels);
     m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, *m_panels);
     m_registry.registerRoot(*m_root);
-    m_chatBack = std::make_unique<shell::MenuBack>(QStringLiteral("chat"), shell::MenuBack::Place::OverBoard,
-                                                   [this] { onBtnChatVolver(); });
 }
 
 MenuManagement::~MenuManagement()
@@ -87,7 +86,7 @@ void MenuManagement::setTitleHome()
 void MenuManagement::setMenuActual(const QString &name)
 {
     _menuActual = name;
-    showHeaderChat(name);
+    m_chat->followMenu(name);
     if (name == kMenu) {
         setTitleHome();
         btnTrasladosActivos();

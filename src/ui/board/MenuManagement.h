@@ -45,6 +45,7 @@ struct TransferView;
 class BoardCards;
 class BoardStatus;
 class ReasonPanels;
+class BoardChat;
 } // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
@@ -89,10 +90,11 @@ public:
     // the start window) are made again, downloads or not.
     void followTheClock();
 
-    // Chat.
+    // Chat: the board's chat does the work.
     void onBtnChat();
     void onBtnChatVolver();
     void btnEnviar();
+    const board::BoardChat &chat() const { return *m_chat; }
 
     // Calls from the data service.
     void onReanudarOk(qint32 idEstado) override;
@@ -114,23 +116,13 @@ public:
     kit::Element *root() const { return m_root.get(); }
     kit::Panel *pnlLogin() const; // the login controller's panel
     kit::Panel *pnlMenu = nullptr;
-    kit::Panel *pnlChat = nullptr;
     kit::Label *lblTitleEncabezado = nullptr;
-    // The header's chat button over the step screen and the scanner, with its unread badge.
-    kit::Button *btnChatEncabezado = nullptr;
     kit::Image *imgBtnTitle = nullptr;
     kit::Label *lblFechaPie = nullptr;
     kit::Label *lblHoraPie = nullptr;
     kit::Container *pnlContent = nullptr;
-    kit::Container *contenedorMensajes = nullptr;
-    kit::ScrollBar *scrollMensajes = nullptr;
     kit::Button *btnTrasladosA = nullptr;
     kit::Button *btnTrasladosB = nullptr;
-
-    // Chat bubble templates of contenedorMensajes.
-    static inline const QString prefabMensajeConsola = QStringLiteral("prefabMensajeConsola");
-    static inline const QString prefabMensajeUsuario = QStringLiteral("prefabMensajeUsuario");
-    static inline const QString prefabMensajeSeparador = QStringLiteral("prefabMensajeSeparador");
 
     // Own state; _trasladoEnCurso is read and cleared by the other screens.
     platform::TimerHandle _refreshTraslados;
@@ -138,7 +130,6 @@ public:
     QString _menuActual = QStringLiteral("menu");
     std::vector<kit::Element *> _go;
     records::Ref<records::Traslado> _trasladoEnCurso;
-    QString _menuActualChat;
     // Transfers assigned since the last rebuild: the next one plays the alert and shows the first.
     std::vector<qint32> _nuevos;
     // The sound of a new assignment.
@@ -146,17 +137,8 @@ public:
 
 private:
     void build();
-    void addChatTemplates();
     // The transfer in progress among the bearer's open ones, while the other tab is shown.
     void findTrasladoEnCurso(data::GenericDataManagement &service);
-
-    void showBubble(const records::Mensaje &mensaje, const QString &templateName);
-    void clearChat();
-    // The bearer's message on screen at once, marked pending until the service takes it; its
-    // copy from the service later fills the same bubble.
-    kit::Element *showSending(const records::Mensaje &mensaje);
-    void sendAccepted(const QPointer<kit::Element> &bubble, std::optional<qint32> id);
-    kit::Element *claimSending(const records::Mensaje &mensaje);
 
     void setTitleHome();
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
@@ -165,7 +147,6 @@ private:
     // What an answered probe loads: the board's whole chain, or the walk's light load.
     void loadAfterProbe();
     void followTransferFates();
-    void showHeaderChat(const QString &menu);
     void closeSessionPanels();
     void alertNewTransfers(kit::Element *newCard);
     records::Ref<records::UsuarioCamillero> login() const;
@@ -174,13 +155,11 @@ private:
     kit::Registry &m_registry;
     store::Storage &m_storage;
     std::unique_ptr<kit::Element> m_root;
-    QHash<qint32, QPointer<kit::Element>> m_bubbles; // by message id
-    std::vector<QPointer<kit::Element>> m_sending;   // sent here, no copy from the service yet; oldest first
     QMetaObject::Connection m_superseded;
     board::NewTransfers m_newTransfers;
     std::unique_ptr<board::BoardCards> m_cards;
     std::unique_ptr<board::BoardStatus> m_status;
     std::unique_ptr<board::ReasonPanels> m_panels;
     board::RefreshPace m_refreshPace;
-    std::unique_ptr<shell::MenuBack> m_chatBack;
+    std::unique_ptr<board::BoardChat> m_chat;
 };

@@ -1,4 +1,5 @@
 // The end of a session on the board: logging out takes everything the bearer had open away.
+#include "ui/board/BoardChat.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/ReasonPanels.h"
@@ -31,7 +32,7 @@ void MenuManagement::logout()
         gdm->sessionGeneration().next();
         gdm->forgetBearerLists();
     }
-    clearChat(); // the next bearer on this phone must not see this one's messages
+    m_chat->clear(); // the next bearer on this phone must not see this one's messages
     closeSessionPanels();
     pnlMenu->hide();
     m_root->hide();
@@ -50,8 +51,7 @@ void MenuManagement::closeSessionPanels()
 {
     m_status->closeBusyPanel();
     m_panels->closeAll();
-    pnlChat->hide();
-    _menuActualChat.clear();
+    m_chat->dismiss();
     if (auto *dialogs = DialogManagement::Instance())
         dialogs->closeAll();
 }

@@ -1,6 +1,7 @@
 // The board's side of a walk: while the step screen is shown the refresh keeps the bearer
 // reachable with a light load, and when the service says the transfer walked has ended (the
 // console cancelled it, gave it to another bearer, or it was closed) the walk ends there.
+#include "ui/board/BoardChat.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferFate.h"
 #include "ui/dialogs/DialogManagement.h"
@@ -114,10 +115,8 @@ void MenuManagement::endTransferByService(qint32 idTraslado, const Traslado *rec
     const bool enCurso = walking || (_trasladoEnCurso && _trasladoEnCurso->idTraslado == idTraslado);
     if (walking) {
         pasos->closeWalk();
-        if (!_menuActualChat.isEmpty()) {
-            pnlChat->hide();
-            _menuActualChat.clear();
-        }
+        if (m_chat->isOpen())
+            m_chat->dismiss();
     }
     if (enCurso) {
         _trasladoEnCurso.reset();

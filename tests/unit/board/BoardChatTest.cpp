@@ -45,11 +45,12 @@ struct Chat {
                    ? root.text("MenuManagement/pnlMenu/pnlPie/btnChat/Image/txtCantidad")
                    : QStringLiteral("hidden");
     }
+    kit::Container &list() const { return *root.registry.get<kit::Container>(u"MenuManagement/contenedorMensajes"); }
     // "C:text" / "U:text" per bubble, "-" per separator.
     QStringList bubbles() const
     {
         QStringList out;
-        for (const auto *b : root.menu.contenedorMensajes->children()) {
+        for (const auto *b : list().children()) {
             if (b->tag() == u"MensajeSeparador")
                 out << QStringLiteral("-");
             else
@@ -61,7 +62,7 @@ struct Chat {
     // The sent mark of the bubble at `position`.
     QString mark(int position) const
     {
-        auto *bubble = root.menu.contenedorMensajes->at(position);
+        auto *bubble = list().at(position);
         auto *image = bubble ? bubble->get<kit::Image>(u"imgFondo/imgEnvio") : nullptr;
         return image ? image->sprite() : QStringLiteral("<no mark>");
     }

@@ -104,8 +104,9 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
                   u"El teléfono no tiene espacio libre: el cambio no se hizo. Libere espacio en el teléfono y vuelva a "
                   u"intentarlo.");
         root.dialogs.onBtnOk();
-        for (kit::Panel *panel : {root.registry.get<kit::Panel>(u"MenuManagement/pnlPausar"), root.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar"), root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado"), root.menu.pnlChat})
-            panel->hide();
+        for (const char16_t *path : {u"MenuManagement/pnlPausar", u"MenuManagement/pnlCancelar",
+                                     u"MenuManagement/pnlCambioOcupado", u"MenuManagement/pnlChat"})
+            root.registry.get<kit::Panel>(QStringView(path))->hide();
         root.menu.setEstadoCamillero(true);
     }
 

@@ -2,6 +2,7 @@
 #include "BoardTestSupport.h"
 
 #include "records/Json.h"
+#include "ui/board/BoardChat.h"
 #include "ui/kit/Toggle.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
         root.menu.init();
         open(root);
         root.menu.logout(); // as the service orders it
-        EXPECT_FALSE(root.menu.pnlChat->shown());
+        EXPECT_FALSE(root.menu.chat().isOpen());
+        EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlChat")->shown());
         EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlCambioOcupado")->shown());
         EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlPausar")->shown());
         EXPECT_FALSE(root.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar")->shown());
@@ -75,7 +77,7 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
         EXPECT_TRUE(root.dialogs.pnlDialogLogout->shown()) << "the title button asks about logging out";
         root.dialogs.onBtnLogoutNo();
         root.menu.onBtnChat();
-        EXPECT_TRUE(root.menu.pnlChat->shown()) << "the chat button opens the chat";
+        EXPECT_TRUE(root.registry.get<kit::Panel>(u"MenuManagement/pnlChat")->shown()) << "the chat button opens the chat";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "BoardTestSupport.h"
 
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardChat.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
@@ -131,7 +132,7 @@ TEST(BoardShell, ChatReturnsToTheScreenItWasOpenedFrom)
     EXPECT_EQ(root.menu.getMenuActual(), u"chat");
     EXPECT_TRUE(root.shown(QStringLiteral("MenuManagement/pnlChat")));
     root.menu.onBtnChat(); // already open: nothing
-    EXPECT_EQ(root.menu._menuActualChat, u"scan");
+    EXPECT_EQ(root.menu.chat().openedFrom(), u"scan");
 
     root.menu.onBtnTitle();
     EXPECT_EQ(root.menu.getMenuActual(), u"scan");
