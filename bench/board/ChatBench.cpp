@@ -32,6 +32,8 @@
 namespace {
 
 using boardbench::LogLine;
+using boardbench::Spread;
+using boardbench::spread;
 using boardbench::monotonicMs;
 
 constexpr double FrameMs = 1000.0 / 60.0;
@@ -103,20 +105,6 @@ struct Run {
     double rssGrowthMiB = 0;   // from the login panel to the chat drawn
     double cardMs = 0;         // from the console's assignment to its card on the board
 };
-
-struct Spread {
-    double median = 0, min = 0, max = 0;
-};
-
-template <class Get>
-Spread spread(const std::vector<Run> &runs, Get get)
-{
-    std::vector<double> v;
-    for (const Run &r : runs)
-        v.push_back(get(r));
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
 
 // One fresh service with `unread` console messages to jperez, one run of the application on it.
 std::optional<Run> runOnce(const QString &program, const QString &workDir, const QString &name, int unread,

@@ -30,6 +30,8 @@
 namespace {
 
 using boardbench::LogLine;
+using boardbench::Spread;
+using boardbench::spread;
 
 constexpr double FrameMs = 1000.0 / 60.0;
 constexpr int CardsAtStart = 8; // jperez's board on the demo hospital
@@ -96,20 +98,6 @@ std::optional<Run> readRun(const QString &log, QString *why)
     }
     const double longest = std::max({held->longestBlockMs, drawn->longestBlockMs, cardsHeld->longestBlockMs, cards->longestBlockMs});
     return Run{drawn->atMs - tap->atMs, cards->atMs - tap->atMs, longest, tap->longestBlockMs, early->longestBlockMs};
-}
-
-struct Spread {
-    double median = 0, min = 0, max = 0;
-};
-
-template <class Get>
-Spread spread(const std::vector<Run> &runs, Get get)
-{
-    std::vector<double> v;
-    for (const Run &r : runs)
-        v.push_back(get(r));
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 } // namespace

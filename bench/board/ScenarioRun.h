@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 class QProcess;
@@ -32,5 +33,20 @@ void startApplication(QProcess &app, const QString &program, const QString &url,
                       const QStringList &options = {});
 
 double monotonicMs();
+
+// The median and the range of one figure over a benchmark's runs (at least one).
+struct Spread {
+    double median = 0, min = 0, max = 0;
+};
+
+template <class Run, class Get>
+Spread spread(const std::vector<Run> &runs, Get get)
+{
+    std::vector<double> v;
+    for (const Run &r : runs)
+        v.push_back(get(r));
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
 
 } // namespace boardbench
