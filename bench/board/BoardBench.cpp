@@ -1,11 +1,12 @@
 // A board refresh for a busy bearer: 100, 500 and 1,000 active transfers over a catalogue of
-// 10,000 sites, from the call of populateGrid to the frame drawn, against the 16.7 ms of one 60 Hz
-// frame. The C++ part (populateGrid: lookups, kinds, the element trees of the cards) and the QML
-// part (the next frame: the views take the new cards, lay them out and draw) are timed apart and
-// together, for the refresh (the same transfers rebuilt, as every refresh cycle does), for a
-// refresh in which one transfer changed, and for the tab switch both ways, into "Activos" from a
-// day's 20 completed and cancelled cards and back into them, every card made new. A frame with
-// nothing changed, on the same board, is the floor; each figure also comes per card.
+// 10,000 sites, from the rebuild (the tap on the tab shown) to the frame drawn, against the
+// 16.7 ms of one 60 Hz frame. The C++ part (populateGrid: lookups, kinds, the element trees of the
+// cards) and the QML part (the next frame: the views take the new cards, lay them out and draw)
+// are timed apart and together, for the refresh (the same transfers rebuilt, as every refresh
+// cycle does), for a refresh in which one transfer changed, and for the tab switch both ways, into
+// "Activos" from a day's 20 completed and cancelled cards and back into them, every card made
+// new. A frame with nothing changed, on the same board, is the floor; each figure also comes per
+// card.
 //
 //     QT_QPA_PLATFORM=offscreen board_bench  (or under xvfb-run for the GL renderer)
 
@@ -111,10 +112,18 @@ const QString Realizados = QStringLiteral("Realizados");
 
 enum class Part { Cpp, Frame, Both };
 
+// The bearer's tap on a tab: on the tab shown, its refresh (populateGrid); else the switch.
+void tapTab(BusyBoard &b, const QString &tab)
+{
+    if (tab == Activos)
+        b.root.menu.btnTrasladosActivos();
+    else
+        b.root.menu.btnTrasladosRealizados();
+}
+
 void showTab(BusyBoard &b, const QString &tab)
 {
-    b.root.menu._currentTab = tab;
-    b.root.menu.populateGrid();
+    tapTab(b, tab);
     b.frame();
 }
 
@@ -128,10 +137,9 @@ void rebuild(benchmark::State &state, const QString &tab, Part part, Prepare pre
     double total = 0;
     for (auto _ : state) {
         prepare(b);
-        b.root.menu._currentTab = tab;
         QElapsedTimer clock;
         clock.start();
-        b.root.menu.populateGrid();
+        tapTab(b, tab);
         const qint64 cpp = clock.nsecsElapsed();
         clock.restart();
         b.frame();
@@ -139,7 +147,7 @@ void rebuild(benchmark::State &state, const QString &tab, Part part, Prepare pre
         const double seconds = double(part == Part::Cpp ? cpp : part == Part::Frame ? qml : cpp + qml) / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;
-        if (b.root.menu.pnlContent->count() != cards)
+        if (b.root.menu.cards().list().count() != cards)
             state.SkipWithError("not every transfer got its card");
     }
     if (state.iterations() > 0)

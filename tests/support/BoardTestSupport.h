@@ -11,6 +11,7 @@
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
 #include "ui/board/BoardCards.h"
+#include "ui/board/BoardRefresh.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/ReasonPanels.h"
 #include "ui/board/MenuManagement.h"
@@ -335,7 +336,7 @@ struct BoardRootWith : datatest::UnitPlatform {
     QStringList cardKinds() const
     {
         QStringList kinds;
-        for (const auto *c : menu.pnlContent->children())
+        for (const auto *c : menu.cards().list().children())
             kinds << c->tag();
         return kinds;
     }

@@ -87,8 +87,8 @@ void MenuManagement::build()
         ->bind(QStringLiteral("MenuManagement.btnEstadoTraslado"), [this] { m_status->btnEstadoTraslado(); });
 
     // Footer labels.
-    lblFechaPie = r->add<kit::Label>(QStringLiteral("lblFechaPie"));
-    lblHoraPie = r->add<kit::Label>(QStringLiteral("lblHoraPie"));
+    r->add<kit::Label>(QStringLiteral("lblFechaPie"));
+    r->add<kit::Label>(QStringLiteral("lblHoraPie"));
 
     // The board itself, with the footer's chat button and its unread badge.
     pnlMenu = hiddenPanel(r, QStringLiteral("pnlMenu"));

@@ -3,6 +3,7 @@
 #include "ui/board/BoardCards.h"
 #include "ui/board/BoardChat.h"
 #include "ui/board/BoardColors.h"
+#include "ui/board/BoardRefresh.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/ReasonPanels.h"
@@ -34,12 +35,13 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
     m_panels = std::make_unique<board::ReasonPanels>(m_services, *m_root, *this);
     m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, *m_panels);
     m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, *m_panels);
+    m_refresh = std::make_unique<board::BoardRefresh>(m_services, *m_root, *m_cards, *this);
     m_registry.registerRoot(*m_root);
 }
 
 MenuManagement::~MenuManagement()
 {
-    StopRefresh();
+    m_refresh->stop();
 }
 
 kit::Panel *MenuManagement::pnlLogin() const
@@ -59,7 +61,7 @@ void MenuManagement::init()
     if (auto *service = data::GenericDataManagement::Instance())
         service->sessionGeneration().next();
     setTitleHome();
-    refrescarDiaYHora();
+    m_refresh->refrescarDiaYHora();
     m_status->followStatusWrites();
     followTransferFates();
     m_root->show();
@@ -152,6 +154,11 @@ void MenuManagement::onReanudarSinPausa()
 void MenuManagement::setTrasladoEnCurso(const records::Ref<records::Traslado> &traslado)
 {
     _trasladoEnCurso = traslado;
+}
+
+void MenuManagement::StartRefresh()
+{
+    m_refresh->start();
 }
 
 void MenuManagement::clearTrasladoEnCurso()

@@ -6,7 +6,6 @@
 #include "platform/Services.h"
 #include "records/Records.h"
 #include "ui/board/NewTransfers.h"
-#include "ui/board/RefreshPace.h"
 #include "ui/shell/BoardShell.h"
 
 #include <QColor>
@@ -46,6 +45,7 @@ class BoardCards;
 class BoardStatus;
 class ReasonPanels;
 class BoardChat;
+class BoardRefresh;
 } // namespace board
 
 // The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
@@ -65,8 +65,8 @@ public:
     void onBtnTitle();
     void btnTrasladosActivos();
     void btnTrasladosRealizados();
+    QString currentTab() const { return _currentTab; }
     kit::Panel *getPnlMenu() const { return pnlMenu; }
-    records::Ref<records::Traslado> getTraslado() const { return _trasladoEnCurso; }
     void clearTrasladoEnCurso() override;
     void populateGrid() override;
 
@@ -82,13 +82,9 @@ public:
     void setEstadoTraslado(const QString &estado) override;
     void logout() override;
 
-    // Refresh and clock.
+    // The refresh routine and the footer's clock (BoardRefresh).
+    board::BoardRefresh &refresh() const { return *m_refresh; }
     void StartRefresh() override;
-    void StopRefresh();
-    void refrescarDiaYHora();
-    // Each refresh period: the cards whose kind the clock alone has changed (a transfer entering
-    // the start window) are made again, downloads or not.
-    void followTheClock();
 
     // Chat: the board's chat does the work.
     void onBtnChat();
@@ -105,47 +101,24 @@ public:
     void trasladosDescargados() override;
     void trasladosWhileWalking(const records::RefList<records::Traslado> &answer) override;
 
-    // The walk and the service: whether the step screen (or the scanner over it) walks a
-    // transfer now; the service's word that the transfer has ended (a 409 to one of its writes,
-    // or the walk's light load), which ends the walk, nothing written, with the reason.
-    bool walkShown() const;
-    void onSuperseded(qint32 idTraslado, const QByteArray &body);
-    void endTransferByService(qint32 idTraslado, const records::Traslado *record, const QString &why);
-
     // The layout, under the root element "MenuManagement" (shown while a bearer is logged in).
     kit::Element *root() const { return m_root.get(); }
-    kit::Panel *pnlLogin() const; // the login controller's panel
-    kit::Panel *pnlMenu = nullptr;
-    kit::Label *lblTitleEncabezado = nullptr;
-    kit::Image *imgBtnTitle = nullptr;
-    kit::Label *lblFechaPie = nullptr;
-    kit::Label *lblHoraPie = nullptr;
-    kit::Container *pnlContent = nullptr;
-    kit::Button *btnTrasladosA = nullptr;
-    kit::Button *btnTrasladosB = nullptr;
 
-    // Own state; _trasladoEnCurso is read and cleared by the other screens.
-    platform::TimerHandle _refreshTraslados;
-    QString _currentTab;
-    QString _menuActual = QStringLiteral("menu");
-    std::vector<kit::Element *> _go;
-    records::Ref<records::Traslado> _trasladoEnCurso;
-    // Transfers assigned since the last rebuild: the next one plays the alert and shows the first.
-    std::vector<qint32> _nuevos;
+private:
     // The sound of a new assignment.
     static inline const QString soundNuevo = QStringLiteral("nuevo");
 
-private:
     void build();
     // The transfer in progress among the bearer's open ones, while the other tab is shown.
     void findTrasladoEnCurso(data::GenericDataManagement &service);
 
+    kit::Panel *pnlLogin() const; // the login controller's panel
+    // The service's word that a transfer has ended (a 409 to one of its writes, or the walk's
+    // light load), which ends the walk, nothing written, with the reason.
+    void onSuperseded(qint32 idTraslado, const QByteArray &body);
+    void endTransferByService(qint32 idTraslado, const records::Traslado *record, const QString &why);
     void setTitleHome();
     void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
-    // The first cycle of a routine goes out even while earlier reads are still on their way.
-    void refreshCycle(bool first = false);
-    // What an answered probe loads: the board's whole chain, or the walk's light load.
-    void loadAfterProbe();
     void followTransferFates();
     void closeSessionPanels();
     void alertNewTransfers(kit::Element *newCard);
@@ -160,6 +133,22 @@ private:
     std::unique_ptr<board::BoardCards> m_cards;
     std::unique_ptr<board::BoardStatus> m_status;
     std::unique_ptr<board::ReasonPanels> m_panels;
-    board::RefreshPace m_refreshPace;
+    std::unique_ptr<board::BoardRefresh> m_refresh;
     std::unique_ptr<board::BoardChat> m_chat;
+
+    // The layout's elements the board itself fills.
+    kit::Panel *pnlMenu = nullptr;
+    kit::Label *lblTitleEncabezado = nullptr;
+    kit::Image *imgBtnTitle = nullptr;
+    kit::Container *pnlContent = nullptr;
+    kit::Button *btnTrasladosA = nullptr;
+    kit::Button *btnTrasladosB = nullptr;
+
+    // Own state; the transfer in progress is read and cleared by the other screens.
+    QString _currentTab;
+    QString _menuActual = QStringLiteral("menu");
+    std::vector<kit::Element *> _go;
+    records::Ref<records::Traslado> _trasladoEnCurso;
+    // Transfers assigned since the last rebuild: the next one plays the alert and shows the first.
+    std::vector<qint32> _nuevos;
 };

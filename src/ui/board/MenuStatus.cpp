@@ -1,5 +1,6 @@
 // The end of a session on the board: logging out takes everything the bearer had open away.
 #include "ui/board/BoardChat.h"
+#include "ui/board/BoardRefresh.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/ReasonPanels.h"
@@ -23,7 +24,7 @@ void MenuManagement::logout()
     registro.Load();
     registro.data.Recordar = false;
     registro.Save();
-    StopRefresh();
+    m_refresh->stop();
     if (auto *pasos = shell::StepScreen::current())
         pasos->closeAll();
     auto *gdm = data::GenericDataManagement::Instance();

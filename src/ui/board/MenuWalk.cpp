@@ -4,6 +4,7 @@
 #include "ui/board/BoardChat.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/TransferFate.h"
+#include "ui/board/WalkShown.h"
 #include "ui/dialogs/DialogManagement.h"
 #include "ui/shell/StepScreen.h"
 
@@ -18,27 +19,10 @@
 
 using namespace records;
 
-bool MenuManagement::walkShown() const
-{
-    auto *pasos = shell::StepScreen::current();
-    return pasos && pasos->getTrasladoActual() && pasos->isShown();
-}
-
-void MenuManagement::loadAfterProbe()
-{
-    auto *service = data::GenericDataManagement::Instance();
-    if (!service)
-        return;
-    if (walkShown())
-        service->LoadWhileWalking();
-    else
-        service->LoadTraslados();
-}
-
 void MenuManagement::trasladosWhileWalking(const RefList<Traslado> &answer)
 {
     const auto user = login();
-    if (!user || !walkShown())
+    if (!user || !board::walkShown())
         return; // the walk ended while the answer travelled
     std::vector<qint32> mine;
     for (const auto &t : answer)

@@ -73,7 +73,7 @@ TEST_F(BoardActions, ConfirmedStartWritesThenOpensTheStepScreen)
     EXPECT_FALSE(writes[2].payload[u"activo"].toBool());
     EXPECT_EQ(root.menu.trasladoEnCurso()->idTraslado, 1);
     EXPECT_EQ(root.calls, QStringList{"PasosManagement.init 0"});
-    EXPECT_TRUE(root.menu._refreshTraslados.active()) << "the refresh goes on over the step screen";
+    EXPECT_TRUE(root.menu.refresh().running()) << "the refresh goes on over the step screen";
 
     // The board is still behind the step screen: a second start is refused.
     root.clearWrites();
@@ -251,7 +251,7 @@ TEST_F(BoardActions, CancelWritesThenRebuildsOnlyWhenTheDialogCloses)
     EXPECT_EQ(writes[2].payload[u"observacion"].toString(), u"Traslado cancelado para (ADM-A)-NN");
     EXPECT_EQ(dialog("pnlDialogSimple"), u"Cancelado");
     EXPECT_EQ(dialog("pnlDialogSimple", "Text"), u"El traslado fué cancelado");
-    EXPECT_EQ(root.menu.pnlContent->count(), 2) << "the list changes only when the dialog closes";
+    EXPECT_EQ(root.menu.cards().list().count(), 2) << "the list changes only when the dialog closes";
 
     root.dialogs.onBtnOk();
     EXPECT_FALSE(root.shown("MenuManagement/pnlCancelar"));

@@ -51,10 +51,10 @@ TEST_F(BoardCards, KindsInListOrderWithTheStartCardOnTheFirstDue)
     EXPECT_EQ(root.menu.cards().startCard()->idTraslado, 3);
     EXPECT_FALSE(button(1, "pnlDestino/btnDestinos")->shown()) << "one destination";
     EXPECT_FALSE(root.menu.trasladoEnCurso());
-    EXPECT_EQ(root.menu.pnlContent->at(0)->name(), u"prefabTraslado");
-    EXPECT_EQ(root.menu.pnlContent->at(1)->name(), u"prefabTrasladoInicial");
-    EXPECT_EQ(root.menu.pnlContent->at(2)->name(), u"prefabTrasladoInactivo");
-    EXPECT_EQ(root.menu.pnlContent->at(3)->name(), u"prefabTrasladoFueraHorario");
+    EXPECT_EQ(root.menu.cards().list().at(0)->name(), u"prefabTraslado");
+    EXPECT_EQ(root.menu.cards().list().at(1)->name(), u"prefabTrasladoInicial");
+    EXPECT_EQ(root.menu.cards().list().at(2)->name(), u"prefabTrasladoInactivo");
+    EXPECT_EQ(root.menu.cards().list().at(3)->name(), u"prefabTrasladoFueraHorario");
     EXPECT_TRUE(root.calls.isEmpty()) << "no step screen without a transfer in progress";
     EXPECT_TRUE(root.writes().empty());
 
@@ -99,7 +99,7 @@ TEST_F(BoardCards, TransferInProgressPreparesTheStepScreenAndMakesTheBearerBusy)
 
     ASSERT_TRUE(button(0, "btnContinuar")->click());
     EXPECT_EQ(root.calls.last(), u"PasosManagement.init 0");
-    EXPECT_TRUE(root.menu._refreshTraslados.active()) << "the refresh goes on over the step screen";
+    EXPECT_TRUE(root.menu.refresh().running()) << "the refresh goes on over the step screen";
 }
 
 TEST_F(BoardCards, CardsOfEachKindShowTheirButtonsAndColours)
@@ -191,7 +191,7 @@ TEST_F(BoardCards, PatientPictureByKindBirthdayAndTime)
         root.gdm.getReadBuffer().Traslados.data.clear();
         root.addTraslado(1, 0, c.minutes, {2}, QString::fromLatin1(c.paciente));
         root.menu.populateGrid();
-        ASSERT_EQ(root.menu.pnlContent->count(), 1);
+        ASSERT_EQ(root.menu.cards().list().count(), 1);
         EXPECT_EQ(image(0, "imgSexo")->sprite(), c.sprite);
         EXPECT_EQ(image(0, "imgSexo")->color(), c.colour);
     }
@@ -228,10 +228,10 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
     root.addTraslado(4, 0, 5); // not on this tab
 
     root.menu.btnTrasladosRealizados();
-    ASSERT_EQ(root.menu.pnlContent->count(), 3);
+    ASSERT_EQ(root.menu.cards().list().count(), 3);
     // Newest first: 2 (09:30), 1 (09:00), 3 (08:30).
-    EXPECT_EQ(root.menu.pnlContent->at(0)->name(), u"prefabTrasladoRealizadoNotOk");
-    EXPECT_EQ(root.menu.pnlContent->at(1)->name(), u"prefabTrasladoRealizadoOk");
+    EXPECT_EQ(root.menu.cards().list().at(0)->name(), u"prefabTrasladoRealizadoNotOk");
+    EXPECT_EQ(root.menu.cards().list().at(1)->name(), u"prefabTrasladoRealizadoOk");
     EXPECT_EQ(text(0, "pnlRazon/lblRazon"), u"ESTUDIO SUSPENDIDO");
     EXPECT_EQ(text(2, "pnlRazon/lblRazon"), u"NO ESPECIFICADA");
     EXPECT_FALSE(root.shown("MenuManagement/pnlContent/1/pnlRazon"));
@@ -263,7 +263,7 @@ TEST_F(BoardCards, DoneCardsShowTheTypeInItsBandAndUnderIdaYVueltaWhetherItWasOn
         done->idTipoTraslado = c.tipo;
         done->idaYVuelta = c.idaYVuelta;
         root.menu.btnTrasladosRealizados();
-        ASSERT_EQ(root.menu.pnlContent->count(), 1);
+        ASSERT_EQ(root.menu.cards().list().count(), 1);
         EXPECT_EQ(text(0, "pnlColorTraslado/lblTipoTraslado"), QLatin1String(c.band));
         EXPECT_EQ(text(0, "pnlTipoTraslado/lblTipoTraslado"), QLatin1String(c.roundTrip));
     }
@@ -273,8 +273,8 @@ TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange
 {
     // Where the list is asked to go, and how many rows its views know of at that moment.
     std::vector<std::pair<int, int>> shown;
-    QObject::connect(root.menu.pnlContent, &kit::Container::showRequested, [&](int position) {
-        shown.emplace_back(position, root.menu.pnlContent->model()->rowCount());
+    QObject::connect(&root.menu.cards().list(), &kit::Container::showRequested, [&](int position) {
+        shown.emplace_back(position, root.menu.cards().list().model()->rowCount());
     });
     auto download = [this] {
         root.menu.trasladosDescargados();
@@ -317,7 +317,7 @@ TEST_F(BoardCards, ARefreshOfTheSameTransfersLeavesEveryCardAsItStands)
         root.addTraslado(i, i == 2 ? 17 : 0, 10.0 * i, {2, 3})->observacion = QStringLiteral("(*) oxígeno");
     root.addAccesorios(1, {1, 2});
     root.menu.populateGrid();
-    kit::Container &list = *root.menu.pnlContent;
+    kit::Container &list = root.menu.cards().list();
     const std::vector<kit::Element *> cards = list.children();
     ASSERT_EQ(cards.size(), 4u);
     auto &b = root.gdm.getReadBuffer();
@@ -356,7 +356,7 @@ TEST_F(BoardCards, AChangeInAnyRecordACardShowsReachesItsCardAlone)
     root.addAccesorios(1, {1});
     root.addTraslado(2, 0, 30, {3});
     root.menu.populateGrid();
-    kit::Element *other = root.menu.pnlContent->at(1);
+    kit::Element *other = root.menu.cards().list().at(1);
     auto &b = root.gdm.getReadBuffer();
     auto label = [&](const char *path) { return root.registry.get<kit::Label>(QStringLiteral("MenuManagement/pnlContent/0/%1").arg(QLatin1String(path))); };
     struct Case {
@@ -396,6 +396,6 @@ TEST_F(BoardCards, AChangeInAnyRecordACardShowsReachesItsCardAlone)
         c.change();
         root.menu.populateGrid();
         EXPECT_TRUE(c.shown());
-        EXPECT_EQ(root.menu.pnlContent->at(1), other);
+        EXPECT_EQ(root.menu.cards().list().at(1), other);
     }
 }

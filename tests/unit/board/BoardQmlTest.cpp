@@ -167,7 +167,7 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
         board.addTraslado(id, 8, -id, {2});
     board.menu.btnTrasladosRealizados();
     settle();
-    ASSERT_EQ(board.menu.pnlContent->count(), 4);
+    ASSERT_EQ(board.menu.cards().list().count(), 4);
     EXPECT_TRUE(list->property("atYBeginning").toBool()) << "Realizados";
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     settle();
@@ -243,7 +243,7 @@ TEST_P(BoardQml, TabSwitchMakesOnlyTheCardsInSight)
     board.menu.btnTrasladosActivos();
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(board.menu.pnlContent->count(), 50);
+    ASSERT_EQ(board.menu.cards().list().count(), 50);
 
     // What the view keeps after the frame is what it needs: the cards in sight and its buffer's.
     const int kept = int(std::count_if(alive.cbegin(), alive.cend(), [](QQuickItem *row) { return row->isVisible(); }));

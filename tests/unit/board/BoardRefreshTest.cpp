@@ -57,7 +57,7 @@ TEST(BoardRefresh, FirstCycleAtOnceThenEveryTwoSeconds)
 
     // Leaving for the step screen stops the cycles; coming back starts them with one at once.
     answerAll(root);
-    root.menu.StopRefresh();
+    root.menu.refresh().stop();
     root.scheduler.advance(10s);
     EXPECT_EQ(probes(root), 4);
     root.menu.StartRefresh();

@@ -151,7 +151,7 @@ TEST(BoardSession, ALateStatusAnswerOfTheLastSessionLogsNobodyOut)
     root.menu.init();
     root.clearWrites();
     root.http.reply(status, platform::FakeHttpClient::response(200, R"({"idUsuario":7,"activo":false,"turnoActivo":false})", {}));
-    EXPECT_TRUE(root.menu.pnlMenu->shown()) << "the new bearer stays on the board";
+    EXPECT_TRUE(root.registry.get<kit::Panel>(u"MenuManagement/pnlMenu")->shown()) << "the new bearer stays on the board";
     EXPECT_FALSE(root.loginPanel.panel->shown());
     EXPECT_FALSE(root.dialogs.pnlDesconectado->shown());
     EXPECT_TRUE(root.writes().empty()) << "no second LOGOUT";

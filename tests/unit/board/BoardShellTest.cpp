@@ -22,7 +22,7 @@ QColor tabColour(BoardRoot &root, const char *tab)
 
 QString titleSprite(BoardRoot &root)
 {
-    return root.menu.imgBtnTitle->sprite();
+    return root.registry.get<kit::Image>(u"MenuManagement/imgBtnTitle")->sprite();
 }
 
 } // namespace
@@ -39,7 +39,7 @@ TEST(BoardShell, InitOpensTheBoardAvailableWithoutTransferAndRefreshing)
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblTitleEncabezado")), kTitulo);
     EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-    EXPECT_EQ(root.menu._currentTab, u"Activos");
+    EXPECT_EQ(root.menu.currentTab(), u"Activos");
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"DISPONIBLE");
     EXPECT_EQ(root.registry.get<kit::Image>(u"MenuManagement/imgEstadoCamillero")->color(), BoardColors::colorLibre);
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoTraslado")), u"SIN TRASLADO ACTIVO");
@@ -111,13 +111,13 @@ TEST(BoardShell, ComingBackToTheBoardReselectsActivos)
     BoardRoot root;
     root.menu.init();
     root.menu.btnTrasladosRealizados();
-    EXPECT_EQ(root.menu._currentTab, u"Realizados");
+    EXPECT_EQ(root.menu.currentTab(), u"Realizados");
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorDeseleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorSeleccionado);
 
     root.menu.setMenuActual(QStringLiteral("paso"));
     root.menu.setMenuActual(QStringLiteral("menu"));
-    EXPECT_EQ(root.menu._currentTab, u"Activos");
+    EXPECT_EQ(root.menu.currentTab(), u"Activos");
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorSeleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorDeseleccionado);
     EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
@@ -145,9 +145,9 @@ TEST(BoardShell, ClearingTheTransferInProgressRebuildsWithoutIt)
     BoardRoot root;
     root.menu.init();
     root.startTransfer();
-    EXPECT_TRUE(root.menu.getTraslado());
+    EXPECT_TRUE(root.menu.trasladoEnCurso());
     root.menu.clearTrasladoEnCurso();
-    EXPECT_FALSE(root.menu.getTraslado());
-    EXPECT_EQ(root.menu.pnlContent->count(), 0);
+    EXPECT_FALSE(root.menu.trasladoEnCurso());
+    EXPECT_EQ(root.menu.cards().list().count(), 0);
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoTraslado")), u"SIN TRASLADO ACTIVO");
 }

@@ -125,7 +125,7 @@ TEST_F(BoardStatus, ATransferInProgressHoldsTheStatusAndTheLogout)
     // (with its light load) so the console still reaches the bearer.
     root.menu.status().btnEstadoTraslado();
     EXPECT_EQ(root.calls, QStringList{QStringLiteral("PasosManagement.init 0")});
-    EXPECT_TRUE(root.menu._refreshTraslados.active());
+    EXPECT_TRUE(root.menu.refresh().running());
 }
 
 TEST_F(BoardStatus, TheProtectionsFollowTheTransferInProgressWhicheverTabIsShown)

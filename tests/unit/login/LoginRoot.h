@@ -12,6 +12,7 @@
 #include "server/UtilsManagement.h"
 #include "store/Containers.h"
 #include "ui/board/BoardCards.h"
+#include "ui/board/BoardRefresh.h"
 #include "ui/board/BoardStatus.h"
 #include "ui/board/ReasonPanels.h"
 #include "ui/board/MenuManagement.h"

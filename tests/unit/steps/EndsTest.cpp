@@ -134,7 +134,7 @@ TEST(Cancel, ACancelEndsOnTheEndPanelWithTheBoardBehind)
     p.ends().btnTerminar();
     EXPECT_FALSE(p.panels().pnlFinalizadoCancelado()->shown());
     EXPECT_EQ(root.registry.get<kit::Label>(u"MenuManagement/lblEstadoTraslado")->text(), u"SIN TRASLADO ACTIVO");
-    EXPECT_TRUE(root.menu._refreshTraslados.active());
+    EXPECT_TRUE(root.menu.refresh().running());
 }
 
 TEST(Finish, TheEndPanelKeepsTheTransferUntilTheBearerLeavesIt)
@@ -197,7 +197,7 @@ TEST(Leave, TheTitleButtonLeavesTheTransferInProgress)
     root.menu.onBtnTitle();
     EXPECT_FALSE(root.pasos.isShown());
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-    EXPECT_TRUE(root.menu._refreshTraslados.active());
+    EXPECT_TRUE(root.menu.refresh().running());
     EXPECT_TRUE(root.estados().isEmpty());
     EXPECT_EQ(root.gdm.getTrasladoById(41)->idEstado, 3);
 }
@@ -253,7 +253,7 @@ TEST(MissingData, ADialogSaysWhatIsMissingAndTheBoardComesBack)
                                          .arg(QString::fromUtf8(c.message)));
         EXPECT_FALSE(root.pasos.isShown());
         EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-        EXPECT_TRUE(root.menu._refreshTraslados.active()) << "a refresh may bring what is missing";
+        EXPECT_TRUE(root.menu.refresh().running()) << "a refresh may bring what is missing";
         EXPECT_TRUE(root.estados().isEmpty());
     }
     // Quiet starts log it once and show nothing.
