@@ -10,6 +10,13 @@ ElementPanel {
     readonly property var fondo: element ? element.child("imgFondo") : null
 
     implicitHeight: box.height + ElementPalette.spacing / 2
+    // One item for a screen reader (kit::installAccessibility): who wrote it, what, when, and
+    // for the bearer's own whether the service has it; the side and colour say who only to the eye.
+    readonly property bool spokenAsOne: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (mine ? "Usted: " : "Consola: ") + (message.element ? message.element.plainText : "")
+                     + (stamp.element ? ", " + stamp.element.plainText : "")
+                     + (mark.visible ? ", " + mark.Accessible.name : "")
 
     ElementImage {
         id: box

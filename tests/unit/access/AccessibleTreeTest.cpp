@@ -110,6 +110,13 @@ std::vector<Screen> screens()
          },
          {{R::Button, "SIGUIENTE", true}},
          {kCard, "COMENZAR", "Activos"}},
+        {"skip", // a reason panel over the step, the step showing round its card
+         [](StepsRoot &root) {
+             root.open({.id = 41, .accesorios = {Oxigeno}});
+             root.pasos.skips().btnNoLecturaClick();
+         },
+         {{R::ComboBox, "Motivo"}, {R::EditableText, "Escriba el motivo"}},
+         {"SIGUIENTE", "LEER CÓDIGO", "DEMORAR"}},
         {"scanner",
          [](StepsRoot &root) {
              root.open({.id = 41, .accesorios = {Oxigeno}});
@@ -127,9 +134,28 @@ std::vector<Screen> screens()
           {R::ListItem, "Cancelado, Sosa Juan, de Habitación 101 a Rayos X, 10:05"}},
          {"CANCELAR", "COMENZAR"}},
         {"chat",
-         [](StepsRoot &root) { root.menu.onBtnChat(); },
-         {},
-         {"Mensajes", "Activos"}},
+         [](StepsRoot &root) {
+             RefList<Mensaje> batch;
+             auto mensaje = [&](qint32 id, qint32 from, qint32 to, const char *text) {
+                 auto m = std::make_shared<Mensaje>();
+                 m->id = id;
+                 m->fechaHora = DateTime::fromParts(2024, 5, 6, 9, 50 + id, 0);
+                 m->idUsuarioOrigen = from;
+                 m->idUsuarioDestino = to;
+                 m->mensaje = QString::fromUtf8(text);
+                 m->leido = true;
+                 m->tipo = from == 7 ? QStringLiteral("U") : QStringLiteral("C");
+                 root.gdm.getReadBuffer().Mensajes.data.push_back(m);
+                 batch.push_back(m);
+             };
+             mensaje(1, 1, 7, "Pase por guardia");
+             mensaje(2, 7, 1, "Voy");
+             root.menu.onMensajesOk(batch, 0);
+             root.menu.onBtnChat();
+         },
+         {{R::ListItem, "Consola: Pase por guardia, 06/05 09:51"}, {R::ListItem, "Usted: Voy, 06/05 09:52, Enviado"},
+          {R::EditableText, "Escriba un mensaje"}, {R::Button, "Enviar"}},
+         {"Mensajes", "Activos", "Pase por guardia"}},
         {"dialog",
          [board](StepsRoot &root) {
              board(root);
