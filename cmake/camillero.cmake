@@ -22,7 +22,7 @@ function(camillero_library name)
 endfunction()
 
 # The target's QML files (relative to the current source folder) as a QML module: the engine finds
-# it under qrc:/qt/qml/ (Session adds that import path, which Qt 6.5 has by default), qmlcachegen
+# it under qrc:/qt/qml/ (every engine adds that import path, kit::addQmlModules), qmlcachegen
 # compiles every file ahead of time, and the lint test checks it (tests/lint). A file with "pragma
 # Singleton" is declared a singleton. The module has no plugin: it declares no C++ types, and the
 # resources and compiled files of a static library reach every program that links it.
