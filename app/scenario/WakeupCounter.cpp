@@ -5,6 +5,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QStringList>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <sys/resource.h>
+#include <typeinfo>
 
 namespace scenario {
 namespace {
@@ -36,9 +40,33 @@ long long processSwitches()
     return sum;
 }
 
+// Qt's own helpers without a meta-object of their own (QFontCache) say QObject: their C++ name
+// tells them apart.
+QString ownerClass(const QObject *owner)
+{
+    const char *name = owner->metaObject()->className();
+    if (qstrcmp(name, "QObject") != 0)
+        return QString::fromLatin1(name);
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(*owner).name(), nullptr, nullptr, &status);
+    const QString real = status == 0 && demangled ? QString::fromLatin1(demangled) : QString::fromLatin1(name);
+    std::free(demangled);
+    return real;
+}
+
+// User and system time of all the process's threads.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 } // namespace
 
-WakeupCounter::WakeupCounter() : m_loopStart(loopThreadSwitches()), m_processStart(processSwitches())
+WakeupCounter::WakeupCounter()
+    : m_cpuStartMs(processorMs()), m_loopStart(loopThreadSwitches()), m_processStart(processSwitches())
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -52,7 +80,9 @@ bool WakeupCounter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Timer) {
         ++m_timerEvents;
-        ++m_timers[QString::fromLatin1(watched->metaObject()->className())];
+        ++m_timers[ownerClass(watched)];
+    } else if (event->type() == QEvent::UpdateRequest) {
+        ++m_frames; // a window's render loop is asked for a frame
     }
     return false;
 }
@@ -62,11 +92,13 @@ QString WakeupCounter::summary() const
     QStringList kinds;
     for (const auto &[kind, count] : m_timers)
         kinds << QStringLiteral("%1 %2").arg(kind).arg(count);
-    return QStringLiteral("%1 timer events (%2); loop thread woke %3 times; all threads %4")
+    return QStringLiteral("%1 timer events (%2); loop thread woke %3 times; all threads %4; %5 frames; cpu %6 ms")
         .arg(m_timerEvents)
         .arg(kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(", ")))
         .arg(loopThreadSwitches() - m_loopStart)
-        .arg(processSwitches() - m_processStart);
+        .arg(processSwitches() - m_processStart)
+        .arg(m_frames)
+        .arg(processorMs() - m_cpuStartMs, 0, 'f', 1);
 }
 
 } // namespace scenario

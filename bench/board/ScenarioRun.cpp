@@ -33,9 +33,8 @@ bool writeFile(const QString &path, const QString &text, QString *why)
     return false;
 }
 
-void startApplication(QProcess &app, const QString &program, const QString &url, const QString &workDir,
-                      const QString &dataDir, const QString &script, const QString &logFile,
-                      const QStringList &options)
+void startProgram(QProcess &process, const QString &program, const QString &workDir, const QString &logFile,
+                  const QStringList &arguments)
 {
     const QDir work(workDir);
     const QString runtimeDir = work.filePath(QStringLiteral("runtime"));
@@ -47,13 +46,21 @@ void startApplication(QProcess &app, const QString &program, const QString &url,
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category}: %{message}"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.insert(QStringLiteral("XDG_CACHE_HOME"), work.filePath(QStringLiteral("cache")));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.setStandardOutputFile(logFile);
-    app.start(program, QStringList{QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
-                                   QStringLiteral("--data-dir"), dataDir, QStringLiteral("--settings"),
-                                   work.filePath(QStringLiteral("settings.ini")), QStringLiteral("--script"), script}
-                           + options);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logFile);
+    process.start(program, arguments);
+}
+
+void startApplication(QProcess &app, const QString &program, const QString &url, const QString &workDir,
+                      const QString &dataDir, const QString &script, const QString &logFile,
+                      const QStringList &options)
+{
+    startProgram(app, program, workDir, logFile,
+                 QStringList{QStringLiteral("--read-url"), url, QStringLiteral("--write-url"), url,
+                             QStringLiteral("--data-dir"), dataDir, QStringLiteral("--settings"),
+                             QDir(workDir).filePath(QStringLiteral("settings.ini")), QStringLiteral("--script"), script}
+                     + options);
 }
 
 double monotonicMs()

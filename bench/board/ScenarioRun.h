@@ -32,6 +32,11 @@ void startApplication(QProcess &app, const QString &program, const QString &url,
                       const QString &dataDir, const QString &script, const QString &logFile,
                       const QStringList &options = {});
 
+// Starts another program the same way (offscreen, its log stamped, its runtime and cache folders
+// in `workDir`), with `arguments`.
+void startProgram(QProcess &process, const QString &program, const QString &workDir, const QString &logFile,
+                  const QStringList &arguments);
+
 double monotonicMs();
 
 // The median and the range of one figure over a benchmark's runs (at least one).
