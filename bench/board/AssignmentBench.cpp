@@ -156,6 +156,8 @@ struct Quantiles {
 
 Quantiles quantiles(std::vector<double> v)
 {
+    if (v.empty())
+        return {};
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))]; };
     return {at(0.5), at(0.95), v.front(), v.back()};
@@ -323,7 +325,8 @@ int main(int argc, char **argv)
     std::printf("\nFrom the console's assignment to the card drawn on the bearer's board, %zu assignments\n"
                 "at random moments of the 2 s refresh cycle, on loopback:\n", toCard.size());
     std::printf("  the card on the board's list, first frame after: median %.0f ms, 95th percentile %.0f ms, "
-                "range [%.0f..%.0f] ms\n", listed.median, listed.p95, listed.min, listed.max);
+                "range [%.0f..%.0f] ms; drawn %zu of %zu%s\n", listed.median, listed.p95, listed.min, listed.max,
+                toList.size(), toCard.size(), toList.size() < toCard.size() ? " (SAMPLES MISSING)" : "");
     std::printf("  the card in sight, first frame after:            median %.0f ms, 95th percentile %.0f ms, "
                 "range [%.0f..%.0f] ms\n", card.median, card.p95, card.min, card.max);
     std::printf("  one exchange (a probe's request and answer): median %.1f ms over %zu probes\n", exchange.median,
