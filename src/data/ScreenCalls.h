@@ -49,7 +49,7 @@ public:
 
     // Chat screen part. A non-empty batch of downloaded messages has been merged; unreadBefore is
     // the unread count from before it. The board adds the bubbles, marks the batch read while the
-    // chat is open (GenericDataManagement::updateMensaje) and recounts (setMensajesRecibidos).
+    // chat is open (GenericDataManagement::markRead) and recounts (setMensajesRecibidos).
     virtual void onMensajesOk(const records::RefList<records::Mensaje> &batch, qint32 unreadBefore)
     {
         Q_UNUSED(batch) Q_UNUSED(unreadBefore)

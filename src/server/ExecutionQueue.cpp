@@ -94,7 +94,7 @@ bool SessionManagement::AddToExecutionQueue(std::vector<UpdateComponentRef> writ
 {
     std::erase(writes, nullptr);
     if (writes.empty())
-        return false;
+        return true; // nothing to store
     // A write made before the start must not replace the file that holds the last run's writes.
     loadPending();
     auto *device = DeviceSession::Instance();
