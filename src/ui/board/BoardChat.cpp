@@ -23,6 +23,10 @@ namespace board {
 namespace {
 
 const QString kChat = QStringLiteral("chat");
+// Bubble templates of contenedorMensajes.
+const QString prefabMensajeConsola = QStringLiteral("prefabMensajeConsola");
+const QString prefabMensajeUsuario = QStringLiteral("prefabMensajeUsuario");
+const QString prefabMensajeSeparador = QStringLiteral("prefabMensajeSeparador");
 const QString kSeparador = QStringLiteral("MensajeSeparador");
 constexpr qint32 kConsola = 16; // the console's user
 // The mark of the bearer's own bubble: waiting on the device, or taken by the service.

@@ -59,11 +59,6 @@ public:
     // The menu the chat was opened over; empty while it is closed.
     const QString &openedFrom() const { return _menuActualChat; }
 
-    // Bubble templates of contenedorMensajes.
-    static inline const QString prefabMensajeConsola = QStringLiteral("prefabMensajeConsola");
-    static inline const QString prefabMensajeUsuario = QStringLiteral("prefabMensajeUsuario");
-    static inline const QString prefabMensajeSeparador = QStringLiteral("prefabMensajeSeparador");
-
 private:
     void build(kit::Element &root);
     void showBubble(const records::Mensaje &mensaje, const QString &templateName);
