@@ -1,13 +1,11 @@
-// The board's transfer cards as the board acts on them: what it learns from them (the transfer in
-// progress, the one to start next), the new assignments it rings for, and the current leg of the
-// detail panels.
+// The board's rebuild of its cards: what it learns from them (the transfer in progress, which the
+// status, the logout and the step screen follow) and the new assignments it rings for.
 #include "ui/board/BoardCards.h"
 #include "ui/board/CardKind.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/ReasonPanels.h"
 #include "ui/board/TransferView.h"
 #include "ui/shell/StepScreen.h"
-#include "ui/transfer/TrasladoPanel.h"
 
 #include "data/GenericDataManagement.h"
 #include "data/TransferParts.h"

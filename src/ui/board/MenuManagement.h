@@ -48,9 +48,11 @@ class BoardChat;
 class BoardRefresh;
 } // namespace board
 
-// The board: the bearer's main screen once logged in. It owns the header, the tabs, the list of
-// cards, the two indicators, the busy panel and the footer, and decides what the title button does
-// from the menu name that every screen sets when it comes to the front.
+// The board: the bearer's main screen once logged in. It builds the layout, holds the header and
+// the tabs, decides what the title button does from the menu name that every screen sets when it
+// comes to the front, and answers the other screens and the data service; the work is done by its
+// parts: the cards (BoardCards), what the bearer does to a transfer (ReasonPanels), the status and
+// the shift (BoardStatus), the refresh (BoardRefresh) and the chat (BoardChat).
 class MenuManagement : public platform::Registered<MenuManagement>,
                        public data::BoardCalls,
                        public shell::BoardShell {
