@@ -267,9 +267,10 @@ TEST(Login, WhileTheChainRunsBehindTheLoginPanelWhatNeedsItsListsWaitsForIt)
         EXPECT_FALSE(root.shown("MenuManagement/pnlMenu"));
         EXPECT_TRUE(root.writes().empty());
         EXPECT_EQ(root.login.getLogin(), nullptr);
-        if (!c.remembered)
+        if (!c.remembered) {
             EXPECT_EQ(root.registry.buttonBoundTo(QStringLiteral("LoginManagement.btnLogin"))->caption()->text(),
                       "Ingresando...");
+        }
 
         root.answerCatalogue();
         EXPECT_FALSE(root.shown("LoginManagement/pnlSincronizacionQuiet"));

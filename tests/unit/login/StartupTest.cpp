@@ -85,8 +85,9 @@ TEST(Startup, FailedCatalogueStopsAFirstStartButNotASynchronisedDevice)
         EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion"), !sincronizado);
         EXPECT_EQ(root.shown("DialogManagement/pnlDialogSimple"), !sincronizado);
         EXPECT_EQ(root.shown("LoginManagement/pnlSincronizacion/btnReintentar"), !sincronizado);
-        if (!sincronizado)
+        if (!sincronizado) {
             EXPECT_EQ(root.text("DialogManagement/pnlDialogSimple/Titulo"), "Oops!");
+        }
     }
 }
 
