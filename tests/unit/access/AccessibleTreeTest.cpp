@@ -231,10 +231,12 @@ TEST_P(AccessibleTree, OffersWhatTheBearerCanReachAndNothingElse)
             EXPECT_NE(m.name, name) << "behind a layer or hidden, yet met\n" << shown;
     for (const Met &m : met) {
         EXPECT_FALSE(m.state.invisible) << m.name.toStdString() << " is hidden, yet met\n" << shown;
-        if (m.role == QAccessible::Button || m.role == QAccessible::ListItem || m.role == QAccessible::Graphic)
+        if (m.role == QAccessible::Button || m.role == QAccessible::ListItem || m.role == QAccessible::Graphic) {
             EXPECT_FALSE(m.name.isEmpty()) << "an unnamed " << int(m.role) << " under " << m.parent.toStdString() << "\n" << shown;
-        if (m.role == QAccessible::Button)
+        }
+        if (m.role == QAccessible::Button) {
             EXPECT_EQ(m.state.focusable, !m.state.disabled) << m.name.toStdString();
+        }
     }
 }
 

@@ -151,8 +151,9 @@ TEST_F(BoardChat, OpeningMarksReadOldestFirstAndAnOpenChatMarksEachNewMessage)
         root.clearWrites();
         download({c.mensaje});
         ASSERT_EQ(root.writes().size(), c.marked ? 1u : 0u);
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(root.writes()[0].payload[u"mensaje"].toString(), *c.mensaje->mensaje);
+        }
     }
     EXPECT_EQ(badge(), u"hidden");
 

@@ -149,8 +149,9 @@ TEST_F(BoardStatus, TheProtectionsFollowTheTransferInProgressWhicheverTabIsShown
         root.dialogs.onBtnOk();
     }
     for (const Write &w : root.writes())
-        if (w.call == u"/UsuariosCamilleros/7")
+        if (w.call == u"/UsuariosCamilleros/7") {
             EXPECT_FALSE(w.payload[u"activo"].toBool()) << "the bearer was made available";
+        }
 }
 
 TEST_F(BoardStatus, LogoutWithAndWithoutEndingTheShift)

@@ -202,8 +202,9 @@ TEST(DialogManagement, ADialogAskedWhileOneWithAnActionIsOpenWaitsForIt)
             EXPECT_TRUE(root.shown("pnlDialog"));
             ASSERT_TRUE(root.press(QLatin1String(sameKind ? c.firstHandler : "onBtnOk")));
             EXPECT_EQ(root.calls.size(), sameKind ? 2 : 1);
-            if (sameKind)
+            if (sameKind) {
                 EXPECT_EQ(root.calls.last(), "second panel=1 layer=1");
+            }
             EXPECT_FALSE(root.shown(next));
             EXPECT_FALSE(root.shown("pnlDialog"));
         }

@@ -112,8 +112,9 @@ TEST(StartupScreens, EveryElementIsDrawnUnderItsPath)
         screens.root.registry.root(QString::fromLatin1(rootName))->visit([&](kit::Element *e) {
             // A button draws its caption and fill itself.
             const bool insideButton = qobject_cast<kit::Button *>(e->parentElement());
-            if (e->parentElement() && e->kind() != "Animator" && !insideButton)
+            if (e->parentElement() && e->kind() != "Animator" && !insideButton) {
                 EXPECT_NE(screens.item(e->path()), nullptr) << e->path().toStdString();
+            }
         });
     }
 }

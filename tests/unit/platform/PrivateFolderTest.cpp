@@ -51,8 +51,9 @@ TEST(PrivateFolder, IsOwnerOnlyWhetherNewOrFoundOpen)
         EXPECT_TRUE(platform::makePrivateFolder(path, &log));
         EXPECT_EQ(modeOf(path), mode_t(0700));
         EXPECT_EQ(log.contains(QStringLiteral("was open to other users")), c.tightened) << log.lines().join('\n').toStdString();
-        if (!c.tightened)
+        if (!c.tightened) {
             EXPECT_TRUE(log.lines().isEmpty());
+        }
     }
 }
 

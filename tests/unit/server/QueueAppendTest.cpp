@@ -25,8 +25,7 @@ TEST(QueueAppend, AChangeAddsOneLineWhateverTheQueueLength)
 {
     Queue q;
     for (int i = 0; i < 1'000; ++i)
-        q.session->AddToExecutionQueue(std::make_shared<UpdateComponent>(
-            UpdateComponent{QStringLiteral("/Traslados/%1").arg(i), QStringLiteral("PUT"), QStringLiteral("{\"idEstado\":4}")}));
+        q.session->AddToExecutionQueue(Queue::makeWrite(QStringLiteral("/Traslados/%1").arg(i), QStringLiteral("{\"idEstado\":4}")));
     q.endTurn();
     const qint64 before = fileSize(q);
     q.backdate(Queue::file());
@@ -146,14 +145,14 @@ TEST(QueueAppend, TheWritesOfOneChangeAreAddedInOneGo)
         QObject::connect(&q.session->state(), &ExecutionQueueState::pendingChanged, [&heard](int n) { heard.push_back(n); });
         std::vector<UpdateComponentRef> marks;
         for (int id = 1; id <= 1'000; ++id)
-            marks.push_back(std::make_shared<UpdateComponent>(
-                UpdateComponent{QStringLiteral("/Mensajes"), QStringLiteral("PUT"), QStringLiteral("{\"id\":%1,\"leido\":true}").arg(id)}));
+            marks.push_back(Queue::makeWrite(QStringLiteral("/Mensajes"), QStringLiteral("{\"id\":%1,\"leido\":true}").arg(id)));
         q.storage.simulateFullDisk(diskFull);
         EXPECT_EQ(q.session->AddToExecutionQueue(marks), !diskFull);
         EXPECT_EQ(heard, std::vector<int>{1'000});
         q.storage.simulateFullDisk(false);
-        if (diskFull)
+        if (diskFull) {
             EXPECT_TRUE(q.session->canStoreWrites()) << "saved whole once the disk has room";
+        }
         SERIALIZATION file(q.storage);
         file.Load();
         ASSERT_EQ(file.data.size(), 1'000u);

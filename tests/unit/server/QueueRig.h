@@ -37,13 +37,20 @@ struct Queue : ServerRig {
     {
         return std::make_unique<SessionManagement>(services, storage, base + QStringLiteral("/"));
     }
-    UpdateComponentRef add(const QString &call, const QString &payload = QStringLiteral("{\"idEstado\":2}"),
-                           const QString &method = QStringLiteral("PUT"))
+    // A write as the screens make one, not yet queued.
+    static UpdateComponentRef makeWrite(const QString &call, const QString &payload = QStringLiteral("{\"idEstado\":2}"),
+                                        const QString &method = QStringLiteral("PUT"))
     {
         auto uc = std::make_shared<UpdateComponent>();
         uc->call = call;
         uc->method = method;
         uc->payload = payload;
+        return uc;
+    }
+    UpdateComponentRef add(const QString &call, const QString &payload = QStringLiteral("{\"idEstado\":2}"),
+                           const QString &method = QStringLiteral("PUT"))
+    {
+        UpdateComponentRef uc = makeWrite(call, payload, method);
         session->AddToExecutionQueue(uc);
         endTurn();
         return uc;

@@ -293,9 +293,10 @@ TEST_P(StepsQmlSideways, TheStepCardKeepsItsHeightAndEveryButtonIsReached)
     scenario::scrollTo(item(card.first()), scenario::ScrollTo::Start);
     settle();
     const QRectF whole = sceneRect(item(card.first())).united(sceneRect(item(card.last())));
-    if (window->width() > window->height())
+    if (window->width() > window->height()) {
         EXPECT_GE(seen(item(card.first()), whole).height(), std::min(whole.height(), window->height() / 2.0))
             << "of a card " << whole.height() << " px high";
+    }
     expectEachReached(transferTexts(paso), {});
     // No scroll bar lies over a button.
     for (const QString &path : pressables)
@@ -349,8 +350,9 @@ TEST_P(StepsQmlSideways, TheScannerAndTheTypedEntryAreReachedWhole)
                       pressables);
     // Sideways the camera's window keeps a useful size beside the buttons.
     QQuickItem *camera = item(scan + "ScanLineAnimator");
-    if (window->width() > window->height())
+    if (window->width() > window->height()) {
         EXPECT_GE(std::min(camera->width(), camera->height()), window->height() / 2.0);
+    }
 
     root.scan.btnManual();
     settle();
