@@ -11,6 +11,9 @@ T.TextField {
     property var element: null
     property string label: element ? element.placeholder : ""
     readonly property real boxTop: caption.visible ? caption.implicitHeight + 4 : 0
+    // The field lies on whole device pixels: the cursor may then be drawn as a smooth rectangle,
+    // the same pixels as a flat one (see LoginForm).
+    property bool wholePixels: false
 
     objectName: element ? element.path : ""
     visible: element ? element.shown : false
@@ -47,6 +50,8 @@ T.TextField {
         id: cursor
         width: 2
         color: ElementPalette.primary
+        antialiasing: field.wholePixels && x === Math.round(x) && y === Math.round(y)
+                      && height === Math.round(height)
         visible: field.activeFocus && !field.readOnly && field.selectionStart === field.selectionEnd
         Connections {
             target: field

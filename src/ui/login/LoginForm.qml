@@ -10,6 +10,15 @@ ElementPanel {
     id: form
     anchors.fill: parent
     color: ElementPalette.background
+    // The panel's rectangles take the program of the rounded ones (fields, button) where that
+    // draws the very pixels of a flat rectangle: edges on whole device pixels, or off the window.
+    // The first frame then compiles two programs rather than three: 18 ms of a cold start on
+    // Mesa's software renderer. The panel's own edges are the window's.
+    antialiasing: true
+    // Nothing scrolled by a fraction of a pixel, nor slid above the keyboard, at a whole pixel ratio.
+    readonly property bool wholePixels: Screen.devicePixelRatio === Math.round(Screen.devicePixelRatio)
+        && scroller.contentY === Math.round(scroller.contentY) && !keyboard.visible
+    readonly property var keyboard: Qt.inputMethod // untyped: Qt 6.4's linter lacks its properties
     // A short window keeps the name small so the fields come first.
     readonly property bool compact: height < 480
 
@@ -39,6 +48,7 @@ ElementPanel {
                     height: Math.max(form.compact ? 0 : 160, form.compact ? 0 : form.height * 0.3,
                                      brand.implicitHeight + 2 * 16)
                     color: ElementPalette.primary
+                    antialiasing: form.wholePixels && height === Math.round(height)
 
                     // Whole-pixel text heights, as a layout gives them.
                     Column {
@@ -94,12 +104,14 @@ ElementPanel {
                     height: Math.ceil(implicitHeight)
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     element: form.at("txtUsuario")
+                    wholePixels: form.wholePixels
                 }
                 ElementInput {
                     width: parent.width
                     height: Math.ceil(implicitHeight)
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData | Qt.ImhHiddenText
                     element: form.at("txtPassword")
+                    wholePixels: form.wholePixels
                 }
                 // The button sits further down than the fields sit apart.
                 Item {
