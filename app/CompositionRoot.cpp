@@ -61,7 +61,7 @@ CompositionRoot::CompositionRoot(platform::Services &services, const Settings &s
     m_connectionStrip = std::make_unique<ConnectionStrip>(registry, m_sessionManagement->state(),
                                                           m_utilsManagement->connectivity(), services.clock);
     m_unreadChangesNotice = std::make_unique<UnreadChangesNotice>(
-        m_sessionManagement->state(), *m_menuManagement->getPnlMenu(), [queue = m_sessionManagement.get()] { queue->acknowledgeUnread(); });
+        m_sessionManagement->state(), *m_menuManagement->root()->get<kit::Panel>(u"pnlMenu"), [queue = m_sessionManagement.get()] { queue->acknowledgeUnread(); });
 }
 
 CompositionRoot::~CompositionRoot()

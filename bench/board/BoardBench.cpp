@@ -14,6 +14,7 @@
 #include "BoardTestSupport.h"
 #include "LoadAverage.h"
 #include "records/Codes.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/kit/QmlModules.h"
 
 #include <QElapsedTimer>
@@ -116,9 +117,9 @@ enum class Part { Cpp, Frame, Both };
 void tapTab(BusyBoard &b, const QString &tab)
 {
     if (tab == Activos)
-        b.root.menu.btnTrasladosActivos();
+        b.root.menu.tabs().activos();
     else
-        b.root.menu.btnTrasladosRealizados();
+        b.root.menu.tabs().realizados();
 }
 
 void showTab(BusyBoard &b, const QString &tab)

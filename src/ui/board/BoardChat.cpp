@@ -68,6 +68,9 @@ void BoardChat::build(kit::Element &root)
 {
     btnChatEncabezado = root.get<kit::Element>(u"btnChatEncabezado");
     m_footerBadge = root.get<kit::Image>(u"pnlMenu/pnlPie/btnChat/Image");
+    root.get<kit::Button>(u"pnlMenu/pnlPie/btnChat")->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { open(); });
+    root.get<kit::Button>(u"btnChatEncabezado")
+        ->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { open(); }, QStringLiteral("encabezado"));
 
     // The panel: the field and the send button; the bubbles' list beside it.
     pnlChat = root.add<kit::Panel>(QStringLiteral("pnlChat"));

@@ -31,7 +31,7 @@ namespace board {
 // The chat with the console over the board: its panel, the bubbles of each downloaded batch, the
 // unread badges of the footer's and the header's chat buttons, opening and closing it, and sending
 // a message. Its elements stand under the board's root with the names the layout gives them
-// (pnlChat, contenedorMensajes, scrollMensajes); the board's handlers lead here.
+// (pnlChat, contenedorMensajes, scrollMensajes); it binds the chat buttons' handlers itself.
 class BoardChat {
 public:
     // Builds the chat's elements under `root`, which already holds the two chat buttons
@@ -42,7 +42,7 @@ public:
     BoardChat &operator=(const BoardChat &) = delete;
 
     void open();  // MenuManagement.onBtnChat
-    void close(); // MenuManagement.onBtnChatVolver
+    void close(); // the chat's menu's back
     void send();  // MenuManagement.btnEnviar
     // The unread count on both badges; none shown at 0.
     void showUnread(qint32 count);

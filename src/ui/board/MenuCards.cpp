@@ -1,6 +1,7 @@
 // The board's rebuild of its cards: what it learns from them (the transfer in progress, which the
 // status, the logout and the step screen follow) and the new assignments it rings for.
 #include "ui/board/BoardCards.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/board/CardKind.h"
 #include "ui/board/MenuManagement.h"
 #include "ui/board/ReasonPanels.h"
@@ -16,17 +17,11 @@
 using namespace records;
 using board::TransferView;
 
-namespace {
-
-const QString kActivos = QStringLiteral("Activos");
-
-} // namespace
-
 void MenuManagement::populateGrid()
 {
     _trasladoEnCurso.reset();
     auto *service = data::GenericDataManagement::Instance();
-    const bool activos = _currentTab == kActivos;
+    const bool activos = m_tabs->activosShown();
     const auto traslados = !service ? RefList<Traslado>{}
                            : activos ? service->getTrasladosActivosByFecha()
                                      : service->getTrasladosRealizadosByFecha();

@@ -56,20 +56,16 @@ void MenuManagement::build()
     button(r, QStringLiteral("btnTitle"))->bind(QStringLiteral("MenuManagement.onBtnTitle"), [this] { onBtnTitle(); });
     // Over the step screen and the scanner the footer is out of reach: the header leads to the chat.
     auto *btnChatEncabezado = button(r, QStringLiteral("btnChatEncabezado"));
-    btnChatEncabezado->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); }, QStringLiteral("encabezado"));
     btnChatEncabezado->hide();
     auto *headerBadge = btnChatEncabezado->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
     headerBadge->add<kit::Label>(QStringLiteral("txtCantidad"));
     headerBadge->hide();
 
-    // Tabs: each has a background picture the board colours.
-    btnTrasladosA = button(r, QStringLiteral("btnTrasladosA"), QStringLiteral("Activos"));
-    btnTrasladosA->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorSeleccionado);
-    btnTrasladosA->bind(QStringLiteral("MenuManagement.btnTrasladosActivos"), [this] { btnTrasladosActivos(); });
-    btnTrasladosB = button(r, QStringLiteral("btnTrasladosB"), QStringLiteral("Realizados"));
-    btnTrasladosB->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
-    btnTrasladosB->bind(QStringLiteral("MenuManagement.btnTrasladosRealizados"),
-                        [this] { btnTrasladosRealizados(); });
+    // Tabs: each has a background picture the tabs colour (BoardTabs binds them).
+    button(r, QStringLiteral("btnTrasladosA"), QStringLiteral("Activos"))
+        ->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorSeleccionado);
+    button(r, QStringLiteral("btnTrasladosB"), QStringLiteral("Realizados"))
+        ->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorDeseleccionado);
 
     pnlContent = r->add<kit::Container>(QStringLiteral("pnlContent"));
     board::addCardTemplates(*pnlContent);
@@ -93,8 +89,7 @@ void MenuManagement::build()
     // The board itself, with the footer's chat button and its unread badge.
     pnlMenu = hiddenPanel(r, QStringLiteral("pnlMenu"));
     auto *pie = pnlMenu->add<kit::Panel>(QStringLiteral("pnlPie"));
-    auto *chat = button(pie, QStringLiteral("btnChat"));
-    chat->bind(QStringLiteral("MenuManagement.onBtnChat"), [this] { onBtnChat(); });
+    auto *chat = button(pie, QStringLiteral("btnChat")); // BoardChat binds both chat buttons
     auto *badge = chat->add<kit::Image>(QStringLiteral("Image"), QString(), BoardColors::colorOcupado);
     badge->add<kit::Label>(QStringLiteral("txtCantidad"));
     badge->hide();

@@ -6,6 +6,7 @@
 #include "ui/board/BoardRefresh.h"
 #include "ui/board/BoardSprites.h"
 #include "ui/board/BoardStatus.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/board/ReasonPanels.h"
 #include "ui/shell/MenuBack.h"
 
@@ -21,8 +22,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("CAMILLEROS\n<size=26>TRASLADOS ASIGNADOS</size>");
-const QString kActivos = QStringLiteral("Activos");
-const QString kRealizados = QStringLiteral("Realizados");
 const QString kMenu = QStringLiteral("menu");
 
 } // namespace
@@ -32,6 +31,7 @@ MenuManagement::MenuManagement(platform::Services &services, kit::Registry &regi
       m_root(std::make_unique<kit::Panel>(QStringLiteral("MenuManagement")))
 {
     build();
+    m_tabs = std::make_unique<board::BoardTabs>(*m_root, *pnlContent, [this] { populateGrid(); });
     m_panels = std::make_unique<board::ReasonPanels>(m_services, *m_root, *this);
     m_cards = std::make_unique<board::BoardCards>(m_services, *pnlContent, *m_panels);
     m_status = std::make_unique<board::BoardStatus>(m_services, *m_root, *this, *m_panels);
@@ -71,11 +71,11 @@ void MenuManagement::init()
     _trasladoEnCurso.reset();
     m_newTransfers.forget();
     _nuevos.clear();
-    _currentTab = kActivos;
+    m_tabs->reset();
     setEstadoCamillero(true);
     setEstadoTraslado(QStringLiteral("SIN TRASLADO ACTIVO"));
     StartRefresh();
-    btnTrasladosActivos();
+    m_tabs->activos();
     m_root->get<kit::Image>(u"imgEstadoTraslado")->setColor(BoardColors::colorSinTraslado);
 }
 
@@ -91,7 +91,7 @@ void MenuManagement::setMenuActual(const QString &name)
     m_chat->followMenu(name);
     if (name == kMenu) {
         setTitleHome();
-        btnTrasladosActivos();
+        m_tabs->activos();
     } else if (shell::MenuBack::has(name)) {
         imgBtnTitle->setSprite(BoardSprites::spriteBack);
     }
@@ -105,30 +105,6 @@ void MenuManagement::onBtnTitle()
         m_status->onBtnLogout();
     else
         shell::MenuBack::run(menu);
-}
-
-void MenuManagement::selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected)
-{
-    if (auto *image = selected->background())
-        image->setColor(BoardColors::colorSeleccionado);
-    if (auto *image = deselected->background())
-        image->setColor(BoardColors::colorDeseleccionado);
-    const bool otherTab = tab != _currentTab;
-    _currentTab = tab;
-    populateGrid();
-    // The other tab's list starts at its top, not where this one was scrolled.
-    if (otherTab)
-        pnlContent->showStart();
-}
-
-void MenuManagement::btnTrasladosActivos()
-{
-    selectTab(kActivos, btnTrasladosA, btnTrasladosB);
-}
-
-void MenuManagement::btnTrasladosRealizados()
-{
-    selectTab(kRealizados, btnTrasladosB, btnTrasladosA);
 }
 
 void MenuManagement::setEstadoCamillero(bool estado)

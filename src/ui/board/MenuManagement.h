@@ -46,13 +46,14 @@ class BoardStatus;
 class ReasonPanels;
 class BoardChat;
 class BoardRefresh;
+class BoardTabs;
 } // namespace board
 
-// The board: the bearer's main screen once logged in. It builds the layout, holds the header and
-// the tabs, decides what the title button does from the menu name that every screen sets when it
-// comes to the front, and answers the other screens and the data service; the work is done by its
-// parts: the cards (BoardCards), what the bearer does to a transfer (ReasonPanels), the status and
-// the shift (BoardStatus), the refresh (BoardRefresh) and the chat (BoardChat).
+// The board: the bearer's main screen once logged in. It builds the layout, holds the header,
+// decides what the title button does from the menu name that every screen sets when it comes to
+// the front, and answers the other screens and the data service; the work is done by its parts:
+// the tabs (BoardTabs), the cards (BoardCards), what the bearer does to a transfer (ReasonPanels),
+// the status and the shift (BoardStatus), the refresh (BoardRefresh) and the chat (BoardChat).
 class MenuManagement : public platform::Registered<MenuManagement>,
                        public data::BoardCalls,
                        public shell::BoardShell {
@@ -65,10 +66,8 @@ public:
     void setMenuActual(const QString &name) override;
     QString getMenuActual() const override { return _menuActual; }
     void onBtnTitle();
-    void btnTrasladosActivos();
-    void btnTrasladosRealizados();
-    QString currentTab() const { return _currentTab; }
-    kit::Panel *getPnlMenu() const { return pnlMenu; }
+    // The tabs (BoardTabs): which list the cards show.
+    board::BoardTabs &tabs() const { return *m_tabs; }
     void clearTrasladoEnCurso() override;
     void populateGrid() override;
 
@@ -88,11 +87,8 @@ public:
     board::BoardRefresh &refresh() const { return *m_refresh; }
     void StartRefresh() override;
 
-    // Chat: the board's chat does the work.
-    void onBtnChat();
-    void onBtnChatVolver();
-    void btnEnviar();
-    const board::BoardChat &chat() const { return *m_chat; }
+    // The chat (BoardChat), with its buttons' handlers.
+    board::BoardChat &chat() const { return *m_chat; }
 
     // Calls from the data service.
     void onReanudarOk(qint32 idEstado) override;
@@ -120,7 +116,6 @@ private:
     void onSuperseded(qint32 idTraslado, const QByteArray &body);
     void endTransferByService(qint32 idTraslado, const records::Traslado *record, const QString &why);
     void setTitleHome();
-    void selectTab(const QString &tab, kit::Button *selected, kit::Button *deselected);
     void followTransferFates();
     void closeSessionPanels();
     void alertNewTransfers(kit::Element *newCard);
@@ -137,17 +132,15 @@ private:
     std::unique_ptr<board::ReasonPanels> m_panels;
     std::unique_ptr<board::BoardRefresh> m_refresh;
     std::unique_ptr<board::BoardChat> m_chat;
+    std::unique_ptr<board::BoardTabs> m_tabs;
 
     // The layout's elements the board itself fills.
     kit::Panel *pnlMenu = nullptr;
     kit::Label *lblTitleEncabezado = nullptr;
     kit::Image *imgBtnTitle = nullptr;
     kit::Container *pnlContent = nullptr;
-    kit::Button *btnTrasladosA = nullptr;
-    kit::Button *btnTrasladosB = nullptr;
 
     // Own state; the transfer in progress is read and cleared by the other screens.
-    QString _currentTab;
     QString _menuActual = QStringLiteral("menu");
     std::vector<kit::Element *> _go;
     records::Ref<records::Traslado> _trasladoEnCurso;

@@ -5,6 +5,8 @@
 #include "QmlSceneSupport.h"
 #include "StepsTestSupport.h"
 
+#include "ui/board/BoardChat.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/common/ConnectionStrip.h"
 #include "ui/kit/Accessibility.h"
 
@@ -128,7 +130,7 @@ std::vector<Screen> screens()
          [](StepsRoot &root) {
              root.add({.id = 43, .estado = 8});
              root.add({.id = 44, .admision = "ADM-4", .estado = 10});
-             root.menu.btnTrasladosRealizados();
+             root.menu.tabs().realizados();
          },
          {{R::ListItem, "Realizado, García María Elena, de Habitación 101 a Rayos X, 10:05"},
           {R::ListItem, "Cancelado, Sosa Juan, de Habitación 101 a Rayos X, 10:05"}},
@@ -151,7 +153,7 @@ std::vector<Screen> screens()
              mensaje(1, 1, 7, "Pase por guardia");
              mensaje(2, 7, 1, "Voy");
              root.menu.onMensajesOk(batch, 0);
-             root.menu.onBtnChat();
+             root.menu.chat().open();
          },
          {{R::ListItem, "Consola: Pase por guardia, 06/05 09:51"}, {R::ListItem, "Usted: Voy, 06/05 09:52, Enviado"},
           {R::EditableText, "Escriba un mensaje"}, {R::Button, "Enviar"}},

@@ -4,6 +4,7 @@
 
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardSprites.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/kit/ContainerModel.h"
 #include "ui/kit/Image.h"
 
@@ -227,7 +228,7 @@ TEST_F(BoardCards, CompletedTabShowsWhenAndWhy)
     root.gdm.getReadBuffer().TrasladosObservaciones.data.push_back(razon);
     root.addTraslado(4, 0, 5); // not on this tab
 
-    root.menu.btnTrasladosRealizados();
+    root.menu.tabs().realizados();
     ASSERT_EQ(root.menu.cards().list().count(), 3);
     // Newest first: 2 (09:30), 1 (09:00), 3 (08:30).
     EXPECT_EQ(root.menu.cards().list().at(0)->name(), u"prefabTrasladoRealizadoNotOk");
@@ -262,7 +263,7 @@ TEST_F(BoardCards, DoneCardsShowTheTypeInItsBandAndUnderIdaYVueltaWhetherItWasOn
         auto done = root.addTraslado(1, c.estado, -60);
         done->idTipoTraslado = c.tipo;
         done->idaYVuelta = c.idaYVuelta;
-        root.menu.btnTrasladosRealizados();
+        root.menu.tabs().realizados();
         ASSERT_EQ(root.menu.cards().list().count(), 1);
         EXPECT_EQ(text(0, "pnlColorTraslado/lblTipoTraslado"), QLatin1String(c.band));
         EXPECT_EQ(text(0, "pnlTipoTraslado/lblTipoTraslado"), QLatin1String(c.roundTrip));
@@ -296,7 +297,7 @@ TEST_F(BoardCards, ANewAssignmentIsHeardAndShownButNotTheFirstDownloadNorAChange
     EXPECT_EQ(root.sound.played, QStringList{"nuevo"});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], std::make_pair(2, 3)) << "the list goes to the new card, once its views hold it";
-    root.menu.btnTrasladosRealizados();
+    root.menu.tabs().realizados();
     EXPECT_EQ(root.sound.played.size(), 1) << "a rebuild without a download alerts nothing";
 
     // After the next login the first download is the first again.

@@ -2,6 +2,7 @@
 #include "BoardTestSupport.h"
 
 #include "records/Json.h"
+#include "ui/board/BoardChat.h"
 #include "ui/kit/Image.h"
 #include "ui/kit/ScrollBar.h"
 
@@ -123,7 +124,7 @@ TEST_F(BoardChat, OpeningMarksReadOldestFirstAndAnOpenChatMarksEachNewMessage)
     root.gdm.setMensajesRecibidos();
     EXPECT_EQ(badge(), u"3");
     root.menu.setMenuActual(QStringLiteral("paso"));
-    root.menu.onBtnChat();
+    root.menu.chat().open();
     EXPECT_EQ(badge(), u"hidden");
     EXPECT_EQ(root.menu.getMenuActual(), u"chat");
     QStringList order;
@@ -164,14 +165,14 @@ TEST_F(BoardChat, OpeningMarksReadOldestFirstAndAnOpenChatMarksEachNewMessage)
 
 TEST_F(BoardChat, SendingTrimsAndAddressesTheConsole)
 {
-    root.menu.onBtnChat();
+    root.menu.chat().open();
     auto *field = root.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje");
     field->edit(QStringLiteral("   "));
     ASSERT_TRUE(root.registry.buttonBoundTo(QStringLiteral("MenuManagement.btnEnviar"))->click());
     EXPECT_TRUE(root.writes().empty()) << "blanks are not sent";
 
     field->edit(QStringLiteral("  Llegué a Radiología \n"));
-    root.menu.btnEnviar();
+    root.menu.chat().send();
     ASSERT_EQ(root.writes().size(), 1u);
     const Write w = root.writes()[0];
     EXPECT_EQ(w.method + u' ' + w.call, u"POST /Mensajes");
@@ -210,10 +211,10 @@ TEST_F(BoardChat, ASentMessageShowsOnceWhateverComesBackAndWhateverTheClocksSay)
         SCOPED_TRACE(c.name);
         Chat fresh;
         auto &r = fresh.root;
-        r.menu.onBtnChat();
+        r.menu.chat().open();
         fresh.download({mensaje(1, 10, 16, Me, "¿Dónde está?")});
         r.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje")->edit(QStringLiteral("Voy"));
-        r.menu.btnEnviar();
+        r.menu.chat().send();
         auto sent = r.sm.getSerialization().data.back();
         if (c.answer)
             sent->onOk(QString::fromUtf8(c.answer));
@@ -233,11 +234,11 @@ TEST_F(BoardChat, ASentMessageShowsOnceWhateverComesBackAndWhateverTheClocksSay)
 
 TEST_F(BoardChat, TwoMessagesOfTheSameTextKeepABubbleEach)
 {
-    root.menu.onBtnChat();
+    root.menu.chat().open();
     auto *field = root.registry.get<kit::InputField>(u"MenuManagement/pnlChat/txtMensaje");
     for (int i = 0; i < 2; ++i) {
         field->edit(QStringLiteral("Sí"));
-        root.menu.btnEnviar();
+        root.menu.chat().send();
     }
     download({mensaje(50, 0, Me, 16, "Sí")});
     EXPECT_EQ(bubbles(), (QStringList{"U:Sí", "U:Sí", "-"}));

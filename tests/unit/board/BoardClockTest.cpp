@@ -2,6 +2,8 @@
 // period looks again, whether a download brought anything or not.
 #include "BoardTestSupport.h"
 
+#include "ui/board/BoardTabs.h"
+
 #include <gtest/gtest.h>
 
 using namespace boardtest;
@@ -57,7 +59,7 @@ TEST_F(BoardClock, APeriodInWhichNoKindChangesRebuildsNothing)
     EXPECT_EQ(root.card(1), first);
 
     // On the other tab the kinds are not the cards'.
-    root.menu.btnTrasladosRealizados();
+    root.menu.tabs().realizados();
     root.scheduler.advance(30min);
     EXPECT_TRUE(root.cardKinds().isEmpty());
 }

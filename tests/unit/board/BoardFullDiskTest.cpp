@@ -2,6 +2,8 @@
 // board is refused whole, the bearer is told at once, and nothing of it shows as done.
 #include "BoardTestSupport.h"
 
+#include "ui/board/BoardChat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,8 +81,8 @@ TEST_F(BoardFullDisk, EveryChangeIsRefusedWholeAndNothingOfItShows)
         {"busy", [&] { root.menu.status().btnEstado(); reason("pnlCambioOcupado"); },
          [&] { press("MenuManagement.btnCambioOcupadoOk"); }},
         {"available", [&] { root.menu.setEstadoCamillero(false); }, [&] { root.menu.status().btnEstado(); }},
-        {"chat", [&] { root.menu.onBtnChat(); chatField()->edit(QStringLiteral("Llegué")); },
-         [&] { root.menu.btnEnviar(); }},
+        {"chat", [&] { root.menu.chat().open(); chatField()->edit(QStringLiteral("Llegué")); },
+         [&] { root.menu.chat().send(); }},
         {"logout", {}, [&] { root.menu.status().onBtnLogout(); root.dialogs.onBtnLogoutYes(); }},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 #include "BoardTestSupport.h"
 #include "QmlSceneSupport.h"
 
+#include "ui/board/BoardTabs.h"
 #include "ui/common/ConnectionStrip.h"
 
 #include <QQuickStyle>
@@ -165,14 +166,14 @@ TEST_P(BoardQml, CardsAndPanelsFitThePhone)
     // The other tab opens at its top, not where this one was scrolled; so does this one again.
     for (int id = 20; id < 24; ++id)
         board.addTraslado(id, 8, -id, {2});
-    board.menu.btnTrasladosRealizados();
+    board.menu.tabs().realizados();
     settle();
     ASSERT_EQ(board.menu.cards().list().count(), 4);
     EXPECT_TRUE(list->property("atYBeginning").toBool()) << "Realizados";
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     settle();
     ASSERT_FALSE(list->property("atYBeginning").toBool());
-    board.menu.btnTrasladosActivos();
+    board.menu.tabs().activos();
     settle();
     EXPECT_TRUE(list->property("atYBeginning").toBool()) << "Activos";
 
@@ -238,9 +239,9 @@ TEST_P(BoardQml, TabSwitchMakesOnlyTheCardsInSight)
                 ++made;
             }
     });
-    board.menu.btnTrasladosRealizados();
+    board.menu.tabs().realizados();
     settle();
-    board.menu.btnTrasladosActivos();
+    board.menu.tabs().activos();
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(board.menu.cards().list().count(), 50);

@@ -40,7 +40,7 @@ int pendingIndex(BoardRoot &root, const QString &part)
 TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
 {
     const std::pair<const char *, std::function<void(BoardRoot &)>> opened[] = {
-        {"chat", [](BoardRoot &r) { r.menu.onBtnChat(); }},
+        {"chat", [](BoardRoot &r) { r.menu.chat().open(); }},
         {"busy panel", [](BoardRoot &r) { r.menu.status().btnEstado(); }},
         {"postpone panel", [](BoardRoot &r) { r.registry.get<kit::Panel>(u"MenuManagement/pnlPausar")->show(); }},
         {"cancel panel", [](BoardRoot &r) { r.registry.get<kit::Panel>(u"MenuManagement/pnlCancelar")->show(); }},
@@ -76,7 +76,7 @@ TEST(BoardSession, LogoutClosesEverythingTheSessionHadOpen)
         root.menu.onBtnTitle();
         EXPECT_TRUE(root.dialogs.pnlDialogLogout->shown()) << "the title button asks about logging out";
         root.dialogs.onBtnLogoutNo();
-        root.menu.onBtnChat();
+        root.menu.chat().open();
         EXPECT_TRUE(root.registry.get<kit::Panel>(u"MenuManagement/pnlChat")->shown()) << "the chat button opens the chat";
     }
 }

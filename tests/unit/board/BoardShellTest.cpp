@@ -4,6 +4,7 @@
 #include "ui/board/BoardColors.h"
 #include "ui/board/BoardChat.h"
 #include "ui/board/BoardSprites.h"
+#include "ui/board/BoardTabs.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Image.h"
 
@@ -39,7 +40,7 @@ TEST(BoardShell, InitOpensTheBoardAvailableWithoutTransferAndRefreshing)
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblTitleEncabezado")), kTitulo);
     EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
     EXPECT_EQ(root.menu.getMenuActual(), u"menu");
-    EXPECT_EQ(root.menu.currentTab(), u"Activos");
+    EXPECT_EQ(root.menu.tabs().current(), u"Activos");
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoCamillero")), u"DISPONIBLE");
     EXPECT_EQ(root.registry.get<kit::Image>(u"MenuManagement/imgEstadoCamillero")->color(), BoardColors::colorLibre);
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblEstadoTraslado")), u"SIN TRASLADO ACTIVO");
@@ -110,14 +111,14 @@ TEST(BoardShell, ComingBackToTheBoardReselectsActivos)
 {
     BoardRoot root;
     root.menu.init();
-    root.menu.btnTrasladosRealizados();
-    EXPECT_EQ(root.menu.currentTab(), u"Realizados");
+    root.menu.tabs().realizados();
+    EXPECT_EQ(root.menu.tabs().current(), u"Realizados");
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorDeseleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorSeleccionado);
 
     root.menu.setMenuActual(QStringLiteral("paso"));
     root.menu.setMenuActual(QStringLiteral("menu"));
-    EXPECT_EQ(root.menu.currentTab(), u"Activos");
+    EXPECT_EQ(root.menu.tabs().current(), u"Activos");
     EXPECT_EQ(tabColour(root, "btnTrasladosA"), BoardColors::colorSeleccionado);
     EXPECT_EQ(tabColour(root, "btnTrasladosB"), BoardColors::colorDeseleccionado);
     EXPECT_EQ(titleSprite(root), BoardSprites::spriteHome);
@@ -128,10 +129,10 @@ TEST(BoardShell, ChatReturnsToTheScreenItWasOpenedFrom)
     BoardRoot root;
     root.menu.init();
     root.menu.setMenuActual(QStringLiteral("scan"));
-    root.menu.onBtnChat();
+    root.menu.chat().open();
     EXPECT_EQ(root.menu.getMenuActual(), u"chat");
     EXPECT_TRUE(root.shown(QStringLiteral("MenuManagement/pnlChat")));
-    root.menu.onBtnChat(); // already open: nothing
+    root.menu.chat().open(); // already open: nothing
     EXPECT_EQ(root.menu.chat().openedFrom(), u"scan");
 
     root.menu.onBtnTitle();

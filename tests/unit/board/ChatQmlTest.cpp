@@ -4,6 +4,7 @@
 #include "QmlSceneSupport.h"
 
 #include "records/Json.h"
+#include "ui/board/BoardChat.h"
 #include "ui/common/ConnectionStrip.h"
 
 #include <QQuickStyle>
@@ -64,7 +65,7 @@ TEST_F(ChatQml, AThousandMessagesMakeOnlyTheBubblesInSight)
     }
     board.gdm.LoadMensajes();
     ASSERT_TRUE(board.answer(QStringLiteral("/Mensajes?idUsuario=7&"), json::writeList(batch)));
-    board.menu.onBtnChat();
+    board.menu.chat().open();
     settle();
     settle();
 
