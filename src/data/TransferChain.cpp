@@ -72,7 +72,8 @@ void GDM::LoadTraslados()
 {
     LoadMensajes();
     auto *sm = session("the transfers");
-    if (!sm || transferWriteWaiting(*sm))
+    m_transfersHeldBack = sm && transferWriteWaiting(*sm);
+    if (!sm || m_transfersHeldBack)
         return;
     _isQuiet = true;
     _ultimaFechaTraslados = sm->lastUpdateTraslados();
@@ -84,6 +85,12 @@ void GDM::LoadTraslados()
             + _ultimaFechaTraslados + QStringLiteral("&fechaModificacion=") + sm->lastUpdatePacientes(),
         [this, began](QByteArray &r, QString *why) { return onTrasladosPacientesOk(r, why, began); },
         {}, listCap<records::Paciente>().bytes);
+}
+
+bool GDM::writeOfTransfersWaiting() const
+{
+    auto *sm = server::SessionManagement::Instance();
+    return sm && transferWriteWaiting(*sm);
 }
 
 bool GDM::answerOutdated(quint64 began, const char *what)

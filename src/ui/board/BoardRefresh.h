@@ -3,6 +3,8 @@
 #include "platform/Scheduler.h"
 #include "ui/board/RefreshPace.h"
 
+#include <QMetaObject>
+
 namespace kit {
 class Element;
 class Label;
@@ -44,6 +46,7 @@ private:
     // The first cycle of a routine goes out even while earlier reads are still on their way.
     void cycle(bool first = false);
     void loadAfterProbe();
+    void writeSent();
 
     platform::Services &m_services;
     BoardCards &m_cards;
@@ -53,6 +56,9 @@ private:
     kit::Label *m_lblHoraPie;
     platform::TimerHandle m_timer;
     RefreshPace m_pace;
+    QMetaObject::Connection m_queueWatch;
+    platform::TimerHandle m_early;
+    bool m_heldBack = false; // the last cycle's transfer reads waited for the bearer's writes
 };
 
 } // namespace board
