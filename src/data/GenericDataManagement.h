@@ -44,10 +44,6 @@ public:
     enum class LoadingPanel { Shown, Hidden };
     void LoadReadData(Action action, LoadingPanel panel = LoadingPanel::Shown);
     void LoadTraslados();
-    // The last LoadTraslados read only the messages: a write of what the transfer reads bring
-    // back was still waiting. Whether such a write still waits.
-    bool transfersHeldBack() const { return m_transfersHeldBack; }
-    bool writeOfTransfersWaiting() const;
     // The light load of a refresh cycle while the bearer walks a transfer: the messages, and the
     // bearer's transfers changed since the stamp, handed to the board unmerged (the walk holds
     // its transfer and writes it; a merge would replace the record it walks).
@@ -216,7 +212,6 @@ private:
     QHash<qint32, records::TrasladoPausa> m_pausasPropias; // the last pause this device queued, per transfer
     qint32 _mensajesRecibidos = 0;
     bool _forceRefresh = false;
-    bool m_transfersHeldBack = false;
     quint64 m_transferWrites = 0; // transfer writes queued so far (their calls begin "/Traslados")
 
     std::function<void(bool)> m_loadingPanel;

@@ -72,8 +72,7 @@ void GDM::LoadTraslados()
 {
     LoadMensajes();
     auto *sm = session("the transfers");
-    m_transfersHeldBack = sm && transferWriteWaiting(*sm);
-    if (!sm || m_transfersHeldBack)
+    if (!sm || transferWriteWaiting(*sm))
         return;
     _isQuiet = true;
     _ultimaFechaTraslados = sm->lastUpdateTraslados();
@@ -85,12 +84,6 @@ void GDM::LoadTraslados()
             + _ultimaFechaTraslados + QStringLiteral("&fechaModificacion=") + sm->lastUpdatePacientes(),
         [this, began](QByteArray &r, QString *why) { return onTrasladosPacientesOk(r, why, began); },
         {}, listCap<records::Paciente>().bytes);
-}
-
-bool GDM::writeOfTransfersWaiting() const
-{
-    auto *sm = server::SessionManagement::Instance();
-    return sm && transferWriteWaiting(*sm);
 }
 
 bool GDM::answerOutdated(quint64 began, const char *what)

@@ -51,10 +51,6 @@ void BoardRefresh::start()
     auto *queue = server::SessionManagement::Instance();
     m_pace.follow(utils ? &utils->connectivity() : nullptr, &m_services.reachability, queue ? &queue->state() : nullptr);
     m_pace.reset();
-    QObject::disconnect(m_queueWatch);
-    m_heldBack = false;
-    if (queue)
-        m_queueWatch = QObject::connect(&queue->state(), &server::ExecutionQueueState::sendEnded, [this] { writeSent(); });
     cycle(true); // the first cycle runs at once
     m_timer = m_services.scheduler.repeat(kRefreshInterval, [this] { cycle(); });
 }
@@ -62,21 +58,6 @@ void BoardRefresh::start()
 void BoardRefresh::stop()
 {
     m_timer.stop();
-    m_early.stop();
-    QObject::disconnect(m_queueWatch);
-    m_heldBack = false;
-}
-
-// A cycle whose transfer reads waited for the bearer's own writes (a login's status and shift)
-// runs again as soon as the last of them is sent: otherwise a first login shows an empty board
-// for a whole period.
-void BoardRefresh::writeSent()
-{
-    auto *service = data::GenericDataManagement::Instance();
-    if (!m_heldBack || !running() || !service || service->writeOfTransfersWaiting())
-        return;
-    m_heldBack = false;
-    m_early = m_services.scheduler.soon([this] { cycle(); });
 }
 
 // While the bearer walks a transfer the routine goes on with a light load (messages, and what
@@ -119,10 +100,8 @@ void BoardRefresh::loadAfterProbe()
         return;
     if (walkShown())
         service->LoadWhileWalking();
-    else {
+    else
         service->LoadTraslados();
-        m_heldBack = service->transfersHeldBack();
-    }
 }
 
 // A transfer's kind depends on how soon it is due, and the service answers nothing when nothing

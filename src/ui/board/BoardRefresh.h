@@ -3,8 +3,6 @@
 #include "platform/Scheduler.h"
 #include "ui/board/RefreshPace.h"
 
-#include <QMetaObject>
-
 namespace kit {
 class Element;
 class Label;
@@ -46,7 +44,6 @@ private:
     // The first cycle of a routine goes out even while earlier reads are still on their way.
     void cycle(bool first = false);
     void loadAfterProbe();
-    void writeSent();
 
     platform::Services &m_services;
     BoardCards &m_cards;
@@ -56,9 +53,6 @@ private:
     kit::Label *m_lblHoraPie;
     platform::TimerHandle m_timer;
     RefreshPace m_pace;
-    QMetaObject::Connection m_queueWatch;
-    platform::TimerHandle m_early;
-    bool m_heldBack = false; // the last cycle's transfer reads waited for the bearer's writes
 };
 
 } // namespace board

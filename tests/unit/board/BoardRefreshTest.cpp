@@ -164,39 +164,3 @@ TEST(BoardRefresh, WithoutNetworkOnlyTheClockMoves)
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblHoraPie")), u"09:03");
     EXPECT_EQ(root.text(QStringLiteral("MenuManagement/lblFechaPie")), u"Pérez, Ana");
 }
-
-int asked(const BoardRoot &root, QStringView path)
-{
-    int n = 0;
-    for (const auto &request : root.http.requests())
-        n += request.url.contains(path);
-    return n;
-}
-
-// After a login the board's own status write waits: the cycle reads only the messages. Its
-// transfers go out once that write is sent, not a refresh period later (an empty board so long).
-TEST(BoardRefresh, TransferReadsHeldBackByTheBearersWritesGoOutOnceTheyAreSent)
-{
-    BoardRoot root;
-    root.menu.init();
-    ASSERT_EQ(root.writes().size(), 1u);
-    root.http.replyStatus(200, "true"); // the probe
-    root.http.replyStatus(200, "[]");   // the messages
-    EXPECT_EQ(asked(root, u"/Pacientes?"), 0) << "read while the bearer's write waits";
-
-    root.sm.StartExecutionQueue();
-    root.scheduler.advance(1ms);
-    ASSERT_EQ(root.http.pendingCount(), 1);
-    ASSERT_EQ(root.http.pending().method, u"PUT");
-    root.http.replyStatus(200, "{}");
-    root.scheduler.advance(1ms);
-    answerAll(root); // the probe of the cycle run at once
-    EXPECT_EQ(asked(root, u"/Pacientes?"), 1) << "the transfers waited for the next period";
-    EXPECT_EQ(probes(root), 2);
-
-    // The periods keep their pace.
-    root.scheduler.advance(1997ms);
-    EXPECT_EQ(probes(root), 2);
-    root.scheduler.advance(1ms);
-    EXPECT_EQ(probes(root), 3);
-}
