@@ -1,4 +1,5 @@
 #include "GroupPhone.h"
+#include "CycleReads.h"
 
 #include <QDateTime>
 
@@ -148,17 +149,8 @@ void runPhone(const PhonePlan &plan, Clock::time_point end, PhoneRecord &out)
         }
         if (now >= nextCycle && now < end) {
             const QDateTime started = QDateTime::currentDateTime();
-            const std::string paths[] = {
-                "/checkConnection",
-                "/Mensajes?idUsuario=" + user + "&fechaModificacion=" + stamp,
-                "/Pacientes?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-                "/Traslados?idUsuario=" + user + "&fechaModificacion=" + stamp,
-                "/TrasladosAccesoriosCuidados?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp
-                    + "&fechaModificacion=" + stamp,
-                "/TrasladosDestinos?idUsuario=" + user + "&fechaModificacion=" + stamp,
-                "/TrasladosObservaciones?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-            };
-            for (const auto &path : paths)
+            send(reads, "GET", "/checkConnection", {});
+            for (const auto &path : servicebench::cycleReads(user, stamp))
                 send(reads, "GET", path, {});
             stamp = stampOf(started.addMSecs(-1000));
             nextCycle += 2s;

@@ -8,6 +8,7 @@
 //
 //     service_load_bench [--phones N] [--slow N] [--seconds S] [--rounds N] [--db-dir DIR]
 
+#include "CycleReads.h"
 #include "SlowFlood.h"
 
 #include "service/Server.h"
@@ -102,16 +103,8 @@ void phone(int port, int index, Clock::time_point end, PhoneFigures &out)
     for (int cycle = 0; next < end; ++cycle, next += 2s) {
         std::this_thread::sleep_until(next);
         const QDateTime started = QDateTime::currentDateTime();
-        const std::string reads[] = {
-            "/checkConnection",
-            "/Mensajes?idUsuario=" + user + "&fechaModificacion=" + stamp,
-            "/Pacientes?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-            "/Traslados?idUsuario=" + user + "&fechaModificacion=" + stamp,
-            "/TrasladosAccesoriosCuidados?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-            "/TrasladosDestinos?idUsuario=" + user + "&fechaModificacion=" + stamp,
-            "/TrasladosObservaciones?idUsuario=" + user + "&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-        };
-        for (const auto &path : reads)
+        timed(out.reads, [&] { return client.Get("/checkConnection"); });
+        for (const auto &path : servicebench::cycleReads(user, stamp))
             timed(out.reads, [&] { return client.Get(path.c_str()); });
         if (cycle % 5 == 4) {
             const std::string event = R"({"id":0,"idUsuario":)" + user + R"(,"fechaHora":")" + stampOf(started)

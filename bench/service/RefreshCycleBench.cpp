@@ -2,6 +2,7 @@
 // and the five reads of the transfer chain, when nothing changed and on a first start; and the
 // same with nothing changed on the open contract, the floor of what the device token costs.
 
+#include "CycleReads.h"
 #include "service/Server.h"
 
 #include <QTemporaryDir>
@@ -35,14 +36,7 @@ void refreshCycle(benchmark::State &state, const std::string &stamp, bool openCo
         const auto answer = nlohmann::json::parse(login->body);
         client.set_bearer_token_auth(answer["token"].get<std::string>());
     }
-    const std::string paths[] = {
-        "/Mensajes?idUsuario=1&fechaModificacion=" + stamp,
-        "/Pacientes?idUsuario=1&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-        "/Traslados?idUsuario=1&fechaModificacion=" + stamp,
-        "/TrasladosAccesoriosCuidados?idUsuario=1&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-        "/TrasladosDestinos?idUsuario=1&fechaModificacion=" + stamp,
-        "/TrasladosObservaciones?idUsuario=1&fechaModificacionTraslado=" + stamp + "&fechaModificacion=" + stamp,
-    };
+    const std::vector<std::string> paths = servicebench::cycleReads("1", stamp);
     size_t bytes = 0;
     for (auto _ : state) {
         for (const auto &path : paths) {

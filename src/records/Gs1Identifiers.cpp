@@ -13,8 +13,8 @@ constexpr Identifier fixedDigits(QStringView ai, int n, int check, Meaning m) { 
 constexpr Identifier upToDigits(QStringView ai, int n, Meaning m) { return {ai, 1, n, n, 0, m}; }
 constexpr Identifier upToText(QStringView ai, int n, Meaning m) { return {ai, 1, n, 0, 0, m}; }
 
-// The general identifiers, logistics, healthcare and asset fields of the GS1 General
-// Specifications. The measure families (31nn to 36nn, 39nn) are matched by pattern below.
+// GS1's general identifiers and its logistics, healthcare and asset fields. The measure families
+// (31nn to 36nn, 39nn) are matched by pattern below.
 constexpr std::array kTable{
     fixedDigits(u"00", 18, 18, M::Identifier), // SSCC
     fixedDigits(u"01", 14, 14, M::Identifier), // GTIN
